@@ -1,0 +1,56 @@
+// The module's registration with the engine, the built-in game name and the ordered table
+// of its classes. Everything here runs during static initialisation, in this order: the
+// module entry, then the ten class registrants, then the ten registration functions.
+#include "DuskwardModule.h"
+
+#include "CoreUObject/ModuleManager.h"
+
+#include "Ambience/MyActorTest.h"
+
+IMPLEMENT_PRIMARY_GAME_MODULE(FDefaultGameModuleImpl, Duskward, "Duskward")
+
+UPackage* RegisterPackage_Duskward()
+{
+    static UPackage* Package = nullptr;
+    if (!Package)
+    {
+        Package = FindPackage("/Script/Duskward");
+        check(Package);
+        Package->SetPackageFlags(PKG_CompiledIn);
+        Package->SetGuid(DuskwardPackageGuid);
+    }
+    return Package;
+}
+
+namespace
+{
+struct FDuskwardClassEntry
+{
+    const FClassRegistrant* Registrant;
+    FRegistrationFunction Registration;
+    const char* CppName;
+    uint32 InstanceSize;
+};
+
+template <typename T> FDuskwardClassEntry ClassEntry(const char* CppName)
+{
+    static const TClassRegistrant<T> Registrant;
+    return {&Registrant, &T::StaticRegisterClass, CppName, sizeof(T)};
+}
+
+// Registration order: alphabetical by reflected name, except that the monster follows its
+// game parent, the third-person character, and so comes last.
+const FDuskwardClassEntry DuskwardClasses[] = {
+    ClassEntry<AMyActorTest>("AMyActorTest"),
+};
+
+struct FQueueDuskwardClasses
+{
+    FQueueDuskwardClasses()
+    {
+        for (const FDuskwardClassEntry& Entry : DuskwardClasses)
+            UClassCompiledInDefer(Entry.Registrant, Entry.CppName, Entry.InstanceSize, 0);
+        for (const FDuskwardClassEntry& Entry : DuskwardClasses) UObjectCompiledInDefer(Entry.Registration, Entry.CppName);
+    }
+} QueueDuskwardClasses;
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// FRotator: pitch, yaw and roll in degrees, as the engine orders them.
+#include "Core/Vector.h"
+
+struct FRotator
+{
+    float Pitch = 0.f;
+    float Yaw = 0.f;
+    float Roll = 0.f;
+
+    constexpr FRotator() = default;
+    constexpr FRotator(float InPitch, float InYaw, float InRoll) : Pitch(InPitch), Yaw(InYaw), Roll(InRoll) {}
+
+    static const FRotator ZeroRotator;
+
+    constexpr bool operator==(const FRotator& R) const { return Pitch == R.Pitch && Yaw == R.Yaw && Roll == R.Roll; }
+    constexpr bool operator!=(const FRotator& R) const { return !(*this == R); }
+    constexpr FRotator operator+(const FRotator& R) const { return {Pitch + R.Pitch, Yaw + R.Yaw, Roll + R.Roll}; }
+
+    /// The unit forward (X) axis of this rotation.
+    FVector Vector() const;
+    /// The three axes of this rotation: forward (X), right (Y) and up (Z).
+    void GetAxes(FVector& OutX, FVector& OutY, FVector& OutZ) const;
+    /// Rotates a vector from local into world space.
+    FVector RotateVector(const FVector& V) const;
+    /// Rotates a vector from world into local space.
+    FVector UnrotateVector(const FVector& V) const;
+
+    /// The rotation whose forward, right and up axes are the given unit vectors.
+    static FRotator FromAxes(const FVector& AxisX, const FVector& AxisY, const FVector& AxisZ);
+
+    /// Angle wrapped into (-180, 180].
+    static float NormalizeAxis(float Angle);
+    FRotator GetNormalized() const { return {NormalizeAxis(Pitch), NormalizeAxis(Yaw), NormalizeAxis(Roll)}; }
+
+    FString ToString() const;
+};

@@ -1,0 +1,1 @@
+// Keeps the content library non-empty before any content graph exists.

@@ -1,0 +1,7 @@
+#include "Runtime/Engine.h"
+
+int main()
+{
+    FEngine::Initialize();
+    return 0;
+}

@@ -1,0 +1,138 @@
+#include "Runtime/Actor.h"
+#include "Runtime/PrimitiveComponent.h"
+#include "Runtime/World.h"
+#include "CoreUObject/ObjectInitializer.h"
+
+IMPLEMENT_ENGINE_CLASS(AActor, "Actor", "Engine", WithInitializer, CLASS_Native,
+                       Desc.Properties.Float("InitialLifeSpan", MEMBER_OFFSET(AActor, InitialLifeSpan), CPF_Edit | CPF_BlueprintVisible | CPF_PlainData);)
+
+AActor::AActor() : AActor(FObjectInitializer::Get()) {}
+AActor::AActor(const FObjectInitializer& ObjectInitializer) : UObject(ObjectInitializer) {}
+AActor::~AActor()
+{
+    // Graphs may hold references into the actor; they go before its components.
+    Graphs.clear();
+}
+
+UWorld* AActor::GetWorld() const
+{
+    // Class defaults and their archetypes never belong to a world.
+    if (IsTemplate()) return nullptr;
+    return Cast<UWorld>(GetOuter());
+}
+
+void AActor::BeginPlay()
+{
+    SetLifeSpan(InitialLifeSpan);
+    ReceiveBeginPlay();
+}
+
+void AActor::Tick(float DeltaSeconds) { ReceiveTick(DeltaSeconds); }
+
+void AActor::DispatchBeginPlay()
+{
+    if (bActorHasBegunPlay || IsPendingKill()) return;
+    bActorHasBegunPlay = true;
+    bTickEnabled = PrimaryActorTick.bStartWithTickEnabled;
+    BeginPlay();
+    for (UActorComponent* Component : GetComponents())
+        if (Component->IsRegistered()) Component->BeginPlay();
+}
+
+FVector AActor::GetActorLocation() const { return RootComponent ? RootComponent->GetComponentLocation() : FVector::ZeroVector; }
+FRotator AActor::GetActorRotation() const { return RootComponent ? RootComponent->GetComponentRotation() : FRotator::ZeroRotator; }
+FVector AActor::GetActorForwardVector() const { return RootComponent ? RootComponent->GetForwardVector() : FVector::ForwardVector; }
+FVector AActor::GetActorRightVector() const { return RootComponent ? RootComponent->GetRightVector() : FVector::RightVector; }
+FVector AActor::GetActorUpVector() const { return RootComponent ? RootComponent->GetUpVector() : FVector::UpVector; }
+FVector AActor::GetVelocity() const { return RootComponent ? RootComponent->GetComponentVelocity() : FVector::ZeroVector; }
+
+bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult)
+{
+    if (!RootComponent) return false;
+    const FVector Delta = NewLocation - RootComponent->GetComponentLocation();
+    return RootComponent->MoveComponent(Delta, RootComponent->GetComponentRotation(), bSweep, OutSweepHitResult);
+}
+
+bool AActor::SetActorRotation(const FRotator& NewRotation)
+{
+    if (!RootComponent) return false;
+    return RootComponent->MoveComponent(FVector::ZeroVector, NewRotation, true);
+}
+
+bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep)
+{
+    if (!RootComponent) return false;
+    return RootComponent->MoveComponent(NewLocation - RootComponent->GetComponentLocation(), NewRotation, bSweep);
+}
+
+void AActor::SetActorEnableCollision(bool bNewActorEnableCollision)
+{
+    if (bActorEnableCollision == bNewActorEnableCollision) return;
+    bActorEnableCollision = bNewActorEnableCollision;
+    for (UActorComponent* Component : GetComponents())
+        if (auto* Primitive = Cast<UPrimitiveComponent>(Component)) Primitive->RecreatePhysicsState();
+}
+
+bool AActor::Destroy()
+{
+    UWorld* World = GetWorld();
+    if (!World || IsPendingKill()) return false;
+    World->DestroyActor(this);
+    return true;
+}
+
+void AActor::SetLifeSpan(float InLifespan)
+{
+    const UWorld* World = GetWorld();
+    LifeSpanExpiry = (World && InLifespan > 0.f) ? World->GetTimeSecondsDouble() + double(InLifespan) : -1.0;
+}
+
+float AActor::GetLifeSpan() const
+{
+    const UWorld* World = GetWorld();
+    if (!World || LifeSpanExpiry < 0.0) return 0.f;
+    return static_cast<float>(FMath::Max(0.0, LifeSpanExpiry - World->GetTimeSecondsDouble()));
+}
+
+TArray<UActorComponent*> AActor::GetComponents() const
+{
+    TArray<UActorComponent*> Components;
+    for (UObject* Subobject : GetOwnedSubobjects())
+        if (auto* Component = Cast<UActorComponent>(Subobject)) Components.Add(Component);
+    return Components;
+}
+
+void AActor::RegisterAllComponents()
+{
+    for (UActorComponent* Component : GetComponents()) Component->RegisterComponent();
+}
+
+void AActor::UnregisterAllComponents()
+{
+    for (UActorComponent* Component : GetComponents()) Component->UnregisterComponent();
+}
+
+void AActor::ReceiveBeginPlay()
+{
+    for (const auto& Graph : Graphs) Graph->ReceiveBeginPlay(*this);
+}
+
+void AActor::ReceiveTick(float DeltaSeconds)
+{
+    for (const auto& Graph : Graphs) Graph->ReceiveTick(*this, DeltaSeconds);
+}
+
+void AActor::ReceiveActorBeginOverlap(AActor& Other)
+{
+    for (const auto& Graph : Graphs) Graph->ReceiveActorBeginOverlap(*this, Other);
+}
+
+void AActor::ReceiveActorEndOverlap(AActor& Other)
+{
+    for (const auto& Graph : Graphs) Graph->ReceiveActorEndOverlap(*this, Other);
+}
+
+void AActor::ReceiveInputAction(FName ActionName, bool bPressed)
+{
+    for (const auto& Graph : Graphs) Graph->ReceiveInputAction(*this, ActionName, bPressed);
+}

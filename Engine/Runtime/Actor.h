@@ -1,0 +1,120 @@
+#pragma once
+// AActor: something placed or spawned in a world, made of components, with a start of
+// play, an optional per-frame update, tags, a life span and deferred destruction.
+#include "Runtime/ActorGraph.h"
+#include "Runtime/SceneComponent.h"
+
+#include <memory>
+#include <variant>
+
+class UPrimitiveComponent;
+class UInputComponent;
+
+struct FActorTickFunction
+{
+    bool bCanEverTick = false;
+    bool bStartWithTickEnabled = true;
+};
+
+/// A value in an actor's debug description.
+using FDebugValue = std::variant<bool, int32, float, FString, FVector, TArray<FVector>>;
+using FDebugDescription = TArray<TPair<FString, FDebugValue>>;
+
+class AActor : public UObject
+{
+    DECLARE_CLASS(AActor, UObject)
+public:
+    AActor();
+    explicit AActor(const FObjectInitializer& ObjectInitializer);
+    ~AActor() override;
+
+    FActorTickFunction PrimaryActorTick;
+    /// Names content and code use to find or group actors.
+    TArray<FName> Tags;
+    /// Seconds of game time after start of play before the actor destroys itself; 0 for never.
+    float InitialLifeSpan = 0.f;
+    /// The component that gives the actor its place in the world.
+    USceneComponent* RootComponent = nullptr;
+    /// The input component of a pawn that a player controls (set on possession).
+    UInputComponent* InputComponent = nullptr;
+
+    UWorld* GetWorld() const override;
+
+    /// Start of play: applies InitialLifeSpan and raises ReceiveBeginPlay.
+    virtual void BeginPlay();
+    /// Per-frame update, while the actor ticks: raises ReceiveTick.
+    virtual void Tick(float DeltaSeconds);
+    /// Debug tools read this; game behaviour never does.
+    virtual void GetDebugDescription(FDebugDescription& Out) const { (void)Out; }
+
+    /// Runs BeginPlay once, then the components' BeginPlay.
+    void DispatchBeginPlay();
+    bool HasActorBegunPlay() const { return bActorHasBegunPlay; }
+    bool IsActorTickEnabled() const { return PrimaryActorTick.bCanEverTick && bTickEnabled; }
+    void SetActorTickEnabled(bool bEnabled) { bTickEnabled = bEnabled; }
+
+    bool ActorHasTag(FName Tag) const { return Tag != NAME_None && Tags.Contains(Tag); }
+
+    USceneComponent* GetRootComponent() const { return RootComponent; }
+    void SetRootComponent(USceneComponent* NewRoot) { RootComponent = NewRoot; }
+    /// Location of the root component; zero without one.
+    FVector K2_GetActorLocation() const { return GetActorLocation(); }
+    FVector GetActorLocation() const;
+    FRotator GetActorRotation() const;
+    FVector GetActorForwardVector() const;
+    FVector GetActorRightVector() const;
+    FVector GetActorUpVector() const;
+    /// Velocity of the root component; zero without one.
+    virtual FVector GetVelocity() const;
+    /// Moves the root component; with bSweep it stops at the first blocking body.
+    bool SetActorLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr);
+    /// Turns the root component without moving it, sweeping for collisions; false without a root.
+    bool SetActorRotation(const FRotator& NewRotation);
+    bool SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep = false);
+    /// Switches the collision of every primitive component of the actor on or off.
+    void SetActorEnableCollision(bool bNewActorEnableCollision);
+    bool GetActorEnableCollision() const { return bActorEnableCollision; }
+
+    /// Destroys the actor: it leaves play now and its memory goes at the end of the frame.
+    void K2_DestroyActor() { Destroy(); }
+    bool Destroy();
+    /// Seconds of game time before the actor destroys itself; 0 cancels.
+    void SetLifeSpan(float InLifespan);
+    float GetLifeSpan() const;
+    /// World time at which the life span runs out, or a negative value for none.
+    double GetLifeSpanExpiry() const { return LifeSpanExpiry; }
+
+    /// Components of the actor, in creation order.
+    TArray<UActorComponent*> GetComponents() const;
+    template <typename T> T* FindComponentByClass() const
+    {
+        for (UActorComponent* Component : GetComponents())
+            if (T* Typed = Cast<T>(Component)) return Typed;
+        return nullptr;
+    }
+    void RegisterAllComponents();
+    void UnregisterAllComponents();
+
+    /// Content graphs attached to this actor (by its Blueprint class).
+    void AddGraph(std::unique_ptr<FActorGraph> Graph) { Graphs.push_back(std::move(Graph)); }
+    const std::vector<std::unique_ptr<FActorGraph>>& GetGraphs() const { return Graphs; }
+    /// Blueprint events, raised on every attached graph.
+    void ReceiveBeginPlay();
+    void ReceiveTick(float DeltaSeconds);
+    void ReceiveActorBeginOverlap(AActor& Other);
+    void ReceiveActorEndOverlap(AActor& Other);
+    void ReceiveInputAction(FName ActionName, bool bPressed);
+
+    /// Called by the world after the actor was spawned (root placed, components joined).
+    virtual void PostActorCreated() {}
+    /// Called when the actor leaves play.
+    virtual void EndPlay() {}
+
+private:
+    friend class UWorld;
+    bool bActorHasBegunPlay = false;
+    bool bTickEnabled = true;
+    bool bActorEnableCollision = true;
+    double LifeSpanExpiry = -1.0;
+    std::vector<std::unique_ptr<FActorGraph>> Graphs;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// FPhysScene: one Bullet collision world per UWorld. Static boxes, simulated bodies,
+// characters' capsules, trigger volumes and projectiles live here. Bullet works in metres:
+// every position, size, velocity and impulse is scaled by 0.01 here and nowhere else.
+#include "Runtime/EngineTypes.h"
+
+#include <memory>
+
+class UPrimitiveComponent;
+class UWorld;
+
+/// One body in the scene; owned by the scene, referenced by its component.
+struct FPhysicsBody;
+
+class FPhysScene
+{
+public:
+    /// World units (cm) to Bullet's metres.
+    static constexpr float UnitsToMeters = 0.01f;
+    static constexpr float MetersToUnits = 100.f;
+    /// Gravity along Z in units per second squared.
+    static constexpr float DefaultGravityZ = -980.f;
+
+    explicit FPhysScene(UWorld& InWorld);
+    ~FPhysScene();
+    FPhysScene(const FPhysScene&) = delete;
+    FPhysScene& operator=(const FPhysScene&) = delete;
+
+    /// Adds a body for the component's shape at its current transform.
+    FPhysicsBody* CreateBody(UPrimitiveComponent& Component);
+    void DestroyBody(FPhysicsBody* Body);
+    /// Moves a body to its component's current transform (kinematic and static bodies).
+    void SyncBodyToComponent(FPhysicsBody* Body);
+    /// Applies new collision settings of the component to its body.
+    void UpdateBodyCollision(FPhysicsBody* Body);
+
+    bool IsSimulating(const FPhysicsBody* Body) const;
+    void AddImpulseAtLocation(FPhysicsBody* Body, const FVector& Impulse, const FVector& Location);
+    void AddImpulse(FPhysicsBody* Body, const FVector& Impulse, bool bVelChange);
+    FVector GetLinearVelocity(const FPhysicsBody* Body) const;
+    void SetLinearVelocity(FPhysicsBody* Body, const FVector& Velocity);
+    float GetMass(const FPhysicsBody* Body) const;
+
+    /// Advances simulated bodies by DeltaSeconds and writes their transforms back to
+    /// their components.
+    void Step(float DeltaSeconds);
+
+    /// The first body along the segment whose response to Channel is Block.
+    bool LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel Channel,
+                         const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const;
+    /// The first blocking body met by Shape moving from Start to End. A body blocks when its
+    /// response to Channel is Block and ResponseParams block its object type.
+    bool SweepSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, const FRotator& Rotation, ECollisionChannel Channel,
+                     const FCollisionShape& Shape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const;
+    /// Bodies that Shape at Location overlaps with any response other than Ignore (in both
+    /// directions), in the order the bodies were added.
+    TArray<UPrimitiveComponent*> OverlapMulti(const FVector& Location, const FRotator& Rotation, ECollisionChannel Channel,
+                                              const FCollisionShape& Shape, const FCollisionQueryParams& Params,
+                                              const FCollisionResponseParams& ResponseParams) const;
+    /// The smallest move that takes Shape at Location out of every blocking body, when
+    /// it overlaps one (used to free characters that start inside geometry).
+    bool ComputePenetration(FVector& OutAdjustment, const FVector& Location, const FRotator& Rotation, ECollisionChannel Channel,
+                            const FCollisionShape& Shape, const FCollisionQueryParams& Params,
+                            const FCollisionResponseParams& ResponseParams) const;
+
+private:
+    struct FImpl;
+    std::unique_ptr<FImpl> Impl;
+};

@@ -1,0 +1,178 @@
+#include "Runtime/PrimitiveComponent.h"
+#include "Runtime/Actor.h"
+#include "Runtime/CollisionProfile.h"
+#include "Runtime/PhysScene.h"
+#include "Runtime/World.h"
+#include "CoreUObject/ObjectInitializer.h"
+
+
+
+IMPLEMENT_ENGINE_CLASS(UPrimitiveComponent, "PrimitiveComponent", "Engine", WithInitializer, CLASS_Native | CLASS_Abstract)
+
+const char* DW_MEMBER_NAME(const char* QualifiedMember)
+{
+    const char* Name = QualifiedMember;
+    for (const char* C = QualifiedMember; *C; ++C)
+        if (*C == ':') Name = C + 1;
+    return Name;
+}
+
+void FBodyInstance::SetCollisionProfileName(FName ProfileName)
+{
+    const FCollisionProfile* Profile = UCollisionProfile::FindProfile(ProfileName);
+    if (!Profile)
+    {
+        UE_LOG(Warning, "Collision profile '%s' is not defined; the body keeps profile '%s'", ProfileName.c_str(), CollisionProfileName.c_str());
+        return;
+    }
+    CollisionProfileName = ProfileName;
+    CollisionEnabled = Profile->CollisionEnabled;
+    ObjectType = Profile->ObjectType;
+    Responses = Profile->Responses;
+}
+
+UPrimitiveComponent::UPrimitiveComponent() : UPrimitiveComponent(FObjectInitializer::Get()) {}
+UPrimitiveComponent::UPrimitiveComponent(const FObjectInitializer& ObjectInitializer) : USceneComponent(ObjectInitializer) {}
+UPrimitiveComponent::~UPrimitiveComponent() { DestroyPhysicsState(); }
+
+void UPrimitiveComponent::SetCollisionProfileName(FName ProfileName)
+{
+    BodyInstance.SetCollisionProfileName(ProfileName);
+    RecreatePhysicsState();
+}
+
+ECollisionEnabled::Type UPrimitiveComponent::GetCollisionEnabled() const
+{
+    const AActor* Owner = GetOwner();
+    if (Owner && !Owner->GetActorEnableCollision()) return ECollisionEnabled::NoCollision;
+    return BodyInstance.CollisionEnabled;
+}
+
+void UPrimitiveComponent::SetCollisionEnabled(ECollisionEnabled::Type NewType)
+{
+    BodyInstance.CollisionEnabled = NewType;
+    RecreatePhysicsState();
+}
+
+void UPrimitiveComponent::SetCollisionObjectType(ECollisionChannel Channel)
+{
+    BodyInstance.ObjectType = Channel;
+    if (PhysicsBody) GetWorld()->GetPhysicsScene().UpdateBodyCollision(PhysicsBody);
+}
+
+void UPrimitiveComponent::SetCollisionResponseToChannel(ECollisionChannel Channel, ECollisionResponse Response)
+{
+    BodyInstance.Responses.SetResponse(Channel, Response);
+    if (PhysicsBody) GetWorld()->GetPhysicsScene().UpdateBodyCollision(PhysicsBody);
+}
+
+void UPrimitiveComponent::SetCollisionResponseToAllChannels(ECollisionResponse Response)
+{
+    BodyInstance.Responses.SetAllChannels(Response);
+    if (PhysicsBody) GetWorld()->GetPhysicsScene().UpdateBodyCollision(PhysicsBody);
+}
+
+bool UPrimitiveComponent::CanBeWalkedOn() const
+{
+    return CanCharacterStepUpOn != ECB_No && BodyInstance.WalkableSlopeOverride.WalkableSlopeBehavior != WalkableSlope_Unwalkable;
+}
+
+bool UPrimitiveComponent::IsSimulatingPhysics(FName) const
+{
+    return PhysicsBody && GetWorld()->GetPhysicsScene().IsSimulating(PhysicsBody);
+}
+
+void UPrimitiveComponent::SetSimulatePhysics(bool bSimulate)
+{
+    BodyInstance.bSimulatePhysics = bSimulate;
+    RecreatePhysicsState();
+}
+
+void UPrimitiveComponent::AddImpulseAtLocation(const FVector& Impulse, const FVector& Location, FName)
+{
+    if (IsSimulatingPhysics()) GetWorld()->GetPhysicsScene().AddImpulseAtLocation(PhysicsBody, Impulse, Location);
+}
+
+void UPrimitiveComponent::AddImpulse(const FVector& Impulse, FName, bool bVelChange)
+{
+    if (IsSimulatingPhysics()) GetWorld()->GetPhysicsScene().AddImpulse(PhysicsBody, Impulse, bVelChange);
+}
+
+FVector UPrimitiveComponent::GetComponentVelocity() const
+{
+    if (IsSimulatingPhysics()) return GetWorld()->GetPhysicsScene().GetLinearVelocity(PhysicsBody);
+    return ComponentVelocity;
+}
+
+void UPrimitiveComponent::SetPhysicsLinearVelocity(const FVector& Velocity)
+{
+    if (IsSimulatingPhysics()) GetWorld()->GetPhysicsScene().SetLinearVelocity(PhysicsBody, Velocity);
+}
+
+float UPrimitiveComponent::GetMass() const { return PhysicsBody ? GetWorld()->GetPhysicsScene().GetMass(PhysicsBody) : 0.f; }
+
+void UPrimitiveComponent::DispatchBlockingHit(AActor& Owner, const FHitResult& Hit)
+{
+    (void)Owner;
+    FComponentHitParms Parms;
+    Parms.OtherActor = Hit.GetActor();
+    Parms.OtherComp = Hit.GetComponent();
+    Parms.Hit = Hit;
+    OnComponentHit.Broadcast(Parms);
+}
+
+bool UPrimitiveComponent::MoveComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit)
+{
+    const FVector Start = GetComponentLocation();
+    const FVector End = Start + Delta;
+    FHitResult Hit(Start, End);
+    UWorld* World = GetWorld();
+    const bool bCanSweep = bSweep && World && PhysicsBody && GetCollisionEnabled() != ECollisionEnabled::NoCollision && !Delta.IsZero();
+    if (bCanSweep)
+    {
+        FCollisionQueryParams Params;
+        Params.AddIgnoredActor(GetOwner());
+        FCollisionResponseParams Responses;
+        Responses.CollisionResponse = BodyInstance.Responses;
+        if (World->GetPhysicsScene().SweepSingle(Hit, Start, End, NewRotation, BodyInstance.ObjectType, GetCollisionShape(), Params, Responses))
+        {
+            SetWorldLocationAndRotation(Hit.Location, NewRotation);
+            if (OutHit) *OutHit = Hit;
+            if (AActor* Owner = GetOwner()) DispatchBlockingHit(*Owner, Hit);
+            return Hit.Time > 0.f;
+        }
+    }
+    SetWorldLocationAndRotation(End, NewRotation);
+    if (OutHit) *OutHit = Hit;
+    return true;
+}
+
+void UPrimitiveComponent::OnRegister() { CreatePhysicsState(); }
+void UPrimitiveComponent::OnUnregister() { DestroyPhysicsState(); }
+
+void UPrimitiveComponent::OnTransformChanged()
+{
+    if (PhysicsBody) GetWorld()->GetPhysicsScene().SyncBodyToComponent(PhysicsBody);
+}
+
+void UPrimitiveComponent::RecreatePhysicsState()
+{
+    if (!IsRegistered()) return;
+    DestroyPhysicsState();
+    CreatePhysicsState();
+}
+
+void UPrimitiveComponent::CreatePhysicsState()
+{
+    UWorld* World = GetWorld();
+    if (!World || PhysicsBody || GetCollisionEnabled() == ECollisionEnabled::NoCollision) return;
+    if (GetCollisionShape().Shape == FCollisionShape::EShape::Line) return;
+    PhysicsBody = World->GetPhysicsScene().CreateBody(*this);
+}
+
+void UPrimitiveComponent::DestroyPhysicsState()
+{
+    if (!PhysicsBody) return;
+    if (UWorld* World = GetWorld()) World->GetPhysicsScene().DestroyBody(PhysicsBody);
+    PhysicsBody = nullptr;
+}

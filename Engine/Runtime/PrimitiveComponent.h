@@ -1,0 +1,148 @@
+#pragma once
+// UPrimitiveComponent: a component with a collision shape that lives in the world's
+// physics scene: it blocks traces and sweeps, may be simulated, raises hit and overlap events.
+#include "Runtime/SceneComponent.h"
+
+#include <functional>
+
+class UPrimitiveComponent;
+struct FPhysicsBody;
+
+/// Collision settings of one body, set from a named profile or channel by channel.
+struct FBodyInstance
+{
+    FName CollisionProfileName{"BlockAll"};
+    ECollisionEnabled::Type CollisionEnabled = ECollisionEnabled::QueryAndPhysics;
+    ECollisionChannel ObjectType = ECC_WorldStatic;
+    FCollisionResponseContainer Responses{ECR_Block};
+    bool bSimulatePhysics = false;
+    /// Mass in kilograms for simulated bodies; 0 computes it from the volume.
+    float MassInKg = 0.f;
+    FWalkableSlopeOverride WalkableSlopeOverride;
+
+    /// Takes the channel settings of a named profile ("BlockAll", "Pawn", "Projectile", ...);
+    /// an unknown name is reported and leaves the settings unchanged.
+    void SetCollisionProfileName(FName ProfileName);
+    FName GetCollisionProfileName() const { return CollisionProfileName; }
+    void SetWalkableSlopeOverride(const FWalkableSlopeOverride& Override) { WalkableSlopeOverride = Override; }
+    const FWalkableSlopeOverride& GetWalkableSlopeOverride() const { return WalkableSlopeOverride; }
+};
+
+/// A dynamic multicast event bound to reflected functions by name.
+/// Parameters of the hit event, in the order of the bound function's parameters.
+struct FComponentHitParms
+{
+    AActor* OtherActor = nullptr;
+    UPrimitiveComponent* OtherComp = nullptr;
+    FVector NormalImpulse;
+    FHitResult Hit;
+};
+
+struct FComponentBeginOverlapParms
+{
+    AActor* OtherActor = nullptr;
+    UPrimitiveComponent* OtherComp = nullptr;
+};
+
+/// Delegates that call a reflected function of an object by name.
+template <typename TParms> class TDynamicMulticastDelegate
+{
+public:
+    /// Binds Function of Object by name; the function must be reflected with parameters
+    /// laid out as TParms.
+    void AddDynamicByName(UObject* Object, FName FunctionName)
+    {
+        check(Object);
+        check(Object->FindFunction(FunctionName));
+        Bindings.Add({Object, FunctionName});
+    }
+    bool IsBound() const { return !Bindings.empty(); }
+    /// Calls every bound function whose object is still alive, in binding order.
+    void Broadcast(const TParms& Parms) const
+    {
+        for (const auto& [Object, FunctionName] : TArray<TPair<TWeakObjectPtr<UObject>, FName>>(Bindings))
+        {
+            UObject* Target = Object.Get();
+            if (!Target) continue;
+            TParms Copy = Parms;
+            Target->ProcessEvent(Target->FindFunction(FunctionName), &Copy);
+        }
+    }
+    void Clear() { Bindings.Empty(); }
+
+private:
+    TArray<TPair<TWeakObjectPtr<UObject>, FName>> Bindings;
+};
+
+using FComponentHitSignature = TDynamicMulticastDelegate<FComponentHitParms>;
+using FComponentBeginOverlapSignature = TDynamicMulticastDelegate<FComponentBeginOverlapParms>;
+
+/// Binds a member function by its name, as the engine's dynamic delegates do.
+#define AddDynamic(Object, MemberFunction)                                                             \
+    AddDynamicByName(Object, (static_cast<void>(MemberFunction), FName(DW_MEMBER_NAME(#MemberFunction))))
+/// "&AMyClass::OnHit" -> "OnHit"
+const char* DW_MEMBER_NAME(const char* QualifiedMember);
+
+class UPrimitiveComponent : public USceneComponent
+{
+    DECLARE_CLASS(UPrimitiveComponent, USceneComponent)
+public:
+    UPrimitiveComponent();
+    explicit UPrimitiveComponent(const FObjectInitializer& ObjectInitializer);
+    ~UPrimitiveComponent() override;
+
+    FBodyInstance BodyInstance;
+    /// Whether characters may step up onto this component.
+    ECanBeCharacterBase CanCharacterStepUpOn = ECB_Yes;
+
+    FComponentHitSignature OnComponentHit;
+    FComponentBeginOverlapSignature OnComponentBeginOverlap;
+    FComponentBeginOverlapSignature OnComponentEndOverlap;
+
+    /// The shape in world units; subclasses describe theirs.
+    virtual FCollisionShape GetCollisionShape() const { return {}; }
+
+    void SetCollisionProfileName(FName ProfileName);
+    void SetCollisionEnabled(ECollisionEnabled::Type NewType);
+    ECollisionEnabled::Type GetCollisionEnabled() const;
+    ECollisionChannel GetCollisionObjectType() const { return BodyInstance.ObjectType; }
+    void SetCollisionObjectType(ECollisionChannel Channel);
+    ECollisionResponse GetCollisionResponseToChannel(ECollisionChannel Channel) const { return BodyInstance.Responses.GetResponse(Channel); }
+    void SetCollisionResponseToChannel(ECollisionChannel Channel, ECollisionResponse Response);
+    void SetCollisionResponseToAllChannels(ECollisionResponse Response);
+    void SetWalkableSlopeOverride(const FWalkableSlopeOverride& Override) { BodyInstance.SetWalkableSlopeOverride(Override); }
+    /// Whether a character may stand on this surface (slope override and step-up rule).
+    bool CanBeWalkedOn() const;
+
+    /// True when the body is simulated by the physics scene. BoneName is unused.
+    bool IsSimulatingPhysics(FName BoneName = NAME_None) const;
+    void SetSimulatePhysics(bool bSimulate);
+    /// Pushes a simulated body: Impulse in kg*units/s at a world location. BoneName is unused.
+    void AddImpulseAtLocation(const FVector& Impulse, const FVector& Location, FName BoneName = NAME_None);
+    void AddImpulse(const FVector& Impulse, FName BoneName = NAME_None, bool bVelChange = false);
+    FVector GetComponentVelocity() const override;
+    void SetPhysicsLinearVelocity(const FVector& Velocity);
+    float GetMass() const;
+
+    /// Raises the hit event for a blocking hit found while this component moved.
+    void DispatchBlockingHit(AActor& Owner, const FHitResult& Hit);
+
+    bool MoveComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit = nullptr) override;
+
+    /// The body in the physics scene, while registered with collision.
+    FPhysicsBody* GetPhysicsBody() const { return PhysicsBody; }
+
+    /// Re-creates the physics body after a shape or collision setting changed.
+    void RecreatePhysicsState();
+
+protected:
+    void OnRegister() override;
+    void OnUnregister() override;
+    void OnTransformChanged() override;
+
+private:
+    void CreatePhysicsState();
+    void DestroyPhysicsState();
+
+    FPhysicsBody* PhysicsBody = nullptr;
+};

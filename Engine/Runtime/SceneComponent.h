@@ -1,0 +1,44 @@
+#pragma once
+// USceneComponent: a component with a transform, relative to the component it is attached
+// to (or to the world when it is a root).
+#include "Runtime/ActorComponent.h"
+#include "Runtime/EngineTypes.h"
+
+class USceneComponent : public UActorComponent
+{
+    DECLARE_CLASS(USceneComponent, UActorComponent)
+public:
+    USceneComponent();
+    explicit USceneComponent(const FObjectInitializer& ObjectInitializer);
+
+    /// The component this one follows; set directly during construction or through AttachTo.
+    USceneComponent* AttachParent = nullptr;
+    FVector RelativeLocation;
+    FRotator RelativeRotation;
+    /// Velocity reported for components that move themselves (units per second).
+    FVector ComponentVelocity;
+
+    void AttachTo(USceneComponent* Parent) { AttachParent = Parent; }
+
+    FVector GetComponentLocation() const;
+    FRotator GetComponentRotation() const;
+    FVector GetForwardVector() const { return GetComponentRotation().Vector(); }
+    FVector GetRightVector() const;
+    FVector GetUpVector() const;
+    /// Velocity of this component: its own, or a simulated body's.
+    virtual FVector GetComponentVelocity() const { return ComponentVelocity; }
+
+    /// Places the component without testing for collision.
+    void SetWorldLocation(const FVector& Location) { SetWorldLocationAndRotation(Location, GetComponentRotation()); }
+    void SetWorldRotation(const FRotator& Rotation) { SetWorldLocationAndRotation(GetComponentLocation(), Rotation); }
+    void SetWorldLocationAndRotation(const FVector& Location, const FRotator& Rotation);
+
+    /// Moves by Delta and turns to NewRotation. With bSweep the move stops at the first
+    /// blocking body and OutHit describes it. Returns false when the move was blocked at once.
+    virtual bool MoveComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit = nullptr);
+
+protected:
+    /// Called whenever the world transform changed (physics bodies follow it).
+    virtual void OnTransformChanged() {}
+    void PropagateTransformChanged();
+};

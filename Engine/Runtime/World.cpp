@@ -1,0 +1,194 @@
+#include "Runtime/World.h"
+#include "Runtime/PhysScene.h"
+#include "CoreUObject/Field.h"
+#include "CoreUObject/ObjectInitializer.h"
+#include "CoreUObject/PropertyAccess.h"
+
+IMPLEMENT_ENGINE_CLASS(UWorld, "World", "Engine", Default, CLASS_Native | CLASS_Transient)
+
+UWorld::UWorld() : PhysicsScene(std::make_unique<FPhysScene>(*this)) {}
+
+UWorld::~UWorld()
+{
+    // Actors leave in reverse spawn order while the physics scene still stands.
+    while (!Actors.empty())
+    {
+        Actors.back()->UnregisterAllComponents();
+        Actors.pop_back();
+    }
+    ActorsView.Reset();
+}
+
+TObjectOwner<UWorld> UWorld::CreateWorld(float FixedDeltaSeconds, FName Name)
+{
+    check(FixedDeltaSeconds > 0.f);
+    TObjectOwner<UWorld> World(NewObject<UWorld>(nullptr, Name));
+    World->FixedDeltaSeconds = FixedDeltaSeconds;
+    return World;
+}
+
+FName UWorld::MakeUniqueActorName(UClass* Class)
+{
+    for (;;)
+    {
+        int32& Counter = NameCounters.FindOrAdd(Class->GetName());
+        const FName Candidate(Class->GetName() + "_" + std::to_string(Counter++));
+        if (!ActorsByName.Contains(Candidate)) return Candidate;
+    }
+}
+
+AActor* UWorld::SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& Params)
+{
+    if (!Class || !Class->IsChildOf(AActor::StaticClass()) || Class->HasAnyClassFlags(CLASS_Abstract)) return nullptr;
+    FName Name = Params.Name;
+    if (Name.IsNone()) Name = MakeUniqueActorName(Class);
+    else if (ActorsByName.Contains(Name)) return nullptr;
+
+    AActor* Actor = NewObject<AActor>(this, Class, Name);
+    Actors.emplace_back(Actor);
+    ActorsView.Add(Actor);
+    ActorsByName.Add(Name, Actor);
+    if (Actor->RootComponent) Actor->RootComponent->SetWorldLocationAndRotation(Location, Rotation);
+    if (!Params.bDeferConstruction) FinishSpawningActor(Actor);
+    return Actor;
+}
+
+void UWorld::FinishSpawningActor(AActor* Actor)
+{
+    check(Actor && Actor->GetWorld() == this);
+    Actor->RegisterAllComponents();
+    Actor->PostActorCreated();
+    if (bBegunPlay) Actor->DispatchBeginPlay();
+}
+
+TArray<AActor*> UWorld::GetActors() const
+{
+    TArray<AActor*> Live;
+    for (AActor* Actor : ActorsView)
+        if (!Actor->IsPendingKill()) Live.Add(Actor);
+    return Live;
+}
+
+AActor* UWorld::FindActorByName(FName Name) const
+{
+    AActor* const* Found = ActorsByName.Find(Name);
+    return Found && !(*Found)->IsPendingKill() ? *Found : nullptr;
+}
+
+void UWorld::BeginPlay()
+{
+    if (bBegunPlay) return;
+    bBegunPlay = true;
+    // Actors spawned during another's start of play begin at once, inside SpawnActor.
+    for (AActor* Actor : TArray<AActor*>(ActorsView)) Actor->DispatchBeginPlay();
+}
+
+void UWorld::Tick(const std::function<void(UWorld&)>& BeforeActors)
+{
+    ++FrameNumber;
+    TimeSeconds = double(FrameNumber) * double(FixedDeltaSeconds);
+    ExpireLifeSpans();
+    if (BeforeActors) BeforeActors(*this);
+
+    // Actors spawned during the frame wait for the next one.
+    for (AActor* Actor : TArray<AActor*>(ActorsView))
+    {
+        if (Actor->IsPendingKill() || !Actor->HasActorBegunPlay()) continue;
+        if (Actor->IsActorTickEnabled()) Actor->Tick(FixedDeltaSeconds);
+        for (UActorComponent* Component : Actor->GetComponents())
+        {
+            if (Actor->IsPendingKill()) break;
+            if (Component->IsRegistered() && Component->IsComponentTickEnabled()) Component->TickComponent(FixedDeltaSeconds);
+        }
+    }
+    PhysicsScene->Step(FixedDeltaSeconds);
+    FreeDestroyedActors();
+}
+
+void UWorld::ExpireLifeSpans()
+{
+    for (AActor* Actor : TArray<AActor*>(ActorsView))
+    {
+        const double Expiry = Actor->GetLifeSpanExpiry();
+        if (!Actor->IsPendingKill() && Expiry >= 0.0 && TimeSeconds >= Expiry) Actor->Destroy();
+    }
+}
+
+void UWorld::DestroyActor(AActor* Actor)
+{
+    check(Actor && Actor->GetWorld() == this);
+    if (Actor->IsPendingKill()) return;
+    Actor->MarkPendingKill();
+    for (UActorComponent* Component : Actor->GetComponents()) Component->MarkPendingKill();
+    Actor->EndPlay();
+    // It leaves the physics scene now, so nothing hits it for the rest of the frame.
+    Actor->UnregisterAllComponents();
+}
+
+namespace
+{
+// Reflected references to a destroyed actor or its components are cleared, as the engine's
+// collector does, so no property of a live object ever points at freed memory.
+void ClearReferencesTo(AActor& Referencer, const TArray<AActor*>& Dying)
+{
+    auto IsDying = [&](const UObject* Object) {
+        for (const AActor* Actor : Dying)
+            if (Object == Actor || (Object && Object->GetOuter() == Actor)) return true;
+        return false;
+    };
+    for (UProperty* Property : Referencer.GetClass()->GetAllProperties())
+    {
+        if (auto* ObjectProperty = dynamic_cast<UObjectProperty*>(Property))
+        {
+            if (IsDying(ObjectProperty->GetValue(&Referencer))) ObjectProperty->SetValue(&Referencer, nullptr);
+        }
+        else if (auto* ArrayProperty = dynamic_cast<UArrayProperty*>(Property))
+        {
+            void* Array = ArrayProperty->ContainerPtrToValuePtr(&Referencer);
+            const FObjectArrayAccess& Access = ArrayProperty->GetAccess();
+            for (int32 Index = 0; Index < Access.Num(Array); ++Index)
+                if (IsDying(Access.Get(Array, Index))) Access.Set(Array, Index, nullptr);
+        }
+    }
+}
+} // namespace
+
+void UWorld::FreeDestroyedActors()
+{
+    TArray<AActor*> Dying;
+    for (AActor* Actor : ActorsView)
+        if (Actor->IsPendingKill()) Dying.Add(Actor);
+    if (Dying.empty()) return;
+
+    for (AActor* Actor : ActorsView)
+        if (!Actor->IsPendingKill()) ClearReferencesTo(*Actor, Dying);
+    for (AActor* Actor : Dying)
+    {
+        ActorsByName.Remove(Actor->GetFName());
+        ActorsView.Remove(Actor);
+    }
+    for (auto It = Actors.begin(); It != Actors.end();)
+    {
+        if ((*It)->IsPendingKill()) It = Actors.erase(It);
+        else ++It;
+    }
+}
+
+bool UWorld::LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+                             const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
+{
+    return PhysicsScene->LineTraceSingle(OutHit, Start, End, TraceChannel, Params, ResponseParam);
+}
+
+bool UWorld::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, const FRotator& Rotation, ECollisionChannel TraceChannel,
+                         const FCollisionShape& Shape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
+{
+    return PhysicsScene->SweepSingle(OutHit, Start, End, Rotation, TraceChannel, Shape, Params, ResponseParam);
+}
+
+void UWorld::AddPlayerController(AActor* Controller) { PlayerControllers.Add(Controller); }
+
+AActor* UWorld::GetPlayerController(int32 PlayerIndex) const
+{
+    return PlayerControllers.IsValidIndex(PlayerIndex) ? PlayerControllers[PlayerIndex].Get() : nullptr;
+}

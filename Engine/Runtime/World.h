@@ -1,0 +1,128 @@
+#pragma once
+// UWorld: the actors of one level in spawn order, game time on a fixed step, the physics
+// scene, and the frame: advance time, expire life spans, run what the caller adds (script
+// steps), tick actors and their components in spawn order, step physics, then free what
+// was destroyed.
+#include "Runtime/Actor.h"
+#include "Runtime/EngineTypes.h"
+
+#include <functional>
+
+class FPhysScene;
+
+struct FActorSpawnParameters
+{
+    /// Unique name in the world; empty picks "<Class>_<n>".
+    FName Name;
+    AActor* Owner = nullptr;
+    /// When set, the caller sets properties first and then calls FinishSpawningActor.
+    bool bDeferConstruction = false;
+};
+
+class UWorld : public UObject
+{
+    DECLARE_CLASS(UWorld, UObject)
+public:
+    UWorld();
+    ~UWorld() override;
+
+    /// A new world whose frames each last FixedDeltaSeconds of game time.
+    static TObjectOwner<UWorld> CreateWorld(float FixedDeltaSeconds, FName Name = "World");
+
+    UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
+
+    /// Spawns an actor of Class (which must derive from AActor) at a place.
+    AActor* SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& Params = {});
+    template <typename T> T* SpawnActor(const FVector& Location = FVector::ZeroVector, const FRotator& Rotation = FRotator::ZeroRotator,
+                                        const FActorSpawnParameters& Params = {})
+    {
+        return Cast<T>(SpawnActor(T::StaticClass(), Location, Rotation, Params));
+    }
+    template <typename T> T* SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& Params = {})
+    {
+        return Cast<T>(SpawnActor(Class, Location, Rotation, Params));
+    }
+    /// Completes a deferred spawn: joins the components to the world and, once play has
+    /// begun, starts the actor's play.
+    void FinishSpawningActor(AActor* Actor);
+
+    /// Live actors in spawn order (actors being destroyed are left out).
+    TArray<AActor*> GetActors() const;
+    /// Every actor including those marked for destruction, in spawn order.
+    const TArray<AActor*>& GetAllActorsIncludingPendingKill() const { return ActorsView; }
+    AActor* FindActorByName(FName Name) const;
+
+    /// Runs every actor's start of play, in spawn order.
+    void BeginPlay();
+    bool HasBegunPlay() const { return bBegunPlay; }
+
+    /// Runs one frame. BeforeActors runs after time has advanced, before any actor ticks.
+    void Tick(const std::function<void(UWorld&)>& BeforeActors = {});
+    /// Frames run so far.
+    uint64 GetFrameNumber() const { return FrameNumber; }
+    float GetDeltaSeconds() const { return FixedDeltaSeconds; }
+    /// Game time in seconds: (frames run) x step.
+    float GetTimeSeconds() const { return static_cast<float>(TimeSeconds); }
+    double GetTimeSecondsDouble() const { return TimeSeconds; }
+
+    FPhysScene& GetPhysicsScene() const { return *PhysicsScene; }
+
+    bool LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+                         const FCollisionQueryParams& Params,
+                         const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool SweepSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, const FRotator& Rotation, ECollisionChannel TraceChannel,
+                     const FCollisionShape& Shape, const FCollisionQueryParams& Params,
+                     const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+
+    /// Player controllers in the order they were added (index 0 is the first player).
+    void AddPlayerController(AActor* Controller);
+    /// The controller of a player, or none (also once it was destroyed).
+    AActor* GetPlayerController(int32 PlayerIndex) const;
+    /// The world's game mode, once one was spawned.
+    AActor* GetAuthGameMode() const { return GameMode.Get(); }
+    void SetAuthGameMode(AActor* InGameMode) { GameMode = InGameMode; }
+
+    /// Marks an actor for destruction (AActor::Destroy calls this).
+    void DestroyActor(AActor* Actor);
+
+private:
+    void ExpireLifeSpans();
+    void FreeDestroyedActors();
+    FName MakeUniqueActorName(UClass* Class);
+
+    float FixedDeltaSeconds = 1.f / 60.f;
+    uint64 FrameNumber = 0;
+    double TimeSeconds = 0.0;
+    bool bBegunPlay = false;
+    TArray<TObjectOwner<AActor>> Actors;
+    TArray<AActor*> ActorsView;
+    TMap<FName, AActor*> ActorsByName;
+    TMap<FString, int32> NameCounters;
+    TArray<TWeakObjectPtr<AActor>> PlayerControllers;
+    TWeakObjectPtr<AActor> GameMode;
+    std::unique_ptr<FPhysScene> PhysicsScene;
+};
+
+/// Iterates a world's live actors of class T (or derived) in spawn order.
+template <typename T = AActor> class TActorIterator
+{
+public:
+    explicit TActorIterator(const UWorld* World)
+    {
+        if (!World) return;
+        for (AActor* Actor : World->GetAllActorsIncludingPendingKill())
+            if (!Actor->IsPendingKill() && Actor->IsA<T>()) Found.Add(static_cast<T*>(Actor));
+    }
+    explicit operator bool() const { return Index < Found.Num(); }
+    TActorIterator& operator++()
+    {
+        ++Index;
+        return *this;
+    }
+    T* operator*() const { return Found[Index]; }
+    T* operator->() const { return Found[Index]; }
+
+private:
+    TArray<T*> Found;
+    int32 Index = 0;
+};

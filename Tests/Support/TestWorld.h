@@ -1,0 +1,38 @@
+#pragma once
+// FTestWorld: a small world for tests: spawn actors, begin play, step frames.
+#include "Runtime/World.h"
+
+#include <cmath>
+
+class FTestWorld
+{
+public:
+    explicit FTestWorld(float FramesPerSecond = 60.f) : World(UWorld::CreateWorld(1.f / FramesPerSecond)) {}
+
+    UWorld& operator*() const { return *World; }
+    UWorld* operator->() const { return World.get(); }
+    UWorld* Get() const { return World.get(); }
+
+    template <typename T> T* Spawn(const FVector& Location = FVector::ZeroVector, const FRotator& Rotation = FRotator::ZeroRotator, FName Name = NAME_None)
+    {
+        FActorSpawnParameters Params;
+        Params.Name = Name;
+        return World->SpawnActor<T>(Location, Rotation, Params);
+    }
+
+    /// A world-static box of the given half size.
+    class AStaticBox* SpawnBox(const FVector& Location, const FVector& Extent, FName Name = NAME_None);
+
+    void BeginPlay() { World->BeginPlay(); }
+    /// Runs Frames frames (beginning play first if needed).
+    void Step(int32 Frames = 1)
+    {
+        if (!World->HasBegunPlay()) World->BeginPlay();
+        for (int32 Frame = 0; Frame < Frames; ++Frame) World->Tick();
+    }
+    /// Runs as many frames as fit in Seconds of game time (rounded to the nearest frame).
+    void Simulate(float Seconds) { Step(static_cast<int32>(std::lround(Seconds / World->GetDeltaSeconds()))); }
+
+private:
+    TObjectOwner<UWorld> World;
+};
