@@ -94,7 +94,7 @@ struct FClassCreationParams
     const char* ConfigName; ///< "Game", "Engine", or null to keep the parent's
     FClassConstructor Constructor;
     UClass* (*SuperClassFn)();  ///< the parent's class registrant, or null for UObject
-    void (*NativesHook)();      ///< adds the native thunks by name, or null
+    void (*NativesHook)(UClass*); ///< adds the native thunks by name to the new class, or null
 };
 
 /// A class object: layout, flags, configuration, construction callback, reflected members

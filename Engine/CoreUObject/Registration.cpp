@@ -87,7 +87,7 @@ UClass* CreateNativeClass(const FClassCreationParams& Params)
     UClass* Super = Params.SuperClassFn ? Params.SuperClassFn() : nullptr;
     UClass* Class = new UClass(Params);
     Class->LinkToParent(Super, Super ? UObject::StaticClass() : Class);
-    if (Params.NativesHook) Params.NativesHook();
+    if (Params.NativesHook) Params.NativesHook(Class);
 
     auto& S = State();
     if (S.bRegisterAtCreation) Class->RegisterInPackage();

@@ -7,6 +7,7 @@
 #include "CoreUObject/Property.h"
 
 #include <cstddef>
+#include <type_traits>
 #include <functional>
 
 /// A class registrant: one virtual operation that creates the class object on the first
@@ -45,8 +46,20 @@ TArray<FString> GetDeferredRegistrationNames();
 /// within class; runs the native-function hook. Used by each class's StaticClass.
 UClass* CreateNativeClass(const FClassCreationParams& Params);
 
-template <typename T> void InternalConstructorWithInitializer(const FObjectInitializer& X) { new (X.GetObj()) T(X); }
-template <typename T> void InternalConstructorDefault(const FObjectInitializer& X) { new (X.GetObj()) T(); }
+template <typename T> void InternalConstructorWithInitializer(const FObjectInitializer& X)
+{
+    if constexpr (!std::is_abstract_v<T>) new (X.GetObj()) T(X);
+}
+template <typename T> void InternalConstructorDefault(const FObjectInitializer& X)
+{
+    if constexpr (!std::is_abstract_v<T>) new (X.GetObj()) T();
+}
+/// Classes with pure virtual operations have no construction callback (and no default object).
+template <typename T> constexpr FClassConstructor InternalConstructorFor(void (*Constructor)(const FObjectInitializer&))
+{
+    if constexpr (std::is_abstract_v<T>) return nullptr;
+    else return Constructor;
+}
 
 /// Declares a class's reflection entry points inside its body.
 #define DECLARE_CLASS(TClass, TSuperClass)                                                             \
@@ -72,7 +85,7 @@ public:
         if (!Class)                                                                                    \
         {                                                                                              \
             Class = CreateNativeClass({Package, ReflectedName, #TClass, sizeof(TClass), CreationFlags,  \
-                                       Config, &InternalConstructor##Form<TClass>,                     \
+                                       Config, InternalConstructorFor<TClass>(&InternalConstructor##Form<TClass>), \
                                        &TClass::Super::StaticClass, NativesHook});                     \
         }                                                                                              \
         return Class;                                                                                  \

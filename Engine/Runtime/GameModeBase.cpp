@@ -1,0 +1,6 @@
+#include "Runtime/GameModeBase.h"
+
+IMPLEMENT_ENGINE_CLASS(AGameModeBase, "GameModeBase", "Game", WithInitializer, CLASS_Native | CLASS_Abstract | CLASS_Config | CLASS_NotPlaceable | CLASS_Transient)
+
+AGameModeBase::AGameModeBase() : AGameModeBase(FObjectInitializer::Get()) {}
+AGameModeBase::AGameModeBase(const FObjectInitializer& ObjectInitializer) : AActor(ObjectInitializer) {}

@@ -1,0 +1,25 @@
+#pragma once
+// AGameModeBase: what the launcher needs of a level's rules object. The game mode the
+// project settings name spawns the first player's controller and pawn when play starts.
+#include "Runtime/Actor.h"
+
+#include <functional>
+
+class AGameModeBase : public AActor
+{
+    DECLARE_CLASS(AGameModeBase, AActor)
+public:
+    AGameModeBase();
+    explicit AGameModeBase(const FObjectInitializer& ObjectInitializer);
+
+    /// Class of the pawn spawned for the player; none leaves the player without a pawn.
+    UClass* DefaultPawnClass = nullptr;
+    /// Class of the HUD created for the player's view.
+    UClass* HUDClass = nullptr;
+
+    /// Spawns the first player's controller and pawn at the level's player start, lets
+    /// ConfigurePawn (when set) set the pawn's properties, possesses it and creates the HUD.
+    /// PawnClassOverride, when set, replaces DefaultPawnClass. Returns the pawn, or the
+    /// message of what stopped it (no pawn class, ConfigurePawn failed).
+    virtual TResult<AActor*> StartPlayer(UClass* PawnClassOverride, const std::function<FStatus(AActor& Pawn)>& ConfigurePawn) = 0;
+};
