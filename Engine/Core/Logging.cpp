@@ -15,7 +15,7 @@ struct FLogState
 
 FLogState& State()
 {
-    static FLogState Instance;
+    static FLogState& Instance = *new FLogState;
     return Instance;
 }
 

@@ -7,7 +7,7 @@ namespace
 // Interned texts live for the whole process; std::set never moves its nodes.
 std::set<FString, std::less<>>& NameTable()
 {
-    static std::set<FString, std::less<>> Table;
+    static auto& Table = *new std::set<FString, std::less<>>; // names outlive every static
     return Table;
 }
 

@@ -13,7 +13,7 @@ struct FClassRegistry
 
 FClassRegistry& Registry()
 {
-    static FClassRegistry Instance;
+    static FClassRegistry& Instance = *new FClassRegistry; // lives as long as the classes
     return Instance;
 }
 } // namespace

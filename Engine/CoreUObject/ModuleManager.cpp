@@ -14,7 +14,8 @@ FString GetGameName()
 
 FModuleManager& FModuleManager::Get()
 {
-    static FModuleManager Instance;
+    // Never destroyed: modules and registries outlive every static that might use them.
+    static FModuleManager& Instance = *new FModuleManager;
     return Instance;
 }
 

@@ -24,7 +24,8 @@ struct FObjectArrayState
 
 FObjectArrayState& ObjectArray()
 {
-    static FObjectArrayState State;
+    // Never destroyed: objects freed during static destruction still find their slot.
+    static FObjectArrayState& State = *new FObjectArrayState;
     return State;
 }
 

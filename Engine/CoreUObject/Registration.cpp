@@ -28,7 +28,7 @@ struct FRegistrationState
 
 FRegistrationState& State()
 {
-    static FRegistrationState Instance;
+    static FRegistrationState& Instance = *new FRegistrationState;
     return Instance;
 }
 

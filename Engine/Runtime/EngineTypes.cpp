@@ -21,8 +21,8 @@ FCollisionProfile MakeProfile(const char* Name, ECollisionEnabled::Type Enabled,
 
 TMap<FName, FCollisionProfile>& Profiles()
 {
-    static TMap<FName, FCollisionProfile> Table = [] {
-        TMap<FName, FCollisionProfile> Built;
+    static TMap<FName, FCollisionProfile>& Table = *[] {
+        auto* Built = new TMap<FName, FCollisionProfile>;
         using namespace ECollisionEnabled;
         for (const FCollisionProfile& Profile : {
                  MakeProfile("NoCollision", NoCollision, ECC_WorldStatic, ECR_Ignore),
@@ -34,7 +34,7 @@ TMap<FName, FCollisionProfile>& Profiles()
                  MakeProfile("PhysicsActor", QueryAndPhysics, ECC_PhysicsBody, ECR_Block),
                  MakeProfile("Trigger", QueryOnly, ECC_WorldDynamic, ECR_Overlap, {{ECC_Visibility, ECR_Ignore}, {ECC_Camera, ECR_Ignore}}),
              })
-            Built.Add(Profile.Name, Profile);
+            Built->Add(Profile.Name, Profile);
         return Built;
     }();
     return Table;
