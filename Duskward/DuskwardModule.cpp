@@ -6,6 +6,15 @@
 #include "CoreUObject/ModuleManager.h"
 
 #include "Ambience/MyActorTest.h"
+#include "Player/DuskwardCharacter.h"
+#include "Player/DuskwardGameMode.h"
+#include "Player/DuskwardHUD.h"
+#include "Player/DuskwardProjectile.h"
+#include "Navigation/NavPoint.h"
+#include "Navigation/PathPlanner.h"
+#include "Ambience/PostProcessingManager.h"
+#include "Monster/ThirdPersonCharacter.h"
+#include "Monster/Monster.h"
 
 IMPLEMENT_PRIMARY_GAME_MODULE(FDefaultGameModuleImpl, Duskward, "Duskward")
 
@@ -41,7 +50,16 @@ template <typename T> FDuskwardClassEntry ClassEntry(const char* CppName)
 // Registration order: alphabetical by reflected name, except that the monster follows its
 // game parent, the third-person character, and so comes last.
 const FDuskwardClassEntry DuskwardClasses[] = {
+    ClassEntry<ADuskwardCharacter>("ADuskwardCharacter"),
+    ClassEntry<ADuskwardGameMode>("ADuskwardGameMode"),
+    ClassEntry<ADuskwardHUD>("ADuskwardHUD"),
+    ClassEntry<ADuskwardProjectile>("ADuskwardProjectile"),
     ClassEntry<AMyActorTest>("AMyActorTest"),
+    ClassEntry<ANavPoint>("ANavPoint"),
+    ClassEntry<APathPlanner>("APathPlanner"),
+    ClassEntry<APostProcessingManager>("APostProcessingManager"),
+    ClassEntry<AThirdPersonCharacter>("AThirdPersonCharacter"),
+    ClassEntry<AMonster>("AMonster"),
 };
 
 struct FQueueDuskwardClasses

@@ -1,7 +1,4 @@
-#include "Runtime/Engine.h"
+// The `duskward` program.
+#include "Launch/Launcher.h"
 
-int main()
-{
-    FEngine::Initialize();
-    return 0;
-}
+int main(int argc, char** argv) { return RunLauncher(argc, argv); }

@@ -46,6 +46,8 @@ public:
     virtual void Tick(float DeltaSeconds);
     /// Debug tools read this; game behaviour never does.
     virtual void GetDebugDescription(FDebugDescription& Out) const { (void)Out; }
+    /// Set-up problems a level check reports for this placed actor (one line each).
+    virtual void CheckForErrors(TArray<FString>& OutProblems) const { (void)OutProblems; }
 
     /// Runs BeginPlay once, then the components' BeginPlay.
     void DispatchBeginPlay();

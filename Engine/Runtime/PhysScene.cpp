@@ -1,5 +1,6 @@
 #include "Runtime/PhysScene.h"
 #include "Runtime/Actor.h"
+#include "Runtime/OverlapEvents.h"
 #include "Runtime/PrimitiveComponent.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -336,6 +337,8 @@ void FPhysScene::Step(float DeltaSeconds)
         Component.RelativeRotation = FromBulletBasis(Transform.getBasis());
     }
 }
+
+void FPhysScene::UpdateOverlaps() { FOverlapTracker::UpdateOverlaps(Impl->World); }
 
 bool FPhysScene::LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel Channel,
                                  const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const

@@ -45,6 +45,10 @@ public:
     /// their components.
     void Step(float DeltaSeconds);
 
+    /// The frame's overlap pass (OverlapEvents.h): raises begin and end overlap events for
+    /// the pairs of components that started or stopped overlapping since the last pass.
+    void UpdateOverlaps();
+
     /// The first body along the segment whose response to Channel is Block.
     bool LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel Channel,
                          const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const;

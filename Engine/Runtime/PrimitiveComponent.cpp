@@ -9,6 +9,32 @@
 
 IMPLEMENT_ENGINE_CLASS(UPrimitiveComponent, "PrimitiveComponent", "Engine", WithInitializer, CLASS_Native | CLASS_Abstract)
 
+UScriptStruct* StaticStruct_HitResult()
+{
+    // The weak references to the struck actor and component are not reflected: handlers
+    // reach them through the event's own OtherActor and OtherComp parameters.
+    static UScriptStruct* Struct = [] {
+        auto* Built = new UScriptStruct("HitResult", "FHitResult", sizeof(FHitResult));
+        constexpr uint64 Flags = CPF_Edit | CPF_BlueprintVisible;
+        FPropertyListBuilder(sizeof(FHitResult))
+            .Bool("bBlockingHit", BOOL_SETTER(FHitResult, bBlockingHit), Flags)
+            .Bool("bStartPenetrating", BOOL_SETTER(FHitResult, bStartPenetrating), Flags)
+            .Float("Time", MEMBER_OFFSET(FHitResult, Time), Flags | CPF_PlainData)
+            .Float("Distance", MEMBER_OFFSET(FHitResult, Distance), Flags | CPF_PlainData)
+            .Struct("Location", MEMBER_OFFSET(FHitResult, Location), Flags, &StaticStruct_Vector)
+            .Struct("ImpactPoint", MEMBER_OFFSET(FHitResult, ImpactPoint), Flags, &StaticStruct_Vector)
+            .Struct("Normal", MEMBER_OFFSET(FHitResult, Normal), Flags, &StaticStruct_Vector)
+            .Struct("ImpactNormal", MEMBER_OFFSET(FHitResult, ImpactNormal), Flags, &StaticStruct_Vector)
+            .Struct("TraceStart", MEMBER_OFFSET(FHitResult, TraceStart), Flags, &StaticStruct_Vector)
+            .Struct("TraceEnd", MEMBER_OFFSET(FHitResult, TraceEnd), Flags, &StaticStruct_Vector)
+            .Float("PenetrationDepth", MEMBER_OFFSET(FHitResult, PenetrationDepth), Flags | CPF_PlainData)
+            .CreateIn(Built);
+        Built->StaticLink();
+        return Built;
+    }();
+    return Struct;
+}
+
 const char* DW_MEMBER_NAME(const char* QualifiedMember)
 {
     const char* Name = QualifiedMember;
@@ -75,6 +101,14 @@ void UPrimitiveComponent::SetCollisionResponseToAllChannels(ECollisionResponse R
 bool UPrimitiveComponent::CanBeWalkedOn() const
 {
     return CanCharacterStepUpOn != ECB_No && BodyInstance.WalkableSlopeOverride.WalkableSlopeBehavior != WalkableSlope_Unwalkable;
+}
+
+bool UPrimitiveComponent::IsOverlappingActor(const AActor* Other) const
+{
+    if (!Other) return false;
+    for (const UPrimitiveComponent* Component : OverlappingComponents)
+        if (Component->GetOwner() == Other) return true;
+    return false;
 }
 
 bool UPrimitiveComponent::IsSimulatingPhysics(FName) const

@@ -38,6 +38,10 @@ struct FComponentHitParms
     FHitResult Hit;
 };
 
+/// The reflected form of FHitResult (its plain members), for hit-event parameters.
+UScriptStruct* StaticStruct_HitResult();
+
+/// Parameters of the overlap events (begin and end), in the order of the bound function's parameters.
 struct FComponentBeginOverlapParms
 {
     AActor* OtherActor = nullptr;
@@ -135,6 +139,17 @@ public:
     /// Re-creates the physics body after a shape or collision setting changed.
     void RecreatePhysicsState();
 
+    /// Components of other actors this one overlaps, as of the world's last overlap pass,
+    /// in the order the overlaps began.
+    const TArray<UPrimitiveComponent*>& GetOverlappingComponents() const { return OverlappingComponents; }
+    /// Whether Other was overlapping this component at the last overlap pass.
+    bool IsOverlappingComponent(const UPrimitiveComponent* Other) const
+    {
+        return Other && OverlappingComponents.Contains(const_cast<UPrimitiveComponent*>(Other));
+    }
+    /// Whether any component of Other was overlapping this component at the last pass.
+    bool IsOverlappingActor(const AActor* Other) const;
+
 protected:
     void OnRegister() override;
     void OnUnregister() override;
@@ -145,4 +160,9 @@ private:
     void DestroyPhysicsState();
 
     FPhysicsBody* PhysicsBody = nullptr;
+    /// Kept by the overlap pass only (both sides of a pair list each other). A component
+    /// that leaves the world stays listed until the next pass ends its overlaps, which runs
+    /// before destroyed actors are freed.
+    TArray<UPrimitiveComponent*> OverlappingComponents;
+    friend struct FOverlapTracker;
 };

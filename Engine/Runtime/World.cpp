@@ -102,6 +102,7 @@ void UWorld::Tick(const std::function<void(UWorld&)>& BeforeActors)
         }
     }
     PhysicsScene->Step(FixedDeltaSeconds);
+    PhysicsScene->UpdateOverlaps();
     FreeDestroyedActors();
 }
 

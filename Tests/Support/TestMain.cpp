@@ -1,4 +1,7 @@
-// Test programs start the engine once, as the game does, before any test runs.
+// Test programs start the engine once, as the game does, before any test runs: the
+// project's collision settings first (constructors set profiles on their components),
+// then the class registrations and default objects.
+#include "Content/CollisionSettings.h"
 #include "Runtime/Engine.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +9,13 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    FLoadProblems Problems;
+    FCollisionSettings::Load(FCollisionSettings::GetSettingsFile(), Problems);
+    if (!Problems.IsEmpty())
+    {
+        std::fprintf(stderr, "%s\n", Problems.ToString().c_str());
+        return 2;
+    }
     FEngine::Initialize();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,108 @@
+#include "GraphSupport.h"
+
+#include "Core/Math.h"
+#include "Runtime/GameFramework/CameraComponent.h"
+#include "Runtime/GameFramework/Character.h"
+#include "Runtime/GameFramework/GameplayStatics.h"
+#include "Runtime/PhysicsActors.h"
+#include "Runtime/World.h"
+
+#include <cmath>
+
+namespace DuskwardGraphs
+{
+bool FActorVariable::Bind(const AActor& Actor, FName Name, bool bIsBool, FString& Problem)
+{
+    const UProperty* Property = Actor.GetClass()->FindPropertyByName(Name);
+    FloatProperty = bIsBool ? nullptr : dynamic_cast<const UFloatProperty*>(Property);
+    BoolProperty = bIsBool ? dynamic_cast<const UBoolProperty*>(Property) : nullptr;
+    if (IsBound()) return true;
+    const char* Wanted = bIsBool ? "bool" : "number";
+    Problem = Property ? Actor.GetClass()->GetName() + "." + Name.ToString() + " is a " + Property->GetKindName() + ", not a " + Wanted
+                       : Actor.GetClass()->GetName() + " has no " + Wanted + " variable " + Name.ToString();
+    return false;
+}
+
+float FActorVariable::GetFloat(const AActor& Actor) const { return FloatProperty ? FloatProperty->GetValue(&Actor) : 0.f; }
+
+bool FActorVariable::GetBool(const AActor& Actor) const { return BoolProperty && BoolProperty->GetValue(&Actor); }
+
+void FActorVariable::SetBool(AActor& Actor, bool bValue) const
+{
+    if (BoolProperty) BoolProperty->SetValue(&Actor, bValue);
+}
+
+bool FPreparedCall::Bind(UObject& Target, FName Function, FString& Problem)
+{
+    TResult<FFunctionCall> Prepared = FFunctionCall::Prepare(&Target, Function);
+    if (!Prepared)
+    {
+        Call.reset();
+        BoundTarget = nullptr;
+        Problem = Prepared.GetError();
+        return false;
+    }
+    Call.emplace(*Prepared);
+    BoundTarget = &Target;
+    return true;
+}
+
+void FPreparedCall::Invoke(FName Param, float Value)
+{
+    // The parameter was checked when the graph bound the call; a failure leaves it at 0.
+    (void)Call->SetParam(Param, Value);
+    Call->Invoke();
+}
+
+bool FPreparedCall::GetBoolResult() const
+{
+    TResult<FPropertyValue> Result = Call->GetReturnValue();
+    const bool* Flag = Result ? std::get_if<bool>(&*Result) : nullptr;
+    return Flag && *Flag;
+}
+
+void ReportDisabledGraph(const char* Graph, const AActor& Actor, const FString& Problem)
+{
+    UE_LOG(Warning, "content graph %s on %s: %s; the graph does nothing", Graph, Actor.GetName().c_str(), Problem.c_str());
+}
+
+bool IsVolumeOfKind(const AActor& Other, FName Kind)
+{
+    if (Other.ActorHasTag(Kind)) return true;
+    return Other.IsA<ATriggerBox>() && Other.GetName().starts_with(Kind.ToString());
+}
+
+ACharacter* FindPlayerCharacter(const AActor& Self) { return UGameplayStatics::GetPlayerCharacter(&Self, 0); }
+
+void GetCapsuleSize(const ACharacter& Character, float& OutRadius, float& OutHalfHeight)
+{
+    const UCapsuleComponent* Capsule = Character.GetCapsuleComponent();
+    OutRadius = Capsule ? Capsule->GetScaledCapsuleRadius() : 0.f;
+    OutHalfHeight = Capsule ? Capsule->GetScaledCapsuleHalfHeight() : 0.f;
+}
+
+UCameraComponent* FindFirstPersonCamera(const AActor& Player)
+{
+    TResult<UObject*> Camera = GetPropertyValueAs<UObject*>(&Player, "FirstPersonCameraComponent");
+    return Camera ? Cast<UCameraComponent>(*Camera) : nullptr;
+}
+
+bool IsWithinCone(const FVector& Origin, const FVector& Forward, const FVector& Target, float Range, float HalfAngleDegrees)
+{
+    const FVector ToTarget = Target - Origin;
+    const float DistanceSquared = ToTarget.SizeSquared();
+    if (DistanceSquared > Range * Range) return false;
+    if (DistanceSquared < 1e-4f) return true;
+    const float Cosine = (Forward | ToTarget) / std::sqrt(DistanceSquared);
+    return Cosine >= std::cos(FMath::DegreesToRadians(HalfAngleDegrees));
+}
+
+bool HasClearLine(const UWorld& World, const FVector& From, const FVector& To, const AActor* IgnoreA, const AActor* IgnoreB)
+{
+    FCollisionQueryParams Params;
+    Params.AddIgnoredActor(IgnoreA);
+    Params.AddIgnoredActor(IgnoreB);
+    FHitResult Hit;
+    return !World.LineTraceSingle(Hit, From, To, ECC_WorldStatic, Params);
+}
+} // namespace DuskwardGraphs

@@ -1,0 +1,85 @@
+#pragma once
+// What the game's content graphs share: Blueprint variables read by name, calls of reflected
+// functions prepared once, the volume kinds a level marks, and the sight tests (cones and
+// line traces). Graphs reach the game's classes only through reflection: property and
+// function names, never a game header.
+#include "CoreUObject/PropertyAccess.h"
+#include "Runtime/Actor.h"
+
+#include <optional>
+
+class ACharacter;
+class UCameraComponent;
+
+namespace DuskwardGraphs
+{
+/// A number or flag of an actor, found by name once; reading it each frame reflects the
+/// value a level, a Blueprint default or a script gave it most recently.
+class FActorVariable
+{
+public:
+    /// Finds the property on Actor's class; false (with Problem filled) when it is missing or
+    /// not of the kind the graph expects (float or bool).
+    bool Bind(const AActor& Actor, FName Name, bool bIsBool, FString& Problem);
+    bool IsBound() const { return FloatProperty || BoolProperty; }
+    float GetFloat(const AActor& Actor) const;
+    bool GetBool(const AActor& Actor) const;
+    /// Writes a flag; the graph only writes flags it bound.
+    void SetBool(AActor& Actor, bool bValue) const;
+
+private:
+    const UFloatProperty* FloatProperty = nullptr;
+    const UBoolProperty* BoolProperty = nullptr;
+};
+
+/// A reflected function of one object, prepared once and invoked as often as needed.
+class FPreparedCall
+{
+public:
+    /// False (with Problem filled) when Target's class has no such function.
+    bool Bind(UObject& Target, FName Function, FString& Problem);
+    bool IsBound() const { return Call.has_value(); }
+    bool IsBoundTo(const UObject* Target) const { return Call && BoundTarget == Target; }
+    /// Calls with no parameters (or the ones set last time).
+    void Invoke() { Call->Invoke(); }
+    /// Calls with one float parameter.
+    void Invoke(FName Param, float Value);
+    /// The bool the last call returned (false when it returns something else).
+    bool GetBoolResult() const;
+
+private:
+    std::optional<FFunctionCall> Call;
+    const UObject* BoundTarget = nullptr;
+};
+
+/// Reports, once per graph instance, why the graph does nothing on this actor.
+void ReportDisabledGraph(const char* Graph, const AActor& Actor, const FString& Problem);
+
+/// The volume kinds a level marks on its trigger boxes.
+namespace FVolumeKinds
+{
+/// While the player stands inside one, monsters flee.
+inline const FName SafeZone{"SafeZone"};
+/// Standing inside one recharges the player's light.
+inline const FName Charger{"Charger"};
+} // namespace FVolumeKinds
+
+/// Whether Other is a volume of Kind: an actor tagged Kind, or a trigger box whose name
+/// begins with Kind ("SafeZone", "SafeZone_Refuge"), the convention for levels, which
+/// cannot give tags to placed actors.
+bool IsVolumeOfKind(const AActor& Other, FName Kind);
+
+/// The player's character (player 0) of Self's world, or none.
+ACharacter* FindPlayerCharacter(const AActor& Self);
+/// The character's capsule radius and half height (0 without a capsule).
+void GetCapsuleSize(const ACharacter& Character, float& OutRadius, float& OutHalfHeight);
+/// The player character's first-person camera, from its reflected "FirstPersonCameraComponent".
+UCameraComponent* FindFirstPersonCamera(const AActor& Player);
+
+/// Whether Target lies within Range of Origin and within HalfAngleDegrees of the direction
+/// Forward (a unit vector). A target at the origin itself counts as inside.
+bool IsWithinCone(const FVector& Origin, const FVector& Forward, const FVector& Target, float Range, float HalfAngleDegrees);
+/// Whether an ECC_WorldStatic line trace from From to To meets nothing that blocks it,
+/// leaving out the two actors at its ends.
+bool HasClearLine(const UWorld& World, const FVector& From, const FVector& To, const AActor* IgnoreA, const AActor* IgnoreB);
+} // namespace DuskwardGraphs

@@ -1,0 +1,79 @@
+// The light hurts: every frame the player is Firing and the monster stands in the light,
+// within the player's LightRange and LightConeAngle degrees of the first-person camera's
+// view (its body at the camera's height), with nothing static between the camera and the
+// monster, the monster's GetHurt
+// gets that frame's time. The light's reach and width are the player's variables, since
+// they describe the player's lamp.
+#include "GraphSupport.h"
+
+#include "Content/ContentGraphRegistry.h"
+#include "Core/Math.h"
+#include "Runtime/GameFramework/CameraComponent.h"
+#include "Runtime/GameFramework/Character.h"
+#include "Runtime/World.h"
+
+#include <memory>
+
+namespace
+{
+using namespace DuskwardGraphs;
+
+class FMonsterLightPainGraph : public FActorGraph
+{
+public:
+    void ReceiveBeginPlay(AActor& Self) override
+    {
+        FString Problem;
+        if (!GetHurt.Bind(Self, "GetHurt", Problem)) return ReportDisabledGraph("MonsterLightPain", Self, Problem);
+    }
+    void ReceiveTick(AActor& Self, float DeltaSeconds) override
+    {
+        const ACharacter* Player = GetHurt.IsBound() ? FindPlayerCharacter(Self) : nullptr;
+        if (!Player || !BindPlayer(Self, *Player) || !Firing.GetBool(*Player)) return;
+        FVector Eye;
+        FRotator View;
+        Camera->GetCameraView(Eye, View);
+        const FVector Target = AimPoint(Self, Eye);
+        if (!IsWithinCone(Eye, View.Vector(), Target, LightRange.GetFloat(*Player), LightConeAngle.GetFloat(*Player))) return;
+        if (!HasClearLine(*Self.GetWorld(), Eye, Target, Player, &Self)) return;
+        GetHurt.Invoke("deltaSeconds", DeltaSeconds);
+    }
+
+private:
+    /// Where the light must reach: the monster's body at the camera's height (its vertical
+    /// axis, within the capsule), so a monster right in front of the player is lit even
+    /// though its centre lies well below the view.
+    static FVector AimPoint(const AActor& Self, const FVector& Eye)
+    {
+        FVector Point = Self.GetActorLocation();
+        float Radius = 0.f, HalfHeight = 0.f;
+        if (const auto* Monster = Cast<ACharacter>(&Self)) GetCapsuleSize(*Monster, Radius, HalfHeight);
+        Point.Z = FMath::Clamp(Eye.Z, Point.Z - HalfHeight, Point.Z + HalfHeight);
+        return Point;
+    }
+
+    /// Finds the player's light variables and camera once per player; false while they are missing.
+    bool BindPlayer(const AActor& Self, const ACharacter& Player)
+    {
+        if (BoundPlayer.Get() == &Player) return bPlayerReady;
+        BoundPlayer = &Player;
+        FString Problem;
+        Camera = FindFirstPersonCamera(Player);
+        bPlayerReady = Firing.Bind(Player, "Firing", true, Problem) && LightRange.Bind(Player, "LightRange", false, Problem) &&
+                       LightConeAngle.Bind(Player, "LightConeAngle", false, Problem);
+        if (bPlayerReady && !Camera) Problem = Player.GetName() + " has no first-person camera", bPlayerReady = false;
+        if (!bPlayerReady) ReportDisabledGraph("MonsterLightPain", Self, "the player's light cannot be seen: " + Problem);
+        return bPlayerReady;
+    }
+
+    FPreparedCall GetHurt;
+    TWeakObjectPtr<const ACharacter> BoundPlayer;
+    bool bPlayerReady = false;
+    const UCameraComponent* Camera = nullptr;
+    FActorVariable Firing;
+    FActorVariable LightRange;
+    FActorVariable LightConeAngle;
+};
+
+const FContentGraphRegistrant RegisterMonsterLightPain("MonsterLightPain", [] { return std::make_unique<FMonsterLightPainGraph>(); });
+} // namespace

@@ -1,0 +1,48 @@
+// Sight: a monster notices the player it can see: within SightRadius of the monster,
+// within SightAngle degrees of the way it faces, and with nothing static in between (an
+// ECC_WorldStatic line trace from the monster to the player, leaving both out). It then
+// calls DetectPlayer every frame the player stays in view; the monster itself decides
+// whether that matters (only while it wanders).
+#include "GraphSupport.h"
+
+#include "Content/ContentGraphRegistry.h"
+#include "Runtime/GameFramework/Character.h"
+#include "Runtime/World.h"
+
+#include <memory>
+
+namespace
+{
+using namespace DuskwardGraphs;
+
+class FMonsterSightGraph : public FActorGraph
+{
+public:
+    void ReceiveBeginPlay(AActor& Self) override
+    {
+        FString Problem;
+        bReady = SightRadius.Bind(Self, "SightRadius", false, Problem) && SightAngle.Bind(Self, "SightAngle", false, Problem) &&
+                 DetectPlayer.Bind(Self, "DetectPlayer", Problem);
+        if (!bReady) ReportDisabledGraph("MonsterSight", Self, Problem);
+    }
+    void ReceiveTick(AActor& Self, float DeltaSeconds) override
+    {
+        (void)DeltaSeconds;
+        const ACharacter* Player = bReady ? FindPlayerCharacter(Self) : nullptr;
+        if (!Player) return;
+        const FVector Eye = Self.GetActorLocation();
+        const FVector Target = Player->GetActorLocation();
+        if (!IsWithinCone(Eye, Self.GetActorForwardVector(), Target, SightRadius.GetFloat(Self), SightAngle.GetFloat(Self))) return;
+        if (!HasClearLine(*Self.GetWorld(), Eye, Target, &Self, Player)) return;
+        DetectPlayer.Invoke();
+    }
+
+private:
+    bool bReady = false;
+    FActorVariable SightRadius;
+    FActorVariable SightAngle;
+    FPreparedCall DetectPlayer;
+};
+
+const FContentGraphRegistrant RegisterMonsterSight("MonsterSight", [] { return std::make_unique<FMonsterSightGraph>(); });
+} // namespace

@@ -1,0 +1,61 @@
+#include "Ambience/PostProcessingManager.h"
+
+#include "DuskwardModule.h"
+#include "Player/DuskwardCharacter.h"
+#include "Runtime/GameFramework/GameplayStatics.h"
+#include "Runtime/PostProcessVolume.h"
+#include "Runtime/World.h"
+
+#include <cmath>
+#include <limits>
+
+IMPLEMENT_DUSKWARD_CLASS(APostProcessingManager, "PostProcessingManager", CLASS_None, nullptr, Default, nullptr)
+IMPLEMENT_DUSKWARD_REGISTRATION(APostProcessingManager,
+    Desc.ClassFlags = DuskwardExportedClassFlags;
+    Desc.Properties.Object<APostProcessVolume>("PPVol", MEMBER_OFFSET(APostProcessingManager, PPVol),
+                                               CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData);)
+
+namespace
+{
+/// Whole points of health, truncated toward zero. Values no 32-bit integer holds cannot
+/// come from play; they saturate (and NaN counts as 0) instead of being undefined.
+int64 WholePoints(float Health)
+{
+    if (std::isnan(Health)) return 0;
+    constexpr float Lowest = -2147483648.f; // -2^31, exact in a float
+    if (Health < Lowest) return std::numeric_limits<int32>::min();
+    if (Health >= -Lowest) return std::numeric_limits<int32>::max();
+    return static_cast<int32>(Health);
+}
+} // namespace
+
+APostProcessingManager::APostProcessingManager() { PrimaryActorTick.bCanEverTick = true; }
+
+void APostProcessingManager::BeginPlay()
+{
+    Super::BeginPlay();
+    Player = Cast<ADuskwardCharacter>(UGameplayStatics::GetPlayerCharacter(this, 0));
+}
+
+void APostProcessingManager::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    const ADuskwardCharacter* Character = Player.Get();
+    if (!PPVol || !Character) return;
+    PPVol->Settings.VignetteIntensity = ComputeVignetteIntensity(Character->Health, UGameplayStatics::GetTimeSeconds(this));
+}
+
+float APostProcessingManager::ComputeVignetteIntensity(float Health, float GameTimeSeconds)
+{
+    // 64-bit so that even a saturated count leaves 100 - h defined; in play it is tiny.
+    const int64 PointsBelowFull = 100 - WholePoints(Health);
+    float Intensity = static_cast<float>(PointsBelowFull);
+    Intensity = Intensity * 0.01f;
+    Intensity = Intensity * 0.3f;
+    if (static_cast<double>(Intensity) > 0.1)
+    {
+        const float Pulse = std::sin(GameTimeSeconds);
+        Intensity = static_cast<float>(static_cast<double>(Pulse) * 0.05 + static_cast<double>(Intensity));
+    }
+    return Intensity;
+}

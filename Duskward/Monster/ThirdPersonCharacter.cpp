@@ -1,0 +1,23 @@
+#include "Monster/ThirdPersonCharacter.h"
+
+#include "DuskwardModule.h"
+
+IMPLEMENT_DUSKWARD_CLASS(AThirdPersonCharacter, "ThirdPersonCharacter", CLASS_None, "Game", Default, nullptr)
+IMPLEMENT_DUSKWARD_REGISTRATION(AThirdPersonCharacter,
+    Desc.ClassFlags = DuskwardExportedClassFlags;
+    Desc.Properties.Float("BaseLookUpRate", MEMBER_OFFSET(AThirdPersonCharacter, BaseLookUpRate),
+                          CPF_VisibleAnywhere | CPF_BlueprintReadOnlyAccess | CPF_PlainData);)
+
+// BaseLookUpRate keeps the zeroed object memory as its default.
+AThirdPersonCharacter::AThirdPersonCharacter()
+{
+    PrimaryActorTick.bCanEverTick = true;
+    // The facing belongs to the character itself, never to whatever controls it.
+    bUseControllerRotationPitch = false;
+    bUseControllerRotationYaw = false;
+    bUseControllerRotationRoll = false;
+}
+
+void AThirdPersonCharacter::BeginPlay() { Super::BeginPlay(); }
+
+void AThirdPersonCharacter::Tick(float DeltaSeconds) { Super::Tick(DeltaSeconds); }

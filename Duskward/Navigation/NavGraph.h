@@ -1,0 +1,77 @@
+#pragma once
+// FNavGraph: the planner's picture of its navigation points, taken when it collects them:
+// the collected (tagged) points and every untagged point their links reach, numbered so
+// that points near each other in the level get numbers near each other (a search then
+// touches few cache lines); each point's links resolved once to numbers, in Neighbors
+// order, with their lengths; locations in a flat array; and a grid that finds the collected
+// point nearest to a position, the earlier collected among equal distances.
+//
+// Distances are computed once with the same single-precision operations the points
+// themselves use, so every value a search reads is bit for bit the value it would compute
+// from the actors. The picture holds because the graph is exactly what the level holds:
+// nothing in the game moves or relinks a navigation point at run time (checking would cost
+// a visit to every point's actor on every search, more than the search itself). Points
+// that leave play are the one change the picture follows: they are dropped.
+#include "CoreUObject/WeakObjectPtr.h"
+#include "Navigation/NavPointGrid.h"
+
+#include <span>
+
+class ANavPoint;
+
+class FNavGraph
+{
+public:
+    struct FLink
+    {
+        int32 To;
+        /// FVector::Dist between the two points' locations.
+        float Length;
+    };
+
+    /// Takes the picture. Collected are the points a search may start or end at, in order.
+    void Build(const TArray<ANavPoint*>& Collected);
+    /// Forgets every point.
+    void Reset() { Build({}); }
+
+    /// Drops every point that has left play: its links, its place among the collected
+    /// points and in the nearest-point grid. Returns how many collected points survive.
+    int32 RemoveDeadPoints();
+
+    int32 Num() const { return Locations.Num(); }
+    /// Collected points still in play.
+    int32 NumCollected() const { return LiveCollected; }
+
+    const FVector& GetLocation(int32 Node) const { return Locations[Node]; }
+    /// Links of a point in Neighbors order (empty entries and dead points left out).
+    std::span<const FLink> GetLinks(int32 Node) const
+    {
+        return {Links.data() + LinkStart[Node], static_cast<size_t>(LinkStart[Node + 1] - LinkStart[Node])};
+    }
+    /// The actor behind a number, or null once it has left play.
+    ANavPoint* GetPoint(int32 Node) const;
+    /// The live collected points, in collection order.
+    TArray<ANavPoint*> GetCollectedPoints() const;
+
+    /// The live collected point nearest to Position (FVector::Dist; ties to the earlier
+    /// collected); NoNavNode when none is left.
+    int32 FindNearest(const FVector& Position) const
+    {
+        const int32 Place = Nearest.FindNearest(Position);
+        return Place == NoNavNode ? NoNavNode : CollectedNodes[Place];
+    }
+
+private:
+    void RebuildNearest();
+
+    TArray<TWeakObjectPtr<ANavPoint>> Points;
+    TArray<FVector> Locations;
+    /// Links of point N are Links[LinkStart[N] .. LinkStart[N + 1]).
+    TArray<int32> LinkStart;
+    TArray<FLink> Links;
+    TArray<bool> Alive;
+    /// Number of each collected point, by its place in the collection.
+    TArray<int32> CollectedNodes;
+    int32 LiveCollected = 0;
+    FNavPointGrid Nearest;
+};

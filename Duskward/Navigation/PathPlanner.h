@@ -1,0 +1,71 @@
+#pragma once
+// APathPlanner: routes for monsters over the hand-linked navigation points. A route
+// attaches start and goal to their nearest points, runs A* along the links (straight-line
+// lengths, straight-line estimate to the goal point) and then drops every intermediate
+// position that a line trace shows can be skipped.
+//
+// The planner keeps nothing between searches but its points: it collects them on its first
+// search and keeps them for its lifetime (points that leave play drop out).
+#include "Navigation/NavGraph.h"
+#include "Navigation/NavSearchState.h"
+#include "Runtime/Actor.h"
+
+class ANavPoint;
+
+class APathPlanner : public AActor
+{
+    DECLARE_CLASS(APathPlanner, AActor)
+public:
+    APathPlanner();
+
+    /// A route from start to goal, goal first: goal exactly as passed, the locations of the
+    /// route's points from the goal end (less those the smoothing dropped), start exactly as
+    /// passed. Empty when no route exists, also when the world holds no navigation point.
+    /// requester (may be null) is left out of the smoothing's line traces; the monster
+    /// passes itself.
+    TArray<FVector> FindPath(AActor* requester, const FVector& start, const FVector& goal);
+    /// The same route before smoothing (tools and benchmarks): goal, every point of the
+    /// route, start; empty when none exists.
+    TArray<FVector> FindUnsmoothedPath(const FVector& start, const FVector& goal);
+
+    /// Fills the planner's list with every live actor of its world that carries the tag
+    /// "ANavPoint" and is a navigation point, in the world's order, and takes the picture
+    /// of their links. Replaces an earlier list.
+    void CollectNavPoints();
+    /// The listed point nearest to Position, the earliest listed among equal distances;
+    /// null when the list is empty. Collects nothing.
+    ANavPoint* FindNearestNavPoint(const FVector& Position) const;
+    /// The planner's navigation points in order (empty before the first search).
+    TArray<ANavPoint*> GetNavPoints() const { return Graph.GetCollectedPoints(); }
+
+    /// Drops every intermediate position past which a trace from the position before it
+    /// to the one after it, on ECC_WorldStatic with Params, reports no blocking hit.
+    /// The first and last positions always stay.
+    static void SmoothPath(const UWorld& World, const FCollisionQueryParams& Params, TArray<FVector>& Path);
+    /// The smoothing's trace query: no tag, simple collision, leaving out requester and
+    /// the character of player 0 of this planner's world.
+    FCollisionQueryParams MakeSmoothingQuery(const AActor* requester) const;
+
+    /// Called by a navigation point that leaves play; the next search drops it.
+    void NotifyNavPointRemoved() { bNavPointsRemoved = true; }
+
+private:
+    /// Drops points that left play, and collects when the list is empty (the first search,
+    /// or every point has gone). False when there is still no point to search.
+    bool PrepareNavPoints();
+    /// Runs A* from the point nearest to start; true when it reached the goal point's
+    /// location. OutGoalNode is the goal point, from which the route is rebuilt.
+    bool SearchRoute(const FVector& start, const FVector& goal, int32& OutGoalNode);
+    /// The open point with the lowest estimate (ties: the one that entered first).
+    int32 FindLowestScorePoint();
+    /// goal, the goal point, its came-from chain back to the start point, start.
+    TArray<FVector> BuildRoute(int32 GoalNode, const FVector& start, const FVector& goal) const;
+    /// The route rebuilt from the goal point, then smoothed.
+    TArray<FVector> ReconstructPath(AActor* requester, int32 GoalNode, const FVector& start, const FVector& goal) const;
+
+    /// The list of navigation points and their links, numbered for the search.
+    FNavGraph Graph;
+    /// Working data of a search, kept only to reuse its memory.
+    FNavSearchState Search;
+    bool bNavPointsRemoved = false;
+};

@@ -1,0 +1,193 @@
+#include "Player/DuskwardCharacter.h"
+
+#include "DuskwardModule.h"
+#include "Runtime/GameFramework/CameraComponent.h"
+#include "Runtime/GameFramework/GameplayStatics.h"
+#include "Runtime/GameFramework/InputComponent.h"
+#include "Runtime/World.h"
+
+namespace
+{
+struct FCanFireParms
+{
+    bool ReturnValue;
+};
+struct FRegenLightParms
+{
+    float deltaTime;
+};
+
+void ExecCanFire(UObject* Context, void* Parms) { static_cast<FCanFireParms*>(Parms)->ReturnValue = static_cast<ADuskwardCharacter*>(Context)->CanFire(); }
+void ExecRegenLight(UObject* Context, void* Parms) { static_cast<ADuskwardCharacter*>(Context)->RegenLight(static_cast<FRegenLightParms*>(Parms)->deltaTime); }
+
+void AddNatives(UClass* Class)
+{
+    Class->AddNativeFunction("CanFire", &ExecCanFire);
+    Class->AddNativeFunction("RegenLight", &ExecRegenLight);
+}
+
+/// What one hit takes from the player's health.
+constexpr float HitDamage = 20.f;
+/// Health regenerates up to this value; there is no maximum-health field.
+constexpr float HealthCeiling = 100.f;
+} // namespace
+
+IMPLEMENT_DUSKWARD_CLASS(ADuskwardCharacter, "DuskwardCharacter", CLASS_None, "Game", WithInitializer, &AddNatives)
+IMPLEMENT_DUSKWARD_REGISTRATION(ADuskwardCharacter,
+    constexpr uint64 Editable = CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData;
+    constexpr uint64 ReadOnly = CPF_VisibleAnywhere | CPF_BlueprintReadOnlyAccess | CPF_PlainData;
+    constexpr uint32 ContentCallable = FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable;
+    Desc.ClassFlags = DuskwardUnexportedClassFlags;
+    Desc.ExplicitConfigName = "Game";
+    Desc.Function("CanFire", ContentCallable, sizeof(FCanFireParms))
+        .Bool("ReturnValue", BOOL_SETTER(FCanFireParms, ReturnValue), CPF_Parm | CPF_OutParm | CPF_ReturnParm | CPF_PlainData);
+    Desc.Function("RegenLight", ContentCallable, sizeof(FRegenLightParms))
+        .Float("deltaTime", MEMBER_OFFSET(FRegenLightParms, deltaTime), CPF_Parm | CPF_PlainData);
+    Desc.Properties
+        .Object<UCameraComponent>("FirstPersonCameraComponent", MEMBER_OFFSET(ADuskwardCharacter, FirstPersonCameraComponent),
+                                  ReadOnly | CPF_InstancedComponent)
+        .Float("BaseTurnRate", MEMBER_OFFSET(ADuskwardCharacter, BaseTurnRate), ReadOnly)
+        .Float("BaseLookUpRate", MEMBER_OFFSET(ADuskwardCharacter, BaseLookUpRate), ReadOnly)
+        .Bool("Firing", BOOL_SETTER(ADuskwardCharacter, Firing), Editable)
+        .Bool("IsInSafeZone", BOOL_SETTER(ADuskwardCharacter, IsInSafeZone), Editable)
+        .Bool("TryingToSprint", BOOL_SETTER(ADuskwardCharacter, TryingToSprint), Editable)
+        .Float("Health", MEMBER_OFFSET(ADuskwardCharacter, Health), Editable)
+        .Float("PercentWalk", MEMBER_OFFSET(ADuskwardCharacter, PercentWalk), Editable)
+        .Float("MaxSprintAmmount", MEMBER_OFFSET(ADuskwardCharacter, MaxSprintAmmount), Editable)
+        .Float("SprintRegenPerSecond", MEMBER_OFFSET(ADuskwardCharacter, SprintRegenPerSecond), Editable)
+        .Float("SprintExaustionPenalty", MEMBER_OFFSET(ADuskwardCharacter, SprintExaustionPenalty), Editable)
+        .Float("MaxLightAmmount", MEMBER_OFFSET(ADuskwardCharacter, MaxLightAmmount), Editable)
+        .Float("LightRem", MEMBER_OFFSET(ADuskwardCharacter, LightRem), Editable)
+        .Float("LightRegenPerSecond", MEMBER_OFFSET(ADuskwardCharacter, LightRegenPerSecond), Editable)
+        .Float("HealthRegenPerSecond", MEMBER_OFFSET(ADuskwardCharacter, HealthRegenPerSecond), Editable)
+        .Float("DelayToHealing", MEMBER_OFFSET(ADuskwardCharacter, DelayToHealing), Editable);)
+
+ADuskwardCharacter::ADuskwardCharacter(const FObjectInitializer& ObjectInitializer) : ACharacter(ObjectInitializer)
+{
+    // Everything not set here keeps the zeroed memory: the content supplies those values.
+    Firing = false;
+    IsInSafeZone = true;
+    TryingToSprint = false;
+    CanSprint = true;
+    HealingResumeTime = 0.f;
+    BaseTurnRate = 45.f;
+    BaseLookUpRate = 45.f;
+    Health = 100.f;
+    PercentWalk = 0.5f;
+
+    FirstPersonCameraComponent = CreateDefaultSubobject<UCameraComponent>("FirstPersonCamera");
+    FirstPersonCameraComponent->AttachParent = GetCapsuleComponent();
+    FirstPersonCameraComponent->RelativeLocation = FVector(0.f, 0.f, 64.f);
+    FirstPersonCameraComponent->bUsePawnControlRotation = true;
+}
+
+void ADuskwardCharacter::BeginPlay()
+{
+    Super::BeginPlay();
+    SprintRem = MaxSprintAmmount;
+}
+
+void ADuskwardCharacter::SetupPlayerInputComponent(UInputComponent* InInputComponent)
+{
+    check(InInputComponent);
+    InInputComponent->BindAction("Jump", IE_Pressed, this, &ACharacter::Jump);
+    InInputComponent->BindAction("Jump", IE_Released, this, &ACharacter::StopJumping);
+    InInputComponent->BindAction("Sprint", IE_Pressed, this, &ADuskwardCharacter::OnSprintPressed);
+    InInputComponent->BindAction("Sprint", IE_Released, this, &ADuskwardCharacter::OnSprintReleased);
+    InInputComponent->BindAxis("MoveForward", this, &ADuskwardCharacter::OnMoveForward);
+    InInputComponent->BindAxis("MoveRight", this, &ADuskwardCharacter::OnMoveRight);
+    InInputComponent->BindAxis("Turn", this, &APawn::AddControllerYawInput);
+    InInputComponent->BindAxis("TurnRate", this, &ADuskwardCharacter::OnTurnRate);
+    InInputComponent->BindAxis("LookUp", this, &APawn::AddControllerPitchInput);
+    InInputComponent->BindAxis("LookUpRate", this, &ADuskwardCharacter::OnLookUpRate);
+}
+
+void ADuskwardCharacter::OnSprintPressed() { TryingToSprint = true; }
+
+void ADuskwardCharacter::OnSprintReleased() { TryingToSprint = false; }
+
+void ADuskwardCharacter::AddGaitMovementInput(const FVector& Direction, float Value)
+{
+    if (Value == 0.f) return;
+    const float Scale = IsRunning() ? Value : Value * PercentWalk;
+    AddMovementInput(Direction, Scale, false);
+}
+
+void ADuskwardCharacter::OnMoveForward(float Value) { AddGaitMovementInput(GetActorForwardVector(), Value); }
+
+void ADuskwardCharacter::OnMoveRight(float Value) { AddGaitMovementInput(GetActorRightVector(), Value); }
+
+void ADuskwardCharacter::OnTurnRate(float Rate) { AddControllerYawInput(Rate * BaseTurnRate * UGameplayStatics::GetWorldDeltaSeconds(this)); }
+
+void ADuskwardCharacter::OnLookUpRate(float Rate) { AddControllerPitchInput(Rate * BaseLookUpRate * UGameplayStatics::GetWorldDeltaSeconds(this)); }
+
+float ADuskwardCharacter::GetWorldTime() const
+{
+    const UWorld* World = GetWorld();
+    return World ? World->GetTimeSeconds() : 0.f;
+}
+
+void ADuskwardCharacter::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    UpdateLight(DeltaSeconds);
+    UpdateSprint(DeltaSeconds);
+    UpdateHealth(DeltaSeconds);
+}
+
+void ADuskwardCharacter::UpdateLight(float DeltaSeconds)
+{
+    // No floor and no side effect: content decides what an empty light means.
+    if (Firing) LightRem -= DeltaSeconds;
+}
+
+void ADuskwardCharacter::UpdateSprint(float DeltaSeconds)
+{
+    if (CanSprint)
+    {
+        if (TryingToSprint && !(SprintRem > 0.f))
+        {
+            // Spent: exhaustion starts now, moving or not, and this frame changes no charge.
+            CanSprint = false;
+            ExhaustionEndTime = GetWorldTime() + SprintExaustionPenalty;
+            return;
+        }
+        if (TryingToSprint && !Firing && GetVelocity().Size() > 0.f)
+        {
+            SprintRem -= DeltaSeconds;
+            return;
+        }
+        if (SprintRem < MaxSprintAmmount) SprintRem += SprintRegenPerSecond * DeltaSeconds;
+        return;
+    }
+    if (SprintRem < MaxSprintAmmount) SprintRem += SprintRegenPerSecond * DeltaSeconds;
+    // Tested after this frame's regeneration; the charge itself does not end exhaustion.
+    if (GetWorldTime() > ExhaustionEndTime) CanSprint = true;
+}
+
+void ADuskwardCharacter::UpdateHealth(float DeltaSeconds)
+{
+    if (Health < HealthCeiling && GetWorldTime() > HealingResumeTime) Health += HealthRegenPerSecond * DeltaSeconds;
+}
+
+void ADuskwardCharacter::TakeHit()
+{
+    Health -= HitDamage;
+    HealingResumeTime = GetWorldTime() + DelayToHealing;
+}
+
+bool ADuskwardCharacter::CanFire() { return LightRem > 0.f; }
+
+void ADuskwardCharacter::RegenLight(float deltaTime)
+{
+    if (LightRem < MaxLightAmmount) LightRem += LightRegenPerSecond * deltaTime;
+}
+
+void ADuskwardCharacter::GetDebugDescription(FDebugDescription& Out) const
+{
+    Super::GetDebugDescription(Out);
+    Out.Add({"SprintRem", SprintRem});
+    Out.Add({"CanSprint", CanSprint});
+    Out.Add({"ExhaustionEndTime", ExhaustionEndTime});
+    Out.Add({"HealingResumeTime", HealingResumeTime});
+}

@@ -1,0 +1,18 @@
+#include "Player/DuskwardGameMode.h"
+
+#include "Content/ConstructorHelpers.h"
+#include "DuskwardModule.h"
+#include "Player/DuskwardHUD.h"
+#include "Runtime/GameFramework/Pawn.h"
+
+IMPLEMENT_DUSKWARD_CLASS(ADuskwardGameMode, "DuskwardGameMode", CLASS_Config | CLASS_Transient, "Game", WithInitializer, nullptr)
+IMPLEMENT_DUSKWARD_REGISTRATION(ADuskwardGameMode,
+    Desc.ClassFlags = DuskwardUnexportedClassFlags | CLASS_Config | CLASS_Transient | CLASS_NotPlaceable | CLASS_MinimalAPI | GameModeClassFlags;
+    Desc.ExplicitConfigName = "Game";)
+
+ADuskwardGameMode::ADuskwardGameMode(const FObjectInitializer& ObjectInitializer) : AGameMode(ObjectInitializer)
+{
+    static const ConstructorHelpers::FClassFinder<APawn> PlayerPawnClass("/Game/FirstPerson/Blueprints/FirstPersonCharacter");
+    DefaultPawnClass = PlayerPawnClass.Class;
+    HUDClass = ADuskwardHUD::StaticClass();
+}

@@ -1,0 +1,16 @@
+#include "Player/DuskwardHUD.h"
+
+#include "Content/ConstructorHelpers.h"
+#include "Content/Texture2D.h"
+#include "DuskwardModule.h"
+
+IMPLEMENT_DUSKWARD_CLASS(ADuskwardHUD, "DuskwardHUD", CLASS_Config | CLASS_Transient, "Game", WithInitializer, nullptr)
+IMPLEMENT_DUSKWARD_REGISTRATION(ADuskwardHUD,
+    Desc.ClassFlags = DuskwardUnexportedClassFlags | CLASS_Config | CLASS_Transient | CLASS_NotPlaceable;
+    Desc.ExplicitConfigName = "Game";)
+
+ADuskwardHUD::ADuskwardHUD(const FObjectInitializer& ObjectInitializer) : AHUD(ObjectInitializer)
+{
+    static const ConstructorHelpers::FObjectFinder<UTexture2D> CrosshairTextureObject("/Game/FirstPerson/Textures/FirstPersonCrosshair");
+    CrosshairTexture = CrosshairTextureObject.Object;
+}

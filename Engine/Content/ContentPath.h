@@ -1,0 +1,37 @@
+#pragma once
+// Content paths: "/Game/X/Y" names the asset stored in <content root>/X/Y.json (Blueprints)
+// or <content root>/X/Y.png (textures), and nothing outside the content root. An object
+// inside the asset may follow a dot: "/Game/X/Y.Y" (the asset itself) or "/Game/X/Y.Y_C"
+// (the class a Blueprint generates).
+#include "Core/CoreMinimal.h"
+
+#include <optional>
+
+struct FAssetPath
+{
+    /// "/Game/X/Y": the asset's package name, the key of the asset cache.
+    FString PackageName;
+    /// "X/Y": the file's place under the content root, without extension.
+    FString RelativeFile;
+    /// "Y": the asset's name, its last segment.
+    FString AssetName;
+    /// The part after the dot ("Y", "Y_C"), or empty when the path had none.
+    FString ObjectName;
+
+    /// The file of the asset with the extension given (".json", ".png").
+    FString GetFile(const char* Extension) const;
+};
+
+namespace FContentPath
+{
+/// The folder content paths resolve in: DUSKWARD_SOURCE_DIR "/Content" unless set.
+const FString& GetContentRoot();
+/// Changes the content root (command line `--content DIR`, tests). Assets loaded from the
+/// old root stay loaded, for the old root.
+void SetContentRoot(const FString& Directory);
+
+/// Splits a content path; none when it names nothing inside the content: not under
+/// "/Game/", an empty, "." or ".." segment, a backslash, a NUL, a dot outside the last
+/// segment, or an object name that is neither the asset nor its generated class.
+std::optional<FAssetPath> Parse(const FString& Path);
+} // namespace FContentPath

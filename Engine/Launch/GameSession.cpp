@@ -1,0 +1,237 @@
+#include "Launch/GameSession.h"
+#include "Launch/TraceSample.h"
+#include "Content/ContentPath.h"
+#include "Runtime/GameModeBase.h"
+#include "Runtime/World.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace
+{
+// Game time is a whole number of float steps, which can fall a hair short of the decimal
+// time a script gives ("at": 0.5 at 50 frames per second); far less than any step apart.
+constexpr double StepTimeTolerance = 1e-6;
+} // namespace
+
+class FGameSession::FRunContext : public FScriptRunContext
+{
+public:
+    explicit FRunContext(FGameSession& InSession) : Session(InSession) {}
+    UWorld& GetWorld() const override { return *Session.World; }
+    AActor* FindActor(const FString& Name) const override
+    {
+        if (Name == FScriptNames::PlayerName) return Session.Pawn.Get();
+        return Session.World->FindActorByName(FName(Name));
+    }
+    FString GetTraceName(const AActor& Actor) const override { return Session.GetTraceName(Actor); }
+
+private:
+    FGameSession& Session;
+};
+
+FString FGameSession::FindCompanionScript(const FString& LevelFile)
+{
+    const FString Extension = ".json";
+    if (!LevelFile.ends_with(Extension)) return {};
+    const FString Companion = LevelFile.substr(0, LevelFile.size() - Extension.size()) + ".script.json";
+    std::error_code Error;
+    return std::filesystem::is_regular_file(Companion, Error) ? Companion : FString();
+}
+
+FString FGameSession::GetDefaultLevelFile() { return FContentPath::GetContentRoot() + "/Maps/Default.json"; }
+
+FGameSession::FGameSession(FSessionOptions InOptions, FGameSettings InSettings, FLevel InLevel)
+    : Options(std::move(InOptions)), Settings(std::move(InSettings)), Level(std::move(InLevel))
+{
+    FrameCount = std::llround(Options.Seconds * double(Options.FramesPerSecond));
+    World = UWorld::CreateWorld(1.f / float(Options.FramesPerSecond));
+    RunContext = std::make_unique<FRunContext>(*this);
+}
+
+FGameSession::~FGameSession() = default;
+
+std::unique_ptr<FGameSession> FGameSession::Load(const FSessionOptions& Options, FLoadProblems& Problems)
+{
+    FLoadProblems Found;
+    if (Options.FramesPerSecond < 1 || Options.FramesPerSecond > 1000) Found.AddMessage("--fps: the frame rate must be from 1 to 1000");
+    if (!std::isfinite(Options.Seconds) || Options.Seconds < 0.0) Found.AddMessage("--seconds: the play time must be 0 or more");
+    if (Options.SampleEvery < 0) Found.AddMessage("--sample: the sample interval must be at least 1");
+    FGameSettings Settings = FProjectSettings::LoadGameSettings(Found);
+
+    const FLevelLoadOptions LevelOptions = FLevelLoader::OptionsFor(Settings);
+    const FString LevelFile = Options.LevelFile.empty() ? GetDefaultLevelFile() : Options.LevelFile;
+    std::optional<FLevel> Level = FLevelLoader::Load(LevelFile, LevelOptions, Found);
+
+    // Without --script a level plays its companion script, when it has one: the file beside
+    // it named like it with ".script.json" (Maps/Default.json plays Maps/Default.script.json).
+    FSessionOptions Effective = Options;
+    if (Effective.ScriptFile.empty()) Effective.ScriptFile = FindCompanionScript(LevelFile);
+    TArray<FScriptEntry> Extra;
+    if (Level && !Effective.ScriptFile.empty()) Extra = LoadScriptFile(Effective.ScriptFile, Level->Names, Found);
+    Problems.Append(Found);
+    if (!Found.IsEmpty() || !Level) return nullptr;
+
+    std::unique_ptr<FGameSession> Session(new FGameSession(Effective, Settings, std::move(*Level)));
+    Session->Script = Session->Level.Script;
+    for (FScriptEntry& Entry : Extra) Session->Script.Add(std::move(Entry));
+    Session->Applied.assign(size_t(Session->Script.Num()), false);
+    if (!Settings.GameModeClass)
+        Session->Note = Settings.GameModePath.empty() ? "the project settings name no game mode: playing without a player"
+                                                      : "game mode " + Settings.GameModePath + " does not exist: playing without a player";
+    else if (!Session->Level.Names.Find(FScriptNames::PlayerName))
+        Session->Note = "the game mode names no pawn class: playing without a player";
+    return Session;
+}
+
+FString FGameSession::GetTraceName(const AActor& Actor) const
+{
+    return &Actor == Pawn.Get() ? FScriptNames::PlayerName : Actor.GetName();
+}
+
+FStatus FGameSession::Spawn()
+{
+    if (bSpawned) return {};
+    bSpawned = true;
+    TResult<TArray<AActor*>> Spawned = FLevelLoader::Spawn(*World, Level);
+    if (!Spawned) return FError{Spawned.GetError()};
+    for (AActor* Actor : *Spawned) LevelActors.Add(Actor);
+
+    if (Settings.GameModeClass)
+    {
+        auto* GameMode = Cast<AGameModeBase>(World->SpawnActor(Settings.GameModeClass, FVector::ZeroVector, FRotator::ZeroRotator));
+        if (!GameMode) return FError{"the game mode " + Settings.GameModeClass->GetName() + " could not be spawned"};
+        World->SetAuthGameMode(GameMode);
+        const bool bWantsPlayer = Level.Names.Find(FScriptNames::PlayerName).IsOk();
+        if (bWantsPlayer)
+        {
+            UClass* Override = Level.Player ? Level.Player->Class : nullptr;
+            const TArray<FPropertyAssignment> NoProperties;
+            const TArray<FPropertyAssignment>& Properties = Level.Player ? Level.Player->Properties : NoProperties;
+            UWorld* PlayWorld = World.get();
+            TResult<AActor*> Player = GameMode->StartPlayer(Override, [&](AActor& NewPawn) {
+                return ApplyPropertyAssignments(Properties, &NewPawn, [PlayWorld](const FString& Name) -> UObject* {
+                    return PlayWorld->FindActorByName(FName(Name));
+                });
+            });
+            if (!Player) return FError{Level.File + ": player: " + Player.GetError()};
+            Pawn = *Player;
+        }
+    }
+    return {};
+}
+
+FStatus FGameSession::Start()
+{
+    if (bStarted) return {};
+    FStatus Spawned = Spawn();
+    if (!Spawned) return Spawned;
+    bStarted = true;
+    World->BeginPlay();
+    return {};
+}
+
+void FGameSession::CheckActors(FLoadProblems& Problems) const
+{
+    for (int32 Index = 0; Index < LevelActors.Num(); ++Index)
+    {
+        const AActor* Actor = LevelActors[Index].Get();
+        if (!Actor) continue;
+        TArray<FString> Found;
+        Actor->CheckForErrors(Found);
+        const FString Where = "actors[" + std::to_string(Level.Actors[Index].Index) + "] \"" + Actor->GetName() + "\"";
+        for (const FString& What : Found) Problems.Add(Level.File, Where, What);
+    }
+}
+
+FJson FGameSession::MakeEvent(const char* Event) const
+{
+    FJson Out = FJson::object();
+    Out["frame"] = FramesRun;
+    Out["time"] = FContentJson::Float(World->GetTimeSeconds());
+    Out["event"] = Event;
+    return Out;
+}
+
+void FGameSession::ApplyDueSteps(TArray<FJson>& Events, FStatus& Failure)
+{
+    const double Now = World->GetTimeSecondsDouble();
+    for (int32 Index = 0; Index < Script.Num(); ++Index)
+    {
+        const FScriptEntry& Entry = Script[Index];
+        if (Applied[size_t(Index)] || Entry.At > Now + StepTimeTolerance) continue;
+        Applied[size_t(Index)] = true;
+        FJson Event = MakeEvent(Entry.Verb.c_str());
+        FStatus Status = Entry.Step->Apply(*RunContext, Event);
+        if (!Status)
+        {
+            Failure = FError{Entry.File + ": " + Entry.GetWhere() + ": " + Status.GetError()};
+            return;
+        }
+        Events.Add(std::move(Event));
+    }
+}
+
+void FGameSession::ReportStateChanges(FSessionListener& Listener)
+{
+    // Compared at the end of the frame; actors that are gone are forgotten.
+    TMap<FString, FJson> Current;
+    for (const AActor* Actor : World->GetActors())
+    {
+        FDebugDescription Debug;
+        Actor->GetDebugDescription(Debug);
+        for (const auto& [Key, Value] : Debug)
+        {
+            if (Key != "state") continue;
+            const FString Name = GetTraceName(*Actor);
+            FJson State = FTraceSample::DebugValueToJson(Value);
+            const FJson* Last = LastStates.Find(Name);
+            if (!Last || *Last != State)
+            {
+                FJson Event = MakeEvent("state");
+                Event["actor"] = Name;
+                Event["state"] = State;
+                Listener.OnEvent(Event);
+            }
+            Current.Add(Name, State);
+            break;
+        }
+    }
+    LastStates = std::move(Current);
+}
+
+FStatus FGameSession::RunFrame(FSessionListener& Listener)
+{
+    if (!bStarted)
+    {
+        FStatus Started = Start();
+        if (!Started) return Started;
+    }
+    TArray<FJson> StepEvents;
+    FStatus Failure;
+    World->Tick([&](UWorld&) { ApplyDueSteps(StepEvents, Failure); });
+    for (const FJson& Event : StepEvents) Listener.OnEvent(Event);
+    if (!Failure) return Failure;
+
+    ReportStateChanges(Listener);
+    if (Options.SampleEvery > 0 && FramesRun % Options.SampleEvery == 0)
+    {
+        FJson Event = MakeEvent("sample");
+        Event["actors"] = FTraceSample::DescribeActors(*World, [this](const AActor& Actor) { return GetTraceName(Actor); });
+        Listener.OnEvent(Event);
+    }
+    ++FramesRun;
+    return {};
+}
+
+FStatus FGameSession::Play(FSessionListener& Listener)
+{
+    FStatus Started = Start();
+    if (!Started) return Started;
+    while (FramesRun < FrameCount)
+    {
+        FStatus Frame = RunFrame(Listener);
+        if (!Frame) return Frame;
+    }
+    return {};
+}

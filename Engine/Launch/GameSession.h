@@ -1,0 +1,101 @@
+#pragma once
+// FGameSession: one headless play of a level. Loading reads the project settings, the level
+// and any extra script, and checks all of it; nothing is spawned unless everything is sound.
+// Playing follows the engine's frame order: the level's actors spawn, the game mode (when
+// the settings name one that exists) spawns and possesses the player's pawn, start of play
+// runs at game time 0, then each frame advances game time, applies the script steps that
+// are due, ticks actors, steps physics, frees destroyed actors, and reports its trace events.
+#include "Content/LevelLoader.h"
+#include "Content/ProjectSettings.h"
+#include "Runtime/Actor.h"
+
+#include <memory>
+
+class UWorld;
+
+struct FSessionOptions
+{
+    /// The level file; empty plays <content root>/Maps/Default.json.
+    FString LevelFile;
+    /// Game seconds to play; the session runs round(Seconds x FramesPerSecond) frames.
+    double Seconds = 60.0;
+    int32 FramesPerSecond = 60;
+    /// A JSON array of further script steps, applied after the level's own in file order.
+    /// Empty plays the level's companion script, if it has one (FindCompanionScript).
+    FString ScriptFile;
+    /// With N > 0, a "sample" event at the end of frames 0, N, 2N, ...
+    int32 SampleEvery = 0;
+};
+
+/// Receives the session's trace events, one JSON object each, in order.
+class FSessionListener
+{
+public:
+    virtual ~FSessionListener() = default;
+    virtual void OnEvent(const FJson& Event) = 0;
+};
+
+class FGameSession
+{
+public:
+    /// The default level: <content root>/Maps/Default.json.
+    static FString GetDefaultLevelFile();
+    /// The script that plays with a level when no other is given: "X.script.json" beside
+    /// "X.json", or empty when there is no such file.
+    static FString FindCompanionScript(const FString& LevelFile);
+
+    /// Reads and checks everything the session plays; none with every problem reported.
+    static std::unique_ptr<FGameSession> Load(const FSessionOptions& Options, FLoadProblems& Problems);
+    ~FGameSession();
+
+    /// Spawns the level's actors, the game mode and the player's pawn, without starting play.
+    /// A failure (the game mode could not start the player) means the session cannot play.
+    FStatus Spawn();
+    /// Spawn (if needed), then start of play for every actor at game time 0.
+    FStatus Start();
+    /// After Spawn: the set-up problems the level's actors report of themselves
+    /// (AActor::CheckForErrors), each as "FILE: actors[i] \"Name\": WHAT".
+    void CheckActors(FLoadProblems& Problems) const;
+    /// Runs one frame and reports its events. A script step that cannot be applied (its
+    /// actor is gone) fails the frame: "FILE: script[i]: WHAT"; the session should stop.
+    FStatus RunFrame(FSessionListener& Listener);
+    /// Start (if needed), then every frame; stops at the first failure.
+    FStatus Play(FSessionListener& Listener);
+
+    int64 GetFrameCount() const { return FrameCount; }
+    int64 GetFramesRun() const { return FramesRun; }
+    const FSessionOptions& GetOptions() const { return Options; }
+    const FString& GetLevelFile() const { return Level.File; }
+    /// Why the session plays without a player, or empty when it has one (or none was due).
+    const FString& GetNote() const { return Note; }
+    UWorld& GetWorld() const { return *World; }
+    /// The player's pawn, or none.
+    AActor* GetPlayerPawn() const { return Pawn.Get(); }
+    /// The name traces and scripts use for an actor: "Player" for the player's pawn.
+    FString GetTraceName(const AActor& Actor) const;
+
+private:
+    class FRunContext;
+    FGameSession(FSessionOptions InOptions, FGameSettings InSettings, FLevel InLevel);
+    FJson MakeEvent(const char* Event) const;
+    void ApplyDueSteps(TArray<FJson>& Events, FStatus& Failure);
+    void ReportStateChanges(FSessionListener& Listener);
+
+    FSessionOptions Options;
+    FGameSettings Settings;
+    FLevel Level;
+    /// The level's script, then the extra script's steps, in file order.
+    TArray<FScriptEntry> Script;
+    TArray<bool> Applied;
+    FString Note;
+    TObjectOwner<UWorld> World;
+    TWeakObjectPtr<AActor> Pawn;
+    std::unique_ptr<FRunContext> RunContext;
+    /// The last "state" written for each actor, by trace name.
+    TMap<FString, FJson> LastStates;
+    int64 FrameCount = 0;
+    int64 FramesRun = 0;
+    TArray<TWeakObjectPtr<AActor>> LevelActors;
+    bool bSpawned = false;
+    bool bStarted = false;
+};

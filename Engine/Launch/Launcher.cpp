@@ -1,0 +1,85 @@
+#include "Launch/Launcher.h"
+#include "Launch/BuiltinCommands.h"
+#include "Content/CollisionSettings.h"
+#include "Content/ContentPath.h"
+#include "Runtime/Engine.h"
+
+#include <filesystem>
+
+FLoadProblems& FLauncherStartup::GetProblems()
+{
+    static FLoadProblems Problems;
+    return Problems;
+}
+
+namespace
+{
+struct FCommandSlot
+{
+    FString Name;
+    CLI::App* App;
+    FLauncherCommandHandler Handler;
+    bool bReadsContent;
+    bool bBuiltin;
+};
+
+TArray<FCommandSlot> AddCommands(CLI::App& Program)
+{
+    TArray<FCommandSlot> Slots;
+    auto Add = [&](const FLauncherCommand& Command, bool bReadsContent, bool bBuiltin) {
+        for (const FCommandSlot& Slot : Slots)
+            if (Slot.Name == Command.Name) return;
+        CLI::App* Sub = Program.add_subcommand(Command.Name, Command.Description);
+        Slots.Add({Command.Name, Sub, Command.Setup(*Sub), bReadsContent, bBuiltin});
+    };
+    // "run" first: it is also what the program does without a command.
+    for (const FBuiltinCommand& Builtin : {MakeRunCommand(), MakeCheckCommand(), MakeClassesCommand()})
+        Add(Builtin.Command, Builtin.bReadsContent, true);
+    for (const FLauncherCommand& Command : GetLauncherCommands()) Add(Command, true, false);
+    return Slots;
+}
+} // namespace
+
+int RunLauncher(int Argc, const char* const* Argv)
+{
+    using namespace FLauncherOutput;
+    CLI::App Program{"Duskward: plays levels headless, checks content and lists the game's classes.", "duskward"};
+    // Options of the program (--content) may follow the command's name.
+    Program.fallthrough();
+    Program.require_subcommand(0, 1);
+    FString ContentDir;
+    Program.add_option("--content", ContentDir, "Content folder to read instead of the shipped one");
+    TArray<FCommandSlot> Slots = AddCommands(Program);
+
+    try
+    {
+        Program.parse(Argc, Argv);
+    }
+    catch (const CLI::ParseError& Error)
+    {
+        if (Error.get_exit_code() == 0) return Program.exit(Error);
+        PrintError(Error.what());
+        std::fprintf(stderr, "Run with --help for more information.\n");
+        return BadInput;
+    }
+
+    // The content root must be set before the engine builds the class defaults: their
+    // constructors look content up.
+    if (!ContentDir.empty())
+    {
+        std::error_code Ignored;
+        if (!std::filesystem::is_directory(ContentDir, Ignored)) return PrintError(ContentDir + ": no such content folder"), BadInput;
+        FContentPath::SetContentRoot(std::filesystem::absolute(ContentDir).lexically_normal().string());
+    }
+    // Collision profiles too: constructors set them on their components.
+    FCollisionSettings::Load(FCollisionSettings::GetSettingsFile(), FLauncherStartup::GetProblems());
+    FEngine::Initialize();
+
+    const FCommandSlot* Chosen = &Slots[0];
+    for (const FCommandSlot& Slot : Slots)
+        if (Slot.App->parsed()) Chosen = &Slot;
+    // Built-in commands report the startup problems with their own; others are spared them.
+    if (!Chosen->bBuiltin && Chosen->bReadsContent && !FLauncherStartup::GetProblems().IsEmpty())
+        return ReportProblems(FLauncherStartup::GetProblems());
+    return Chosen->Handler();
+}

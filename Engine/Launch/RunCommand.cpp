@@ -1,0 +1,82 @@
+// `duskward run`: plays a level headless, prints a short timeline and writes the trace.
+#include "Launch/BuiltinCommands.h"
+#include "Launch/TraceWriter.h"
+
+#include <chrono>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+struct FRunOptions
+{
+    FSessionOptions Session;
+    FString TraceFile;
+};
+
+void PrintSummary(const FGameSession& Session, double WallSeconds)
+{
+    const double GameSeconds = double(Session.GetFramesRun()) / double(Session.GetOptions().FramesPerSecond);
+    const double Rate = WallSeconds > 0.0 ? double(Session.GetFramesRun()) / WallSeconds : 0.0;
+    std::printf("Played %.3f s of game time in %lld frames: %.3f s of wall time, %.0f frames per second\n", GameSeconds,
+                static_cast<long long>(Session.GetFramesRun()), WallSeconds, Rate);
+}
+
+int Run(const FRunOptions& Options)
+{
+    using namespace FLauncherOutput;
+    FLoadProblems Problems = FLauncherStartup::GetProblems();
+    if (Options.Session.SampleEvery > 0 && Options.TraceFile.empty()) Problems.AddMessage("--sample: samples go to the trace; give --trace FILE or --trace -");
+    std::unique_ptr<FGameSession> Session = FGameSession::Load(Options.Session, Problems);
+    if (!Session || !Problems.IsEmpty()) return ReportProblems(Problems);
+
+    // With the trace on standard output, standard output holds nothing else.
+    const bool bTraceToStdout = Options.TraceFile == "-";
+    std::FILE* TraceOut = bTraceToStdout ? stdout : nullptr;
+    if (!Options.TraceFile.empty() && !bTraceToStdout)
+    {
+        TraceOut = std::fopen(Options.TraceFile.c_str(), "w");
+        if (!TraceOut) return PrintError(Options.TraceFile + ": cannot be written: " + std::strerror(errno)), BadInput;
+    }
+
+    FListenerFanout Listeners;
+    FTraceWriter Trace(TraceOut);
+    FTimeline Timeline(stdout);
+    if (TraceOut) Listeners.Add(Trace);
+    if (!bTraceToStdout)
+    {
+        Listeners.Add(Timeline);
+        std::printf("Playing %s for %g s at %d frames per second\n", Session->GetLevelFile().c_str(), Options.Session.Seconds,
+                    Options.Session.FramesPerSecond);
+        if (!Session->GetNote().empty()) std::printf("Note: %s\n", Session->GetNote().c_str());
+    }
+
+    const auto WallStart = std::chrono::steady_clock::now();
+    const FStatus Played = Session->Play(Listeners);
+    const double WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - WallStart).count();
+    const bool bTraceGood = !TraceOut || Trace.IsGood();
+    if (TraceOut && !bTraceToStdout) std::fclose(TraceOut);
+    else if (TraceOut) std::fflush(TraceOut);
+
+    if (!Played) return PrintError(Played.GetError()), RunFailure;
+    if (!bTraceGood) return PrintError(Options.TraceFile + ": the trace could not be written completely"), RunFailure;
+    if (!bTraceToStdout) PrintSummary(*Session, WallSeconds);
+    return Success;
+}
+} // namespace
+
+FBuiltinCommand MakeRunCommand()
+{
+    FLauncherCommand Command{"run", "Play a level headless and print a short timeline (the default command)", [](CLI::App& App) -> FLauncherCommandHandler {
+        auto Options = std::make_shared<FRunOptions>();
+        App.add_option("LEVEL", Options->Session.LevelFile, "Level file (default: Maps/Default.json in the content folder)");
+        App.add_option("--seconds", Options->Session.Seconds, "Game seconds to play")->capture_default_str();
+        App.add_option("--fps", Options->Session.FramesPerSecond, "Frames per second of game time")->capture_default_str();
+        App.add_option("--script", Options->Session.ScriptFile, "JSON array of further script steps");
+        App.add_option("--trace", Options->TraceFile, "Write the JSON Lines trace to FILE, or to standard output with -");
+        App.add_option("--sample", Options->Session.SampleEvery, "Add a sample of every actor at frames 0, N, 2N, ...");
+        return [Options]() { return Run(*Options); };
+    }};
+    return {Command, true};
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What a trace "sample" event says about the actors of a world, read through reflection and
+// the actors' debug descriptions only.
+#include "Content/ContentJson.h"
+#include "Runtime/Actor.h"
+
+#include <functional>
+
+class UWorld;
+
+namespace FTraceSample
+{
+/// Every live actor in spawn order, keyed by NameOf: its class (reflected name), location,
+/// rotation, velocity, properties and debug description.
+FJson DescribeActors(const UWorld& World, const std::function<FString(const AActor&)>& NameOf);
+/// One actor, as DescribeActors lists it.
+FJson DescribeActor(const AActor& Actor);
+/// Every reflected number and bool of the object by name. Vectors and rotators give
+/// [a, b, c]; other structs give their members by member name (the VignetteIntensity of a
+/// post-process volume's Settings is "VignetteIntensity"), or "Struct.Member" when the
+/// member's name is already taken.
+FJson DescribeProperties(const UObject& Object);
+/// A debug description as an object of its named values.
+FJson DescribeDebug(const FDebugDescription& Description);
+/// One debug value: numbers, bools, text, [x, y, z] or an array of those.
+FJson DebugValueToJson(const FDebugValue& Value);
+} // namespace FTraceSample

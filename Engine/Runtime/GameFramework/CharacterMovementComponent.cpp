@@ -1,0 +1,484 @@
+#include "Runtime/GameFramework/CharacterMovementComponent.h"
+#include "Runtime/GameFramework/Character.h"
+#include "Runtime/PhysScene.h"
+#include "Runtime/World.h"
+#include "CoreUObject/ObjectInitializer.h"
+
+#include <cmath>
+
+IMPLEMENT_ENGINE_CLASS(UCharacterMovementComponent, "CharacterMovementComponent", "Engine", WithInitializer, CLASS_Native,
+    constexpr uint64 Setting = CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData;
+    Desc.Properties
+        .Float("MaxWalkSpeed", MEMBER_OFFSET(UCharacterMovementComponent, MaxWalkSpeed), Setting)
+        .Float("MaxAcceleration", MEMBER_OFFSET(UCharacterMovementComponent, MaxAcceleration), Setting)
+        .Float("BrakingDecelerationWalking", MEMBER_OFFSET(UCharacterMovementComponent, BrakingDecelerationWalking), Setting)
+        .Float("GroundFriction", MEMBER_OFFSET(UCharacterMovementComponent, GroundFriction), Setting)
+        .Float("AirControl", MEMBER_OFFSET(UCharacterMovementComponent, AirControl), Setting)
+        .Float("GravityScale", MEMBER_OFFSET(UCharacterMovementComponent, GravityScale), Setting)
+        .Float("JumpZVelocity", MEMBER_OFFSET(UCharacterMovementComponent, JumpZVelocity), Setting)
+        .Float("MaxStepHeight", MEMBER_OFFSET(UCharacterMovementComponent, MaxStepHeight), Setting);)
+
+namespace
+{
+/// Distance kept from whatever stopped a move, so the next sweep does not start touching it.
+constexpr float SkinDistance = 0.5f;
+/// The band of floor distances left alone; outside it the capsule is put back at FloorGap.
+constexpr float MinFloorGap = 1.f;
+constexpr float MaxFloorGap = 3.f;
+/// Moves are re-aimed (ramp, step, slide) at most this many times per slice.
+constexpr int32 MaxMoveIterations = 4;
+constexpr int32 MaxPenetrationIterations = 4;
+/// How far inside a ledge's edge, and how far above and below the contact, the surface
+/// under an edge contact is probed. The inset clears the rounding of box edges.
+constexpr float EdgeProbeInset = 5.f;
+constexpr float EdgeProbeReach = 10.f;
+/// Floors are looked for with a slightly thinner capsule, so that a wall or an obstacle
+/// touching the character's side is never taken for the ground under it.
+constexpr float FloorSweepRadiusScale = 0.9f;
+/// Slack on the step height for the rounding of box edges.
+constexpr float StepHeightTolerance = 0.5f;
+
+/// Delta along a walkable slope, keeping its ground-plane part: on a ramp the character
+/// covers the same ground distance as on the flat.
+FVector ProjectOntoRamp(const FVector& Delta, const FVector& FloorNormal)
+{
+    if (FloorNormal.Z <= 0.f) return Delta;
+    return {Delta.X, Delta.Y, -(FloorNormal.X * Delta.X + FloorNormal.Y * Delta.Y) / FloorNormal.Z};
+}
+} // namespace
+
+const char* GetMovementModeName(EMovementMode Mode)
+{
+    switch (Mode)
+    {
+    case MOVE_Walking:
+        return "Walking";
+    case MOVE_Falling:
+        return "Falling";
+    case MOVE_None:
+        break;
+    }
+    return "None";
+}
+
+UCharacterMovementComponent::UCharacterMovementComponent() : UCharacterMovementComponent(FObjectInitializer::Get()) {}
+UCharacterMovementComponent::UCharacterMovementComponent(const FObjectInitializer& ObjectInitializer) : UActorComponent(ObjectInitializer)
+{
+    PrimaryComponentTick.bCanEverTick = true;
+    SetWalkableFloorAngle(44.765f);
+}
+
+void UCharacterMovementComponent::SetWalkableFloorAngle(float Degrees)
+{
+    WalkableFloorAngle = FMath::Clamp(Degrees, 0.f, 90.f);
+    WalkableFloorZ = FMath::Cos(FMath::DegreesToRadians(WalkableFloorAngle));
+}
+
+float UCharacterMovementComponent::GetGravityZ() const { return FPhysScene::DefaultGravityZ * GravityScale; }
+
+void UCharacterMovementComponent::SetMovementMode(EMovementMode NewMode)
+{
+    MovementMode = NewMode;
+    if (NewMode == MOVE_Walking) Velocity.Z = 0.f;
+}
+
+ACharacter* UCharacterMovementComponent::GetCharacterOwner() const { return Cast<ACharacter>(GetOwner()); }
+
+FVector UCharacterMovementComponent::GetLocation() const { return UpdatedComponent->GetComponentLocation(); }
+
+void UCharacterMovementComponent::SetLocation(const FVector& Location) { UpdatedComponent->SetWorldLocation(Location); }
+
+bool UCharacterMovementComponent::DoJump()
+{
+    if (!CanJumpNow()) return false;
+    Velocity.Z = JumpZVelocity;
+    SetMovementMode(MOVE_Falling);
+    return true;
+}
+
+bool UCharacterMovementComponent::IsWalkable(const FHitResult& Hit) const
+{
+    const UPrimitiveComponent* Surface = Hit.GetComponent();
+    if (!Hit.bBlockingHit || !Surface || !Surface->CanBeWalkedOn()) return false;
+    float FloorZ = WalkableFloorZ;
+    // A surface may make itself easier or harder to climb than the character's own limit.
+    const FWalkableSlopeOverride& Override = Surface->BodyInstance.GetWalkableSlopeOverride();
+    const float OverrideZ = FMath::Cos(FMath::DegreesToRadians(FMath::Clamp(Override.WalkableSlopeAngle, 0.f, 90.f)));
+    if (Override.WalkableSlopeBehavior == WalkableSlope_Increase) FloorZ = FMath::Min(FloorZ, OverrideZ);
+    else if (Override.WalkableSlopeBehavior == WalkableSlope_Decrease) FloorZ = FMath::Max(FloorZ, OverrideZ);
+    return Hit.ImpactNormal.Z >= FloorZ - 1.e-4f;
+}
+
+bool UCharacterMovementComponent::IsWalkableFloorHit(const FHitResult& Hit, const FVector& CapsuleLocation, FVector& OutFloorNormal,
+                                                     float& OutSurfaceZ) const
+{
+    if (!Hit.bBlockingHit || Hit.bStartPenetrating) return false;
+    if (IsWalkable(Hit))
+    {
+        OutFloorNormal = Hit.ImpactNormal;
+        OutSurfaceZ = Hit.ImpactPoint.Z;
+        return true;
+    }
+    // The rounded bottom of the capsule resting on the edge of a ledge meets it at a slant,
+    // although the ledge's top is flat. The surface just inside the edge decides.
+    const UPrimitiveComponent* Surface = Hit.GetComponent();
+    if (!Surface || !Surface->CanBeWalkedOn() || !UpdatedComponent) return false;
+    const float HemisphereCentreZ = CapsuleLocation.Z - UpdatedComponent->GetScaledCapsuleHalfHeight() + UpdatedComponent->GetScaledCapsuleRadius();
+    if (Hit.ImpactPoint.Z >= HemisphereCentreZ) return false;
+    FVector Outward(Hit.ImpactPoint.X - CapsuleLocation.X, Hit.ImpactPoint.Y - CapsuleLocation.Y, 0.f);
+    const float Distance2D = Outward.Size();
+    if (Distance2D < 1.e-3f) return false;
+    Outward = Outward / Distance2D;
+    const UWorld* World = GetWorld();
+    if (!World) return false;
+    const FVector Probe = Hit.ImpactPoint + Outward * EdgeProbeInset;
+    FCollisionQueryParams Params;
+    Params.AddIgnoredActor(GetOwner());
+    FCollisionResponseParams Responses;
+    Responses.CollisionResponse = UpdatedComponent->BodyInstance.Responses;
+    FHitResult SurfaceHit;
+    if (!World->LineTraceSingle(SurfaceHit, Probe + FVector(0.f, 0.f, EdgeProbeReach), Probe - FVector(0.f, 0.f, EdgeProbeReach),
+                                UpdatedComponent->GetCollisionObjectType(), Params, Responses))
+        return false;
+    if (SurfaceHit.GetComponent() != Surface || SurfaceHit.bStartPenetrating || !IsWalkable(SurfaceHit)) return false;
+    OutFloorNormal = SurfaceHit.ImpactNormal;
+    OutSurfaceZ = SurfaceHit.ImpactPoint.Z;
+    return true;
+}
+
+bool UCharacterMovementComponent::Sweep(const FVector& Start, const FVector& End, FHitResult& OutHit, float RadiusScale) const
+{
+    const UWorld* World = GetWorld();
+    if (!World || UpdatedComponent->GetCollisionEnabled() == ECollisionEnabled::NoCollision)
+    {
+        OutHit = FHitResult(Start, End);
+        return false;
+    }
+    FCollisionQueryParams Params;
+    Params.AddIgnoredActor(GetOwner());
+    FCollisionResponseParams Responses;
+    Responses.CollisionResponse = UpdatedComponent->BodyInstance.Responses;
+    const FCollisionShape Shape = FCollisionShape::MakeCapsule(UpdatedComponent->GetScaledCapsuleRadius() * RadiusScale,
+                                                               UpdatedComponent->GetScaledCapsuleHalfHeight());
+    return World->SweepSingle(OutHit, Start, End, UpdatedComponent->GetComponentRotation(), UpdatedComponent->GetCollisionObjectType(), Shape,
+                              Params, Responses);
+}
+
+bool UCharacterMovementComponent::ResolvePenetration()
+{
+    const UWorld* World = GetWorld();
+    if (!World || UpdatedComponent->GetCollisionEnabled() == ECollisionEnabled::NoCollision) return true;
+    FCollisionQueryParams Params;
+    Params.AddIgnoredActor(GetOwner());
+    FCollisionResponseParams Responses;
+    Responses.CollisionResponse = UpdatedComponent->BodyInstance.Responses;
+    for (int32 Iteration = 0; Iteration <= MaxPenetrationIterations; ++Iteration)
+    {
+        FVector Adjustment;
+        if (!World->GetPhysicsScene().ComputePenetration(Adjustment, GetLocation(), UpdatedComponent->GetComponentRotation(),
+                                                         UpdatedComponent->GetCollisionObjectType(), UpdatedComponent->GetCollisionShape(),
+                                                         Params, Responses))
+            return true;
+        if (Iteration == MaxPenetrationIterations) break;
+        SetLocation(GetLocation() + Adjustment + Adjustment.GetSafeNormal() * SkinDistance);
+    }
+    return false;
+}
+
+bool UCharacterMovementComponent::SweepFreeing(const FVector& Start, const FVector& Delta, FHitResult& OutHit)
+{
+    if (!Sweep(Start, Start + Delta, OutHit) || !OutHit.bStartPenetrating) return OutHit.bBlockingHit;
+    // Inside something, or touching it so closely that every sweep starts in contact: get
+    // out (or step back from the surface), then try once more.
+    if (!ResolvePenetration()) return true;
+    if (GetLocation() == Start && !OutHit.Normal.IsZero()) SetLocation(Start + OutHit.Normal * SkinDistance);
+    const FVector Freed = GetLocation();
+    return Sweep(Freed, Freed + Delta, OutHit);
+}
+
+bool UCharacterMovementComponent::SafeMove(const FVector& Delta, FHitResult& OutHit)
+{
+    OutHit = FHitResult(GetLocation(), GetLocation() + Delta);
+    if (Delta.IsNearlyZero(1.e-6f)) return false;
+    if (!SweepFreeing(GetLocation(), Delta, OutHit))
+    {
+        SetLocation(OutHit.TraceEnd);
+        return false;
+    }
+    const FVector Start = OutHit.TraceStart;
+    if (OutHit.bStartPenetrating)
+    {
+        OutHit.Time = 0.f;
+        return true;
+    }
+    // Stop at the contact and stand off the struck surface by the skin distance, measured
+    // along its normal: a distance measured along the move would shrink to nothing for
+    // glancing hits, and the next sweep along the surface would start touching it.
+    const float Length = Delta.Size();
+    const FVector Contact = Start + Delta * OutHit.Time;
+    const FVector Normal = OutHit.Normal.IsZero() ? -Delta / Length : OutHit.Normal;
+    const FVector Stop = Contact + Normal * SkinDistance;
+    // Never count the stand-off as progress along the move.
+    OutHit.Time = FMath::Clamp(((Stop - Start) | Delta) / (Length * Length), 0.f, OutHit.Time);
+    SetLocation(Stop);
+    if (AActor* Owner = GetOwner()) UpdatedComponent->DispatchBlockingHit(*Owner, OutHit);
+    return true;
+}
+
+FFindFloorResult UCharacterMovementComponent::FindFloor(float Distance) const
+{
+    FFindFloorResult Result;
+    if (!UpdatedComponent) return Result;
+    const FVector Start = GetLocation();
+    FHitResult Hit;
+    if (!Sweep(Start, Start - FVector(0.f, 0.f, Distance), Hit, FloorSweepRadiusScale)) return Result;
+    float Lift = 0.f;
+    if (Hit.bStartPenetrating)
+    {
+        // Already touching: look again from a little higher up, which tells the surface
+        // and how far the capsule sank into it (a negative distance).
+        Lift = FloorGap;
+        FVector From = Start + FVector(0.f, 0.f, Lift);
+        if (!Sweep(From, From - FVector(0.f, 0.f, Distance + Lift), Hit, FloorSweepRadiusScale)) return Result;
+        const FVector Away = FVector(Hit.Normal.X, Hit.Normal.Y, 0.f).GetSafeNormal();
+        if (Hit.bStartPenetrating && !Away.IsZero())
+        {
+            // Still touching: a wall at the side. Look from just off it.
+            From += Away * SkinDistance;
+            if (!Sweep(From, From - FVector(0.f, 0.f, Distance + Lift), Hit, FloorSweepRadiusScale)) return Result;
+        }
+    }
+    Result.bBlockingHit = true;
+    Result.HitResult = Hit;
+    Result.FloorDist = Hit.Time * (Distance + Lift) - Lift;
+    Result.bWalkableFloor = !Hit.bStartPenetrating && IsWalkableFloorHit(Hit, Hit.Location, Result.FloorNormal, Result.SurfaceZ);
+    return Result;
+}
+
+void UCharacterMovementComponent::AdjustFloorHeight()
+{
+    if (!CurrentFloor.IsWalkableFloor()) return;
+    const float Dist = CurrentFloor.FloorDist;
+    if (Dist >= MinFloorGap && Dist <= MaxFloorGap) return;
+    const FVector Before = GetLocation();
+    const float Change = FloorGap - Dist;
+    // Going down is free (the sweep measured it); going up may meet a ceiling.
+    if (Change < 0.f) SetLocation(Before + FVector(0.f, 0.f, Change));
+    else
+    {
+        FHitResult Hit;
+        SafeMove(FVector(0.f, 0.f, Change), Hit);
+    }
+    CurrentFloor.FloorDist = Dist + (GetLocation().Z - Before.Z);
+}
+
+void UCharacterMovementComponent::BeginPlay()
+{
+    Super::BeginPlay();
+    if (!UpdatedComponent || !GetWorld()) return;
+    ResolvePenetration();
+    CurrentFloor = FindFloor(MaxFloorGap);
+    if (CurrentFloor.IsWalkableFloor())
+    {
+        SetMovementMode(MOVE_Walking);
+        AdjustFloorHeight();
+    }
+    else SetMovementMode(MOVE_Falling);
+}
+
+void UCharacterMovementComponent::ComputeAcceleration(const FVector& Input)
+{
+    // Characters steer on the ground plane; the input's size (at most 1) sets the speed limit.
+    const FVector Planar(Input.X, Input.Y, 0.f);
+    const float Size = Planar.Size();
+    AnalogInputModifier = FMath::Min(1.f, Size);
+    Acceleration = Size > 0.f ? Planar * (MaxAcceleration * AnalogInputModifier / Size) : FVector::ZeroVector;
+}
+
+void UCharacterMovementComponent::TickComponent(float DeltaTime)
+{
+    Super::TickComponent(DeltaTime);
+    ACharacter* Owner = GetCharacterOwner();
+    if (!UpdatedComponent || !Owner || !GetWorld() || DeltaTime <= 0.f) return;
+    if (MovementMode == MOVE_None) SetMovementMode(MOVE_Falling);
+
+    ComputeAcceleration(Owner->ConsumeMovementInputVector());
+    if (Owner->IsJumpPressed())
+    {
+        DoJump();
+        // One jump per press: a press made in the air is dropped, not kept for landing.
+        Owner->ClearJumpInput();
+    }
+    Simulate(DeltaTime);
+    UpdatedComponent->ComponentVelocity = Velocity;
+}
+
+void UCharacterMovementComponent::Simulate(float DeltaTime)
+{
+    const int32 Slices = FMath::Max(1, static_cast<int32>(std::ceil(DeltaTime / FMath::Max(MaxSimulationTimeStep, 1.e-3f))));
+    const float SliceTime = DeltaTime / static_cast<float>(Slices);
+    for (int32 Slice = 0; Slice < Slices; ++Slice)
+    {
+        if (MovementMode == MOVE_Walking) PhysWalking(SliceTime);
+        else if (MovementMode == MOVE_Falling) PhysFalling(SliceTime);
+    }
+}
+
+void UCharacterMovementComponent::CalcGroundVelocity(float DeltaTime)
+{
+    Velocity.Z = 0.f;
+    const float Speed = Velocity.Size();
+    const float SpeedLimit = MaxWalkSpeed * AnalogInputModifier;
+    const float Braking = BrakingDecelerationWalking + GroundFriction * Speed;
+    if (AnalogInputModifier <= 0.f)
+    {
+        const float NewSpeed = FMath::Max(0.f, Speed - Braking * DeltaTime);
+        Velocity = NewSpeed > 0.f ? Velocity * (NewSpeed / Speed) : FVector::ZeroVector;
+        return;
+    }
+    // Friction swings the velocity round towards the input, keeping its size.
+    const FVector Direction = Acceleration.GetSafeNormal();
+    Velocity = Velocity - (Velocity - Direction * Speed) * FMath::Min(1.f, GroundFriction * DeltaTime);
+    if (Speed > SpeedLimit)
+    {
+        // Faster than this input allows (a lighter input than before): slow down to the
+        // limit, never below it.
+        Velocity = Velocity.GetSafeNormal() * FMath::Max(SpeedLimit, Speed - Braking * DeltaTime);
+        return;
+    }
+    Velocity += Acceleration * DeltaTime;
+    if (Velocity.SizeSquared() > SpeedLimit * SpeedLimit) Velocity = Velocity.GetSafeNormal() * SpeedLimit;
+}
+
+void UCharacterMovementComponent::PhysWalking(float DeltaTime)
+{
+    CalcGroundVelocity(DeltaTime);
+    const FVector OldLocation = GetLocation();
+    const FVector Delta = Velocity * DeltaTime;
+    const bool bMoving = !Delta.IsNearlyZero(1.e-6f);
+    if (bMoving) MoveAlongFloor(Delta);
+
+    CurrentFloor = FindFloor(MaxStepHeight + MaxFloorGap);
+    if (!CurrentFloor.IsWalkableFloor())
+    {
+        // Walked off an edge, or the ground went away: fall with the ground velocity.
+        SetMovementMode(MOVE_Falling);
+        return;
+    }
+    AdjustFloorHeight();
+    if (bMoving)
+    {
+        // The velocity is what the character really covered on the ground plane: a wall
+        // stops it, a slide along the wall turns it.
+        const FVector Moved = GetLocation() - OldLocation;
+        Velocity = FVector(Moved.X / DeltaTime, Moved.Y / DeltaTime, 0.f);
+    }
+}
+
+void UCharacterMovementComponent::MoveAlongFloor(const FVector& Delta)
+{
+    FVector Move = CurrentFloor.IsWalkableFloor() ? ProjectOntoRamp(Delta, CurrentFloor.FloorNormal) : Delta;
+    for (int32 Iteration = 0; Iteration < MaxMoveIterations && !Move.IsNearlyZero(1.e-4f); ++Iteration)
+    {
+        FHitResult Hit;
+        if (!SafeMove(Move, Hit)) return;
+        const FVector Remaining = Move * (1.f - Hit.Time);
+        if (IsWalkable(Hit))
+        {
+            // A ramp (or the edge of a low step): go on up it.
+            Move = ProjectOntoRamp(Remaining, Hit.ImpactNormal);
+            continue;
+        }
+        if (StepUp(Remaining, Hit)) return;
+        // A wall: slide along it.
+        const FVector WallNormal = FVector(Hit.Normal.X, Hit.Normal.Y, 0.f).GetSafeNormal();
+        if (WallNormal.IsZero()) return;
+        Move = Remaining - WallNormal * (Remaining | WallNormal);
+    }
+}
+
+bool UCharacterMovementComponent::StepUp(const FVector& Delta, const FHitResult& Hit)
+{
+    const UPrimitiveComponent* Obstacle = Hit.GetComponent();
+    if (!Obstacle || Obstacle->CanCharacterStepUpOn == ECB_No || !CurrentFloor.IsWalkableFloor()) return false;
+    const FVector Ahead(Delta.X, Delta.Y, 0.f);
+    if (Ahead.IsNearlyZero(1.e-4f)) return false;
+    const float FloorZ = CurrentFloor.SurfaceZ;
+    if (Hit.ImpactPoint.Z > FloorZ + MaxStepHeight) return false;
+
+    const FVector Start = GetLocation();
+    auto Revert = [&]() {
+        SetLocation(Start);
+        return false;
+    };
+    // Up by the step height (a ceiling may allow less), across, then down onto the step.
+    FHitResult UpHit;
+    SafeMove(FVector(0.f, 0.f, MaxStepHeight + CurrentFloor.FloorDist), UpHit);
+    const float Lifted = GetLocation().Z - Start.Z;
+    if (Lifted <= 0.f) return Revert();
+    FHitResult AcrossHit;
+    if (SafeMove(Ahead, AcrossHit) && AcrossHit.Time <= 0.f) return Revert();
+    const FFindFloorResult StepFloor = FindFloor(Lifted + MaxFloorGap);
+    if (!StepFloor.IsWalkableFloor() || StepFloor.SurfaceZ > FloorZ + MaxStepHeight + StepHeightTolerance) return Revert();
+    SetLocation(GetLocation() - FVector(0.f, 0.f, FMath::Max(0.f, StepFloor.FloorDist - FloorGap)));
+    return true;
+}
+
+void UCharacterMovementComponent::ProcessLanded()
+{
+    SetMovementMode(MOVE_Walking);
+    CurrentFloor = FindFloor(MaxStepHeight + MaxFloorGap);
+    if (!CurrentFloor.IsWalkableFloor())
+    {
+        SetMovementMode(MOVE_Falling);
+        return;
+    }
+    AdjustFloorHeight();
+}
+
+void UCharacterMovementComponent::PhysFalling(float DeltaTime)
+{
+    const FVector OldVelocity = Velocity;
+    // A little steering in the air, never pushing the ground-plane speed past what the
+    // input allows on the ground (or past the speed the character already has).
+    FVector Planar(Velocity.X, Velocity.Y, 0.f);
+    if (AnalogInputModifier > 0.f)
+    {
+        const float Limit = FMath::Max(Planar.Size(), MaxWalkSpeed * AnalogInputModifier);
+        Planar += Acceleration * (AirControl * DeltaTime);
+        if (Planar.SizeSquared() > Limit * Limit) Planar = Planar.GetSafeNormal() * Limit;
+    }
+    Velocity = FVector(Planar.X, Planar.Y, FMath::Max(-TerminalVelocity, Velocity.Z + GetGravityZ() * DeltaTime));
+
+    // Moving by the mean velocity of the slice follows the parabola exactly, so a jump
+    // reaches the same height at any frame rate.
+    FVector Move = (OldVelocity + Velocity) * (0.5f * DeltaTime);
+    for (int32 Iteration = 0; Iteration < MaxMoveIterations && !Move.IsNearlyZero(1.e-4f); ++Iteration)
+    {
+        FHitResult Hit;
+        if (!SafeMove(Move, Hit)) return;
+        FVector LandingNormal;
+        float LandingZ = 0.f;
+        if (Velocity.Z <= 0.f && IsWalkableFloorHit(Hit, GetLocation(), LandingNormal, LandingZ))
+        {
+            ProcessLanded();
+            return;
+        }
+        const FVector Normal = Hit.Normal;
+        if (Normal.IsZero()) return;
+        const FVector Remaining = Move * (1.f - Hit.Time);
+        Move = Remaining - Normal * (Remaining | Normal);
+        const float Into = Velocity | Normal;
+        if (Into < 0.f) Velocity -= Normal * Into;
+        if (Normal.Z >= WalkableFloorZ)
+        {
+            // Flat enough to stand on, but the surface refuses (a projectile, another
+            // character): slide off it as off a steep slope, away from the contact.
+            const FVector Here = GetLocation();
+            FVector Away = FVector(Here.X - Hit.ImpactPoint.X, Here.Y - Hit.ImpactPoint.Y, 0.f).GetSafeNormal();
+            if (Away.IsZero()) Away = FVector(GetOwner()->GetActorForwardVector().X, GetOwner()->GetActorForwardVector().Y, 0.f).GetSafeNormal();
+            if (Away.IsZero()) Away = FVector::ForwardVector;
+            Velocity += Away * (-GetGravityZ() * DeltaTime);
+        }
+    }
+}

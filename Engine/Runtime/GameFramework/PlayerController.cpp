@@ -1,0 +1,72 @@
+#include "Runtime/GameFramework/PlayerController.h"
+#include "Runtime/GameFramework/HUD.h"
+#include "Runtime/GameFramework/Pawn.h"
+#include "CoreUObject/ObjectInitializer.h"
+
+IMPLEMENT_ENGINE_CLASS(APlayerController, "PlayerController", "Engine", WithInitializer, CLASS_Native | CLASS_NotPlaceable | CLASS_Config,
+    Desc.Properties.Object<AHUD>("MyHUD", MEMBER_OFFSET(APlayerController, MyHUD), CPF_Transient | CPF_PlainData);)
+
+namespace
+{
+FRotator ClampViewRotation(const FRotator& Rotation)
+{
+    FRotator Result = Rotation.GetNormalized();
+    Result.Pitch = FMath::Clamp(Result.Pitch, -APlayerController::ViewPitchLimit, APlayerController::ViewPitchLimit);
+    return Result;
+}
+} // namespace
+
+APlayerController::APlayerController() : APlayerController(FObjectInitializer::Get()) {}
+APlayerController::APlayerController(const FObjectInitializer& ObjectInitializer) : AController(ObjectInitializer)
+{
+    PrimaryActorTick.bCanEverTick = true;
+}
+
+void APlayerController::AddYawInput(float Val)
+{
+    if (!IsLookInputIgnored()) RotationInput.Yaw += Val;
+}
+
+void APlayerController::AddPitchInput(float Val)
+{
+    if (!IsLookInputIgnored()) RotationInput.Pitch += Val;
+}
+
+void APlayerController::AddRollInput(float Val)
+{
+    if (!IsLookInputIgnored()) RotationInput.Roll += Val;
+}
+
+void APlayerController::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    PlayerTick(DeltaSeconds);
+}
+
+void APlayerController::PlayerTick(float DeltaSeconds)
+{
+    ProcessPlayerInput();
+    UpdateRotation(DeltaSeconds);
+}
+
+void APlayerController::ProcessPlayerInput()
+{
+    PlayerInput.ProcessInputStack([this]() -> UInputComponent* { return Pawn ? Pawn->InputComponent : nullptr; }, Pawn);
+}
+
+void APlayerController::UpdateRotation(float DeltaSeconds)
+{
+    const FRotator Input = RotationInput;
+    RotationInput = FRotator::ZeroRotator;
+    SetControlRotation(ControlRotation + Input);
+    if (Pawn) Pawn->FaceRotation(ControlRotation, DeltaSeconds);
+}
+
+void APlayerController::SetControlRotation(const FRotator& NewRotation) { ControlRotation = ClampViewRotation(NewRotation); }
+
+void APlayerController::OnPossess(APawn* InPawn)
+{
+    ControlRotation = ClampViewRotation(ControlRotation);
+    UInputComponent* Component = InPawn->CreatePlayerInputComponent();
+    InPawn->SetupPlayerInputComponent(Component);
+}

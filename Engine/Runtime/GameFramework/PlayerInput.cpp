@@ -1,0 +1,77 @@
+#include "Runtime/GameFramework/PlayerInput.h"
+#include "Runtime/Actor.h"
+
+const FInputSettings& FPlayerInput::GetSettings() const
+{
+    if (!Settings) Settings = FInputSettings::GetProjectSettings();
+    return *Settings;
+}
+
+bool FPlayerInput::InputKey(FName Key, EInputEvent Event)
+{
+    const bool bDown = Event == IE_Pressed;
+    if (IsKeyDown(Key) == bDown) return false;
+    KeyValues.Add(Key, bDown ? 1.f : 0.f);
+    PendingKeyEvents.Add({Key, Event});
+    return true;
+}
+
+void FPlayerInput::InputAxis(FName Key, float Value) { KeyValues.Add(Key, Value); }
+
+float FPlayerInput::GetKeyValue(FName Key) const
+{
+    const float* Value = KeyValues.Find(Key);
+    return Value ? *Value : 0.f;
+}
+
+FStatus FPlayerInput::SetActionPressed(FName ActionName, bool bPressed)
+{
+    const FName Key = GetSettings().FindActionKey(ActionName);
+    if (Key.IsNone()) return FError{"no key is mapped to the action '" + ActionName.ToString() + "'"};
+    InputKey(Key, bPressed ? IE_Pressed : IE_Released);
+    return FStatus::Ok();
+}
+
+FStatus FPlayerInput::SetAxisValue(FName AxisName, float Value)
+{
+    const FInputAxisKeyMapping* Mapping = GetSettings().FindAxisMappingForScript(AxisName);
+    if (!Mapping) return FError{"no key is mapped to the axis '" + AxisName.ToString() + "'"};
+    InputAxis(Mapping->Key, Value / Mapping->Scale);
+    return FStatus::Ok();
+}
+
+float FPlayerInput::GetAxisValue(FName AxisName) const
+{
+    float Value = 0.f;
+    for (const FInputAxisKeyMapping& Mapping : GetSettings().AxisMappings)
+        if (Mapping.AxisName == AxisName) Value += GetKeyValue(Mapping.Key) * Mapping.Scale;
+    return Value;
+}
+
+void FPlayerInput::ProcessInputStack(const std::function<UInputComponent*()>& GetInputComponent, AActor* ForwardUnboundTo)
+{
+    // Handlers may press keys themselves; those events wait for the next frame.
+    const TArray<TPair<FName, EInputEvent>> Events = std::move(PendingKeyEvents);
+    PendingKeyEvents.Reset();
+    const TWeakObjectPtr<AActor> ForwardTarget(ForwardUnboundTo);
+    for (const auto& [Key, Event] : Events)
+    {
+        for (const FInputActionKeyMapping& Mapping : GetSettings().ActionMappings)
+        {
+            if (Mapping.Key != Key) continue;
+            UInputComponent* Component = GetInputComponent();
+            if (Component && Component->HasActionBinding(Mapping.ActionName, Event)) Component->DispatchAction(Mapping.ActionName, Event);
+            else if (AActor* Target = ForwardTarget.Get()) Target->ReceiveInputAction(Mapping.ActionName, Event == IE_Pressed);
+        }
+    }
+
+    const TWeakObjectPtr<UInputComponent> Component(GetInputComponent());
+    if (!Component.Get()) return;
+    const TArray<FInputAxisBinding> Bindings = Component->GetAxisBindings();
+    for (const FInputAxisBinding& Binding : Bindings)
+    {
+        // A handler may have unpossessed the pawn; its bindings then stop at once.
+        if (!Component.Get() || GetInputComponent() != Component.Get()) return;
+        if (Binding.Object.Get()) Binding.Handler(GetAxisValue(Binding.AxisName));
+    }
+}

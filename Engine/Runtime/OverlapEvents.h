@@ -1,0 +1,38 @@
+#pragma once
+// The world's overlap pass: once a frame, after physics, it finds which components of
+// different actors overlap and raises begin and end events for the pairs that changed.
+//
+// A pair overlaps when both components take part in queries and
+// - each lets the other through (the weaker of their two responses is Overlap) and their
+//   shapes intersect: a trigger volume and a pawn, crate or projectile; or
+// - both are pawns that block each other and their shapes come within TouchTolerance:
+//   blocking bodies stop at contact and never interpenetrate, so touching is the overlap.
+// Only pawns and components with an Overlap response start the search; bodies that merely
+// block each other (a crate on a floor) raise nothing.
+//
+// Events, for each changed pair in a fixed order (actors in spawn order, their components
+// in creation order; all ends first, then all begins): OnComponentEndOverlap or
+// OnComponentBeginOverlap on both components, then ReceiveActorEndOverlap or
+// ReceiveActorBeginOverlap on both actors when this pair was their first (or last)
+// overlapping pair. A destroyed actor's overlaps end in the pass of the frame it was
+// destroyed in, with events only on the side that lives on.
+#include "Runtime/EngineTypes.h"
+
+class UPrimitiveComponent;
+class UWorld;
+
+struct FOverlapTracker
+{
+    /// Distance in world units within which two pawns count as touching.
+    static constexpr float TouchTolerance = 2.f;
+
+    /// Runs the pass over World. The world calls it after the physics step and before it
+    /// frees destroyed actors, so every component still listed as overlapping is in memory.
+    static void UpdateOverlaps(UWorld& World);
+
+private:
+    /// Lists the pair on both components and raises its begin events.
+    static void BeginPair(UPrimitiveComponent& A, UPrimitiveComponent& B);
+    /// Unlists the pair and raises its end events.
+    static void EndPair(UPrimitiveComponent& A, UPrimitiveComponent& B);
+};

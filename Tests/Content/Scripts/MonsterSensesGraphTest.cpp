@@ -1,0 +1,149 @@
+// The monster's senses (MonsterSight, MonsterContact, MonsterLightPain) in
+// Levels/Content/Senses.json: the monster M0 stands at its only wander point, facing +X,
+// and a wall "Screen" (x 600, y 400..800) hides some places from the origin.
+#include "ContentGraphSession.h"
+
+namespace
+{
+using S_ = FContentGraphSession;
+
+constexpr float Step = 1.f / 60.f;
+
+/// The session with the monster (and its wander point, so it stays) at MonsterAt, the
+/// player at PlayerAt looking along Yaw.
+void PlaceBoth(S_& S, const FVector& MonsterAt, const FVector& PlayerAt, float Yaw)
+{
+    S_::Place(S.Find("Lair"), MonsterAt);
+    S_::Place(S.Find("M0"), MonsterAt);
+    S_::Place(S.Player(), PlayerAt, Yaw);
+    S.Aim(Yaw);
+}
+
+// --- Sight --------------------------------------------------------------------------------
+
+struct FSightCase
+{
+    const char* Name;
+    FVector Player;
+    bool bNoticed;
+};
+
+class MonsterSight : public testing::TestWithParam<FSightCase>
+{
+};
+
+TEST_P(MonsterSight, NoticesAPlayerInItsViewConeWithinReachAndInTheOpen)
+{
+    S_ S("Senses");
+    ASSERT_TRUE(S.IsReady());
+    PlaceBoth(S, {0.f, 0.f, 100.f}, GetParam().Player, 180.f);
+    S.Start();
+    S.Step(21);
+    EXPECT_EQ(S_::StateOf(S.Find("M0")), GetParam().bNoticed ? "Agro::Run to Player" : "Wander");
+}
+
+// SightRadius 1500, SightAngle 60 on the monster Blueprint.
+INSTANTIATE_TEST_SUITE_P(Places, MonsterSight,
+                         testing::Values(FSightCase{"Ahead", {1000.f, 0.f, 100.f}, true},
+                                         FSightCase{"AheadNearTheRadius", {1450.f, 0.f, 100.f}, true},
+                                         FSightCase{"BeyondTheRadius", {1600.f, 0.f, 100.f}, false},
+                                         FSightCase{"InsideTheCone", {800.f, -700.f, 100.f}, true},
+                                         FSightCase{"OutsideTheCone", {300.f, 800.f, 100.f}, false},
+                                         FSightCase{"Behind", {-500.f, 0.f, 100.f}, false},
+                                         FSightCase{"BehindAWall", {1000.f, 1000.f, 100.f}, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// --- Contact ------------------------------------------------------------------------------
+
+struct FContactCase
+{
+    const char* Name;
+    FVector Player;
+    bool bContact;
+};
+
+class MonsterContact : public testing::TestWithParam<FContactCase>
+{
+};
+
+TEST_P(MonsterContact, KeepsIsIntersectingWithPlayerWhileTheCapsulesMeet)
+{
+    S_ S("Senses");
+    ASSERT_TRUE(S.IsReady());
+    // Behind the monster, out of its sight, so it stays where it is.
+    PlaceBoth(S, {0.f, 0.f, 100.f}, GetParam().Player, 0.f);
+    S.Start();
+    EXPECT_EQ(S_::GetBool(S.Find("M0"), "IsIntersectingWithPlayer"), GetParam().bContact) << "at start of play";
+    S.Step(10);
+    EXPECT_EQ(S_::GetBool(S.Find("M0"), "IsIntersectingWithPlayer"), GetParam().bContact);
+    EXPECT_EQ(S_::StateOf(S.Find("M0")), "Wander");
+
+    S_::Place(S.Player(), GetParam().bContact ? FVector(-400.f, 0.f, 90.f) : FVector(-80.f, 0.f, 90.f));
+    S.Step();
+    EXPECT_EQ(S_::GetBool(S.Find("M0"), "IsIntersectingWithPlayer"), !GetParam().bContact) << "after the player moved";
+}
+
+// Both capsules have radius 34; ContactMargin is 16: contact up to 84 units apart.
+INSTANTIATE_TEST_SUITE_P(Distances, MonsterContact,
+                         testing::Values(FContactCase{"Touching", {-70.f, 0.f, 100.f}, true},
+                                         FContactCase{"WithinReach", {-83.f, 0.f, 100.f}, true},
+                                         FContactCase{"BesideWithinReach", {-20.f, -80.f, 100.f}, true},
+                                         FContactCase{"JustOutOfReach", {-86.f, 0.f, 100.f}, false},
+                                         FContactCase{"FarAway", {-1000.f, 0.f, 100.f}, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// --- The player's light ---------------------------------------------------------------------
+
+struct FLightCase
+{
+    const char* Name;
+    FVector Monster;
+    float Yaw;
+    bool bFiring;
+    bool bHurt;
+};
+
+class MonsterLightPain : public testing::TestWithParam<FLightCase>
+{
+};
+
+TEST_P(MonsterLightPain, GetsHurtEveryFrameItStandsInTheLight)
+{
+    S_ S("Senses");
+    ASSERT_TRUE(S.IsReady());
+    // The monster faces away from the player (+X), so it does not notice the player.
+    PlaceBoth(S, GetParam().Monster, {0.f, 0.f, 100.f}, GetParam().Yaw);
+    S_::Set(S.Player(), "Firing", GetParam().bFiring);
+    S.Start();
+    S.Step(30);
+    // PainPerSecond 1: one unit of pain per second of light.
+    EXPECT_NEAR(S_::GetFloat(S.Find("M0"), "Pain"), GetParam().bHurt ? 30.f * Step : 0.f, 1e-4f);
+    EXPECT_EQ(S_::StateOf(S.Find("M0")), "Wander");
+}
+
+// LightRange 1000, LightConeAngle 20 on the character Blueprint.
+INSTANTIATE_TEST_SUITE_P(Places, MonsterLightPain,
+                         testing::Values(FLightCase{"Lit", {600.f, 0.f, 100.f}, 0.f, true, true},
+                                         FLightCase{"LightOff", {600.f, 0.f, 100.f}, 0.f, false, false},
+                                         FLightCase{"CloseUp", {80.f, 0.f, 100.f}, 0.f, true, true},
+                                         FLightCase{"BeyondTheRange", {1100.f, 0.f, 100.f}, 0.f, true, false},
+                                         FLightCase{"InsideTheCone", {580.f, 155.f, 100.f}, 0.f, true, true},
+                                         FLightCase{"OutsideTheCone", {544.f, 254.f, 100.f}, 0.f, true, false},
+                                         FLightCase{"BehindAWall", {650.f, 650.f, 100.f}, 45.f, true, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// --- A player without the character Blueprint ------------------------------------------------
+
+TEST(MonsterGraphs, APlayerWithoutLightVariablesHurtsNothingAndIsReportedOnce)
+{
+    FLogCapture Log;
+    FContentGraphSession S("NativePlayer");
+    ASSERT_TRUE(S.IsReady());
+    S.Aim(0.f);
+    S.Start();
+    S.Step(30);
+    EXPECT_EQ(S_::GetFloat(S.Find("M0"), "Pain"), 0.f);
+    EXPECT_EQ(Log.Count("content graph MonsterLightPain on M0: the player's light cannot be seen: "), 1) << Log.Text;
+    EXPECT_TRUE(S_::GetBool(S.Player(), "Firing")) << "no graph of the plain character touches it";
+}
+} // namespace

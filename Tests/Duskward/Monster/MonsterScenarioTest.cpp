@@ -1,0 +1,267 @@
+// Whole behaviours played from the scenario levels in Tests/Levels/Monster through the level
+// loader and script steps, as the game plays them: wandering, the chase with its hits, the
+// flight on pain and the flight from a player in a safe zone; and the same levels through
+// the built `duskward` program (trace, timeline, check).
+#include "Launch/GameSession.h"
+#include "Monster/Monster.h"
+#include "Navigation/NavPoint.h"
+#include "Player/DuskwardCharacter.h"
+#include "Runtime/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+namespace
+{
+FString LevelFile(const char* Name) { return FString(DUSKWARD_SOURCE_DIR) + "/Tests/Levels/Monster/" + Name + ".json"; }
+
+struct FStateEvent
+{
+    int64 Frame;
+    FString State;
+    bool operator==(const FStateEvent&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Out, const FStateEvent& Event) { return Out << "{" << Event.Frame << ", " << Event.State << "}"; }
+
+/// Keeps the monster's state events.
+class FStateRecorder : public FSessionListener
+{
+public:
+    void OnEvent(const FJson& Event) override
+    {
+        if (Event["event"] == "state" && Event["actor"] == "M0") States.Add({Event["frame"].get<int64>(), Event["state"].get<FString>()});
+    }
+    TArray<FStateEvent> States;
+};
+
+/// One scenario level in play: the session, its monster and the player, and the frames run.
+class FScenario
+{
+public:
+    explicit FScenario(const char* Name, double Seconds)
+    {
+        // Only the wander choice reads the C runtime's generator; start it where a fresh
+        // program starts it, whatever other tests drew before.
+        std::srand(1);
+        FSessionOptions Options;
+        Options.LevelFile = LevelFile(Name);
+        Options.Seconds = Seconds;
+        FLoadProblems Problems;
+        Session = FGameSession::Load(Options, Problems);
+        EXPECT_TRUE(Problems.IsEmpty()) << Problems.ToString();
+        if (!Session) return;
+        EXPECT_TRUE(Session->Start());
+        Monster = Cast<AMonster>(Session->GetWorld().FindActorByName("M0"));
+        Player = Cast<ADuskwardCharacter>(Session->GetPlayerPawn());
+    }
+
+    bool IsReady() const { return Session && Monster && Player; }
+
+    /// Plays every frame, calling EachFrame(frame) after each.
+    void Play(const std::function<void(int64 Frame)>& EachFrame = {})
+    {
+        while (Session->GetFramesRun() < Session->GetFrameCount())
+        {
+            const int64 Frame = Session->GetFramesRun();
+            ASSERT_TRUE(Session->RunFrame(Recorder));
+            if (EachFrame) EachFrame(Frame);
+        }
+    }
+
+    /// Whether the frame just run was one of the monster's behaviour updates.
+    bool WasBehaviourUpdate() const { return (Monster->FrameCounter - 1) % 20 == 0; }
+
+    std::unique_ptr<FGameSession> Session;
+    AMonster* Monster = nullptr;
+    ADuskwardCharacter* Player = nullptr;
+    FStateRecorder Recorder;
+};
+
+TEST(MonsterScenario, AWanderingMonsterWalksFromPointToPoint)
+{
+    FScenario S("MonsterWanders", 30.0);
+    ASSERT_TRUE(S.IsReady());
+    const TArray<ANavPoint*> Points = S.Monster->WanderPoints;
+    TArray<ANavPoint*> Reached;
+    bool bWasFollowing = S.Monster->FollowingPath;
+    S.Play([&](int64) {
+        if (bWasFollowing && !S.Monster->FollowingPath)
+        {
+            // A route has ended: the monster stands at one of its wander points.
+            ANavPoint* Nearest = nullptr;
+            for (ANavPoint* Point : Points)
+                if (FVector::Dist(FVector(S.Monster->GetActorLocation().X, S.Monster->GetActorLocation().Y, 0.f),
+                                  FVector(Point->GetActorLocation().X, Point->GetActorLocation().Y, 0.f)) < 12.f)
+                    Nearest = Point;
+            EXPECT_NE(Nearest, nullptr) << "arrived away from every wander point";
+            if (Nearest && (Reached.empty() || Reached.Last() != Nearest)) Reached.Add(Nearest);
+        }
+        bWasFollowing = S.Monster->FollowingPath;
+    });
+    EXPECT_GE(Reached.Num(), 3) << "it moves on from point to point";
+    EXPECT_EQ(S.Recorder.States, (TArray<FStateEvent>{{0, "Wander"}}));
+    EXPECT_EQ(S.Player->Health, 100.f);
+}
+
+TEST(MonsterScenario, ANoticedMonsterChasesWaitsAndHitsEverySecondUpdate)
+{
+    FScenario S("MonsterChasesAndHits", 5.0);
+    ASSERT_TRUE(S.IsReady());
+    TArray<TPair<int64, float>> HealthDrops;
+    float LastHealth = S.Player->Health;
+    float DistanceAtDetection = 0.f, DistanceAtContact = 0.f;
+    S.Play([&](int64 Frame) {
+        if (S.Player->Health != LastHealth) HealthDrops.Add({Frame, S.Player->Health});
+        LastHealth = S.Player->Health;
+        const float Distance = FVector::Dist(S.Monster->GetActorLocation(), S.Player->GetActorLocation());
+        if (Frame == 40) DistanceAtDetection = Distance;
+        if (Frame == 119) DistanceAtContact = Distance;
+    });
+    // DetectPlayer at 0.51 s (frame 30), contact from 1.91 s (frame 114); the behaviour
+    // updates on frames 0, 20, 40, ...; 20 frames (0.33 s) outlast the 0.25 s wait.
+    EXPECT_EQ(S.Recorder.States, (TArray<FStateEvent>{{0, "Wander"},
+                                                      {40, "Agro::Run to Player"},
+                                                      {120, "Agro::Wait to Hit Player"},
+                                                      {140, "Agro::Hit Player"},
+                                                      {160, "Agro::Wait to Hit Player"},
+                                                      {180, "Agro::Hit Player"},
+                                                      {200, "Agro::Wait to Hit Player"},
+                                                      {220, "Agro::Hit Player"},
+                                                      {240, "Agro::Wait to Hit Player"},
+                                                      {260, "Agro::Hit Player"},
+                                                      {280, "Agro::Wait to Hit Player"}}));
+    EXPECT_EQ(HealthDrops, (TArray<TPair<int64, float>>{{140, 80.f}, {180, 60.f}, {220, 40.f}, {260, 20.f}}));
+    EXPECT_LT(DistanceAtContact, DistanceAtDetection - 200.f) << "it ran towards the player";
+}
+
+TEST(MonsterScenario, PainSendsTheMonsterToItsSpotAndItWandersAgainWithPainReset)
+{
+    FScenario S("MonsterFleesOnPain", 12.0);
+    ASSERT_TRUE(S.IsReady());
+    const FVector Spot = S.Monster->RunAwaySpot->GetActorLocation();
+    float PainDuringFirstFlightUpdate = -1.f, PainAfterReentry = -1.f;
+    float DistanceToSpotAtWander = -1.f, HealthBeforeTheFlight = -1.f;
+    bool bFollowingAtWander = true;
+    S.Play([&](int64 Frame) {
+        if (Frame == 159) HealthBeforeTheFlight = S.Player->Health;
+        if (Frame == 170) PainDuringFirstFlightUpdate = S.Monster->Pain;
+        if (Frame == 180) PainAfterReentry = S.Monster->Pain;
+        if (DistanceToSpotAtWander < 0.f && Frame > 160 && S.Monster->GetBehaviourStateName() == "Wander")
+        {
+            const FVector Here = S.Monster->GetActorLocation();
+            DistanceToSpotAtWander = FVector::Dist(FVector(Here.X, Here.Y, 0.f), FVector(Spot.X, Spot.Y, 0.f));
+            bFollowingAtWander = S.Monster->FollowingPath;
+        }
+    });
+    ASSERT_EQ(S.Recorder.States.Num(), 6);
+    const TArray<FString> Expected = {"Wander", "Agro::Run to Player", "Agro::Wait to Hit Player", "Agro::Hit Player", "Agro::Run Away", "Wander"};
+    for (int32 Index = 0; Index < 6; ++Index)
+    {
+        EXPECT_EQ(S.Recorder.States[Index].State, Expected[Index]);
+        EXPECT_EQ(S.Recorder.States[Index].Frame % 20, 0) << "changes only at behaviour updates";
+    }
+    EXPECT_EQ(S.Recorder.States[4].Frame, 160) << "GetHurt at 2.51 s (frame 150); the next update flees";
+    EXPECT_EQ(PainDuringFirstFlightUpdate, 3.f) << "entering the flight keeps the pain";
+    EXPECT_EQ(PainAfterReentry, 0.f) << "the flag was still set at the next update: re-entered, pain reset";
+    EXPECT_LT(DistanceToSpotAtWander, 10.f) << "it wandered again only once it had arrived";
+    EXPECT_TRUE(bFollowingAtWander) << "Wander's Enter chose a target";
+    EXPECT_EQ(S.Monster->Pain, 0.f);
+    EXPECT_FALSE(S.Monster->PainOverThreshold);
+    EXPECT_EQ(HealthBeforeTheFlight, 80.f) << "one hit before the flight";
+}
+
+TEST(MonsterScenario, APlayerInASafeZoneKeepsTheFlightReplanningAtEveryUpdate)
+{
+    FScenario S("MonsterFleesFromSafeZone", 10.0);
+    ASSERT_TRUE(S.IsReady());
+    TArray<int64> ReplannedUpdates, KeptUpdates;
+    S.Play([&](int64 Frame) {
+        if (!S.WasBehaviourUpdate() || S.Monster->GetBehaviourStateName() != "Agro::Run Away") return;
+        // A fresh route starts at the monster's own location: that frame's input is zero.
+        if (S.Monster->GetLastMovementInputVector().IsZero()) ReplannedUpdates.Add(Frame);
+        else KeptUpdates.Add(Frame);
+    });
+    ASSERT_EQ(S.Recorder.States.Num(), 4);
+    EXPECT_EQ(S.Recorder.States[0], (FStateEvent{0, "Wander"}));
+    EXPECT_EQ(S.Recorder.States[1], (FStateEvent{40, "Agro::Run to Player"}));
+    EXPECT_EQ(S.Recorder.States[2], (FStateEvent{60, "Agro::Run Away"})) << "the player starts in a safe zone";
+    EXPECT_EQ(S.Recorder.States[3].State, "Wander");
+    // In the zone until 3.01 s (frame 180): every update from the first flight on plans anew.
+    EXPECT_EQ(ReplannedUpdates, (TArray<int64>{60, 80, 100, 120, 140, 160}));
+    ASSERT_FALSE(KeptUpdates.empty());
+    EXPECT_EQ(KeptUpdates[0], 180);
+    EXPECT_EQ(KeptUpdates.Last(), S.Recorder.States[3].Frame - 20) << "then the flight runs on until it arrives";
+}
+
+// --- Through the built program ----------------------------------------------------------------
+
+struct FProgramRun
+{
+    FString Output;
+    int ExitCode = -1;
+};
+
+FProgramRun RunProgram(const FString& Arguments)
+{
+    FProgramRun Run;
+    const FString Command = FString(DUSKWARD_EXECUTABLE) + " " + Arguments + " 2>&1";
+    FILE* Pipe = popen(Command.c_str(), "r");
+    if (!Pipe) return Run;
+    char Buffer[4096];
+    while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) Run.Output.append(Buffer, Read);
+    const int Status = pclose(Pipe);
+    Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    return Run;
+}
+
+TEST(MonsterScenario, TheProgramsTraceAndTimelineShowTheStateChanges)
+{
+    const FString Trace = testing::TempDir() + "monster-flees-on-pain.trace";
+    const FProgramRun Run = RunProgram("run " + LevelFile("MonsterFleesOnPain") + " --seconds 10 --trace " + Trace);
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+    for (const char* Line : {"M0  is now Wander", "M0  is now Agro::Run to Player", "M0  is now Agro::Wait to Hit Player",
+                             "M0  is now Agro::Hit Player", "M0  is now Agro::Run Away"})
+        EXPECT_NE(Run.Output.find(Line), FString::npos) << Line << "\n" << Run.Output;
+
+    FILE* File = std::fopen(Trace.c_str(), "r");
+    ASSERT_NE(File, nullptr);
+    TArray<FStateEvent> States;
+    char Line[65536];
+    while (std::fgets(Line, sizeof(Line), File))
+    {
+        const FJson Event = FJson::parse(Line);
+        if (Event["event"] == "state") States.Add({Event["frame"].get<int64>(), Event["state"].get<FString>()});
+    }
+    std::fclose(File);
+    std::remove(Trace.c_str());
+    EXPECT_EQ(States, (TArray<FStateEvent>{{0, "Wander"},
+                                           {40, "Agro::Run to Player"},
+                                           {120, "Agro::Wait to Hit Player"},
+                                           {140, "Agro::Hit Player"},
+                                           {160, "Agro::Run Away"},
+                                           {500, "Wander"}}));
+}
+
+TEST(MonsterScenario, TheLevelCheckNamesEachMonsterAndWhatItLacks)
+{
+    const FProgramRun Run = RunProgram("check " + LevelFile("MonsterMissingSetup"));
+    EXPECT_EQ(Run.ExitCode, 2);
+    const FString File = LevelFile("MonsterMissingSetup");
+    for (const FString& Expected : {File + ": actors[4] \"NoPlanner\": PathPlanner is not set",
+                                    File + ": actors[5] \"NoPoints\": RunAwaySpot is not set",
+                                    File + ": actors[5] \"NoPoints\": WanderPoints holds no point"})
+        EXPECT_NE(Run.Output.find(Expected), FString::npos) << Expected << "\n" << Run.Output;
+    EXPECT_EQ(Run.Output.find("\"Complete\""), FString::npos) << Run.Output;
+
+    for (const char* Level : {"MonsterWanders", "MonsterChasesAndHits", "MonsterFleesOnPain", "MonsterFleesFromSafeZone"})
+    {
+        const FProgramRun Good = RunProgram(FString("check ") + LevelFile(Level));
+        EXPECT_EQ(Good.ExitCode, 0) << Level << "\n" << Good.Output;
+    }
+}
+} // namespace

@@ -1,0 +1,346 @@
+// What the content does to a monster and what a level must give it: GetHurt and pain,
+// DetectPlayer, the wander choice, a set-up that lacks a reference (the monster stands
+// still and the level check names what is missing), and the debug description.
+#include "CoreUObject/PropertyAccess.h"
+#include "Monster/WanderState.h"
+#include "MonsterTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+/// Two wander points and a run-away spot, linked; the player; a monster at the origin.
+class MonsterSenses : public testing::Test
+{
+protected:
+    MonsterSenses()
+    {
+        A = W.AddPoint(FVector(0.f, 0.f, 50.f), "A");
+        B = W.AddPoint(FVector(1000.f, 0.f, 50.f), "B");
+        C = W.AddPoint(FVector(0.f, 1000.f, 50.f), "C");
+        FMonsterTestWorld::Chain({B, A, C});
+        W.AddPlayer(FVector(600.f, 600.f, 100.f));
+        Monster = W.AddMonster(FVector(0.f, 0.f, 100.f), {B, C}, A);
+    }
+
+    WanderState* Wander() const { return static_cast<WanderState*>(Monster->States.at(MonsterStateId::Wander)); }
+
+    FMonsterTestWorld W;
+    ANavPoint *A = nullptr, *B = nullptr, *C = nullptr;
+    AMonster* Monster = nullptr;
+};
+
+// --- GetHurt ------------------------------------------------------------------------------------
+
+struct FHurtCase
+{
+    const char* Name;
+    float StartPain;
+    bool bStartFlag;
+    float DeltaSeconds;
+    float ExpectedPain;
+    bool bExpectedFlag;
+};
+
+class MonsterGetHurt : public MonsterSenses, public testing::WithParamInterface<FHurtCase>
+{
+};
+
+TEST_P(MonsterGetHurt, PainAndItsFlag)
+{
+    const FHurtCase& Case = GetParam();
+    Monster->PainPerSecond = 10.f;
+    Monster->PainThreshold = 10.f;
+    Monster->Pain = Case.StartPain;
+    Monster->PainOverThreshold = Case.bStartFlag;
+    // Called as the content calls it: by name, with its parameter by name.
+    TResult<FFunctionCall> Call = FFunctionCall::Prepare(Monster, "GetHurt");
+    ASSERT_TRUE(Call);
+    ASSERT_TRUE(Call->SetParam("deltaSeconds", Case.DeltaSeconds));
+    Call->Invoke();
+    EXPECT_FLOAT_EQ(Monster->Pain, Case.ExpectedPain);
+    EXPECT_EQ(Monster->PainOverThreshold, Case.bExpectedFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MonsterGetHurt,
+                         testing::Values(FHurtCase{"BelowTheThreshold", 0.f, false, 0.5f, 5.f, false},
+                                         FHurtCase{"ExactlyOnTheThresholdIsNotOver", 0.f, false, 1.f, 10.f, false},
+                                         FHurtCase{"JustAboveSetsTheFlag", 0.f, false, 1.01f, 10.1f, true},
+                                         FHurtCase{"AddsToEarlierPain", 6.f, false, 0.5f, 11.f, true},
+                                         FHurtCase{"NegativeTimeLowersPainButKeepsTheFlag", 20.f, true, -1.5f, 5.f, true},
+                                         FHurtCase{"NoUpperLimit", 1.e6f, true, 100.f, 1.001e6f, true},
+                                         FHurtCase{"NoLowerLimit", 0.f, false, -3.f, -30.f, false}),
+                         [](const testing::TestParamInfo<FHurtCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(MonsterSenses, PainDoesNotDecayAndOnlyResetPainClearsIt)
+{
+    W.BeginPlay();
+    Monster->GetHurt(2.f);
+    W.World.Simulate(5.f);
+    EXPECT_EQ(Monster->Pain, 20.f);
+    EXPECT_TRUE(Monster->PainOverThreshold);
+    EXPECT_EQ(StateName(Monster), "Wander") << "pain alone does nothing while wandering";
+    Monster->ResetPain();
+    EXPECT_EQ(Monster->Pain, 0.f);
+    EXPECT_FALSE(Monster->PainOverThreshold);
+}
+
+TEST_F(MonsterSenses, PainIsReadOnlyToTheContent)
+{
+    EXPECT_TRUE(GetPropertyValueAs<float>(Monster, "Pain"));
+    EXPECT_FALSE(Monster->GetClass()->FindPropertyByName("FollowingPath")) << "internal fields are not reflected";
+    EXPECT_FALSE(Monster->GetClass()->FindPropertyByName("Player"));
+}
+
+// --- DetectPlayer -------------------------------------------------------------------------------------
+
+TEST_F(MonsterSenses, DetectPlayerBeforeStartOfPlayDoesNothing)
+{
+    TResult<FFunctionCall> Call = FFunctionCall::Prepare(Monster, "DetectPlayer");
+    ASSERT_TRUE(Call);
+    Call->Invoke();
+    EXPECT_FALSE(Wander()->PlayerDetected);
+    W.BeginPlay();
+    W.StepBehaviourUpdates(Monster, 2);
+    EXPECT_EQ(StateName(Monster), "Wander") << "nothing was remembered";
+}
+
+TEST_F(MonsterSenses, DetectPlayerByNameWhileWandering)
+{
+    W.BeginPlay();
+    TResult<FFunctionCall> Call = FFunctionCall::Prepare(Monster, "DetectPlayer");
+    ASSERT_TRUE(Call);
+    Call->Invoke();
+    EXPECT_TRUE(Wander()->PlayerDetected);
+}
+
+TEST_F(MonsterSenses, DetectPlayerDuringTheChaseDoesNothing)
+{
+    W.BeginPlay();
+    Monster->DetectPlayer();
+    W.StepToBehaviourUpdate(Monster);
+    ASSERT_EQ(StateName(Monster), "Agro::Run to Player");
+    Monster->DetectPlayer();
+    EXPECT_FALSE(Wander()->PlayerDetected);
+}
+
+// --- The wander choice ---------------------------------------------------------------------------------
+
+TEST_F(MonsterSenses, TheWanderIndexScalesA15BitDrawToThePointCount)
+{
+    TArray<ANavPoint*> Row;
+    for (int32 Index = 0; Index < 7; ++Index) Row.Add(W.AddPoint(FVector(-300.f * (Index + 1), -500.f, 50.f)));
+    for (int32 Index = 0; Index < 7; ++Index) FMonsterTestWorld::Chain({A, Row[Index]});
+    for (int32 Count : {1, 2, 3, 7})
+    {
+        SCOPED_TRACE(Count);
+        Monster->WanderPoints.Empty();
+        for (int32 Index = 0; Index < Count; ++Index) Monster->WanderPoints.Add(Row[Index]);
+        for (unsigned Seed : {1u, 7u, 12345u})
+        {
+            // Integer arithmetic here: for these counts it agrees with the float product.
+            std::srand(Seed);
+            const int Draw = std::rand() % 32768;
+            const int32 Expected = static_cast<int32>(static_cast<int64>(Draw) * Count / 32768);
+            std::srand(Seed);
+            Monster->ChooseWanderTarget();
+            ASSERT_EQ(Monster->RemainingPath.Num(), 1) << Seed;
+            EXPECT_EQ(Monster->RemainingPath[0], Row[Expected]->GetActorLocation()) << Seed;
+            EXPECT_EQ(Monster->MoveInputScale, Monster->WalkSpeed);
+        }
+    }
+}
+
+TEST_F(MonsterSenses, AnEmptyWanderEntryGivesNoRouteAndWanderTriesAgain)
+{
+    Monster->WanderPoints.Empty();
+    Monster->WanderPoints.Add(nullptr);
+    Monster->WanderPoints.Add(B);
+    W.BeginPlay();
+    for (int32 Update = 0; Update < 6; ++Update)
+    {
+        W.StepToBehaviourUpdate(Monster);
+        EXPECT_EQ(StateName(Monster), "Wander");
+        // Whichever entry was drawn: a route to B, or none at all from the empty entry.
+        if (Monster->FollowingPath)
+        {
+            EXPECT_EQ(Monster->CurrentWaypoint, B->GetActorLocation());
+        }
+        else
+        {
+            EXPECT_TRUE(Monster->RemainingPath.empty());
+        }
+        Monster->StopMoving();
+    }
+    TArray<FString> Problems;
+    Monster->CheckForErrors(Problems);
+    ASSERT_EQ(Problems.Num(), 1);
+    EXPECT_NE(Problems[0].find("WanderPoints[0] is empty"), FString::npos) << Problems[0];
+}
+
+// --- Incomplete set-up ------------------------------------------------------------------------------
+
+struct FSetupCase
+{
+    const char* Name;
+    std::function<void(FMonsterTestWorld&, AMonster&)> Break;
+    const char* Problem;
+};
+
+class MonsterIncompleteSetup : public testing::TestWithParam<FSetupCase>
+{
+};
+
+TEST_P(MonsterIncompleteSetup, StandsStillAndTheCheckNamesWhatIsMissing)
+{
+    const FSetupCase& Case = GetParam();
+    FMonsterTestWorld W;
+    ANavPoint* A = W.AddPoint(FVector(0.f, 0.f, 50.f), "A");
+    ANavPoint* B = W.AddPoint(FVector(800.f, 0.f, 50.f), "B");
+    FMonsterTestWorld::Chain({A, B});
+    W.AddPlayer(FVector(400.f, 400.f, 100.f));
+    FActorSpawnParameters Params;
+    Params.bDeferConstruction = true;
+    Params.Name = "M0";
+    auto* Monster = W.World->SpawnActor<AMonster>(FVector(0.f, 0.f, 100.f), FRotator::ZeroRotator, Params);
+    Monster->PathPlanner = W.Planner;
+    Monster->WanderPoints = {B};
+    Monster->RunAwaySpot = A;
+    Monster->WalkSpeed = 1.f;
+    Monster->RunSpeed = 1.f;
+    Case.Break(W, *Monster);
+    W.World->FinishSpawningActor(Monster);
+
+    TArray<FString> Problems;
+    Monster->CheckForErrors(Problems);
+    ASSERT_EQ(Problems.Num(), 1);
+    EXPECT_NE(Problems[0].find(Case.Problem), FString::npos) << Problems[0];
+
+    W.BeginPlay();
+    Monster->DetectPlayer();
+    Monster->GetHurt(5.f);
+    W.World.Simulate(3.f);
+    EXPECT_EQ(StateName(Monster), "") << "the behaviour never started";
+    EXPECT_FALSE(Monster->FollowingPath);
+    EXPECT_LT(Distance2D(Monster->GetActorLocation(), FVector::ZeroVector), 10.f) << "only start of play's one nudge";
+    if (W.Player)
+    {
+        EXPECT_EQ(W.Player->Health, 100.f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MonsterIncompleteSetup,
+    testing::Values(FSetupCase{"NoPathPlanner", [](FMonsterTestWorld&, AMonster& M) { M.PathPlanner = nullptr; }, "PathPlanner is not set"},
+                    FSetupCase{"NoRunAwaySpot", [](FMonsterTestWorld&, AMonster& M) { M.RunAwaySpot = nullptr; }, "RunAwaySpot is not set"},
+                    FSetupCase{"NoWanderPoints", [](FMonsterTestWorld&, AMonster& M) { M.WanderPoints.Empty(); }, "WanderPoints holds no point"},
+                    FSetupCase{"NoPlayerCharacter",
+                               [](FMonsterTestWorld& W, AMonster&) {
+                                   W.Controller->UnPossess();
+                                   W.Player->Destroy();
+                                   W.Player = nullptr;
+                               },
+                               "no player character"},
+                    FSetupCase{"ThePlayersPawnIsNotADuskwardCharacter",
+                               [](FMonsterTestWorld& W, AMonster&) {
+                                   W.Controller->Possess(W.World.Spawn<ACharacter>(FVector(400.f, -400.f, 100.f)));
+                                   W.Player = nullptr;
+                               },
+                               "no player character"}),
+    [](const testing::TestParamInfo<FSetupCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(MonsterSenses, ACompleteSetupHasNoProblems)
+{
+    TArray<FString> Problems;
+    Monster->CheckForErrors(Problems);
+    EXPECT_TRUE(Problems.empty());
+    W.BeginPlay();
+    Monster->CheckForErrors(Problems);
+    EXPECT_TRUE(Problems.empty());
+}
+
+TEST_F(MonsterSenses, AMonsterStartsOnceABlueprintCompletesItsSetup)
+{
+    Monster->RunAwaySpot = nullptr;
+    W.BeginPlay();
+    W.Step(30);
+    EXPECT_EQ(StateName(Monster), "");
+    ASSERT_TRUE(SetPropertyValue(Monster, "RunAwaySpot", static_cast<UObject*>(A)));
+    W.Step();
+    EXPECT_EQ(StateName(Monster), "Wander");
+    EXPECT_TRUE(Monster->FollowingPath);
+}
+
+TEST_F(MonsterSenses, APlayerDestroyedMidChaseLeavesTheMonsterStandingAndUnharmed)
+{
+    Monster->RunSpeed = 1.f;
+    W.BeginPlay();
+    Monster->DetectPlayer();
+    W.StepBehaviourUpdates(Monster, 2);
+    ASSERT_EQ(StateName(Monster), "Agro::Run to Player");
+    ASSERT_TRUE(Monster->FollowingPath);
+    Monster->IsIntersectingWithPlayer = true;
+    W.Player->IsInSafeZone = true;
+
+    W.Player->Destroy();
+    W.Step(); // the character is freed at the end of this frame
+    W.Player = nullptr;
+    EXPECT_EQ(Monster->GetPlayer(), nullptr);
+    EXPECT_FALSE(Monster->IsPlayerInSafeZone());
+    W.World.Simulate(3.f);
+    EXPECT_FALSE(Monster->FollowingPath);
+    EXPECT_EQ(StateName(Monster), "Agro::Run to Player") << "its behaviour is held, not run without a player";
+    Monster->HurtPlayer(); // and a hit goes nowhere
+    Monster->RunToPlayer();
+    EXPECT_FALSE(Monster->FollowingPath);
+    TArray<FString> Problems;
+    Monster->CheckForErrors(Problems);
+    ASSERT_EQ(Problems.Num(), 1);
+    EXPECT_NE(Problems[0].find("no player character"), FString::npos);
+}
+
+TEST_F(MonsterSenses, ALevelThatLosesAReferenceDuringPlayStopsTheMonsterUntilItIsBack)
+{
+    Monster->WalkSpeed = 1.f;
+    W.BeginPlay();
+    W.Step(10);
+    ASSERT_TRUE(Monster->FollowingPath);
+    ASSERT_TRUE(SetPropertyValue(Monster, "RunAwaySpot", static_cast<UObject*>(nullptr)));
+    W.Step();
+    EXPECT_FALSE(Monster->FollowingPath);
+    W.StepBehaviourUpdates(Monster, 2);
+    EXPECT_FALSE(Monster->FollowingPath) << "no new wander target either";
+    ASSERT_TRUE(SetPropertyValue(Monster, "RunAwaySpot", static_cast<UObject*>(A)));
+    W.StepToBehaviourUpdate(Monster);
+    EXPECT_TRUE(Monster->FollowingPath) << "Wander picks a target again";
+    EXPECT_EQ(StateName(Monster), "Wander");
+}
+
+// --- Debug description ---------------------------------------------------------------------------------
+
+TEST_F(MonsterSenses, TheDebugDescriptionNamesTheFullStateAndTheRoute)
+{
+    W.BeginPlay();
+    Monster->DetectPlayer();
+    W.StepBehaviourUpdates(Monster, 2);
+    Monster->GetHurt(0.25f);
+    FDebugDescription Description;
+    Monster->GetDebugDescription(Description);
+    TMap<FString, FDebugValue> ByKey;
+    TArray<FString> Keys;
+    for (const auto& [Key, Value] : Description)
+    {
+        ByKey.Add(Key, Value);
+        Keys.Add(Key);
+    }
+    EXPECT_EQ(Keys, (TArray<FString>{"state", "Pain", "PainOverThreshold", "FollowingPath", "CurrentWaypoint", "RemainingPath"}));
+    EXPECT_EQ(std::get<FString>(ByKey.at("state")), "Agro::Run to Player");
+    EXPECT_EQ(std::get<float>(ByKey.at("Pain")), 2.5f);
+    EXPECT_EQ(std::get<bool>(ByKey.at("PainOverThreshold")), false);
+    EXPECT_EQ(std::get<bool>(ByKey.at("FollowingPath")), Monster->FollowingPath);
+    EXPECT_EQ(std::get<FVector>(ByKey.at("CurrentWaypoint")), Monster->CurrentWaypoint);
+    EXPECT_EQ(std::get<TArray<FVector>>(ByKey.at("RemainingPath")), Monster->RemainingPath);
+}
+} // namespace

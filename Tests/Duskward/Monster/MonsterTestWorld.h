@@ -1,0 +1,129 @@
+#pragma once
+// FMonsterTestWorld: a floor, navigation points, a path planner, the player's character
+// under a player controller, and monsters, in a 60 Hz test world. Helpers step the world
+// to a monster's next behaviour update, so a test reads as set-up, step, expectation.
+#include "Monster/Monster.h"
+#include "Monster/State.h"
+#include "Monster/StateIds.h"
+#include "Navigation/NavPoint.h"
+#include "Navigation/PathPlanner.h"
+#include "Player/DuskwardCharacter.h"
+#include "Runtime/GameFramework/PlayerController.h"
+#include "Support/TestWorld.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+class FMonsterTestWorld
+{
+public:
+    /// Frames between two behaviour updates of a monster.
+    static constexpr uint32 BehaviourPeriod = 20;
+
+    /// A world with a large floor at height 0 and a path planner; no player yet.
+    explicit FMonsterTestWorld(float FramesPerSecond = 60.f) : World(FramesPerSecond)
+    {
+        // The monster's wander choice reads the C runtime's generator: every test starts
+        // from the same sequence.
+        std::srand(1);
+        World.SpawnBox(FVector(0.f, 0.f, -10.f), FVector(5000.f, 5000.f, 10.f), "Floor");
+        Planner = World.Spawn<APathPlanner>(FVector::ZeroVector, FRotator::ZeroRotator, "Planner");
+    }
+
+    /// A navigation point at Location (its height is irrelevant to the monster).
+    ANavPoint* AddPoint(const FVector& Location, FName Name = NAME_None)
+    {
+        return World.Spawn<ANavPoint>(Location, FRotator::ZeroRotator, Name);
+    }
+    /// Links each point to the next one and back (a two-way chain).
+    static void Chain(std::initializer_list<ANavPoint*> Points)
+    {
+        const TArray<ANavPoint*> List(Points);
+        for (int32 Index = 0; Index + 1 < List.Num(); ++Index)
+        {
+            List[Index]->Neighbors.AddUnique(List[Index + 1]);
+            List[Index + 1]->Neighbors.AddUnique(List[Index]);
+        }
+    }
+
+    /// The player's character at Location, possessed by player 0's controller, out of
+    /// any safe zone (the character starts in one).
+    ADuskwardCharacter* AddPlayer(const FVector& Location)
+    {
+        Controller = World.Spawn<APlayerController>(FVector::ZeroVector, FRotator::ZeroRotator, "PlayerController");
+        World->AddPlayerController(Controller);
+        Player = World.Spawn<ADuskwardCharacter>(Location, FRotator::ZeroRotator, "Player");
+        Controller->Possess(Player);
+        Player->IsInSafeZone = false;
+        return Player;
+    }
+
+    /// A monster at Location with the planner, the given wander points and run-away spot.
+    /// Speeds are input scales (1 is full speed); 0 keeps the monster where it is.
+    AMonster* AddMonster(const FVector& Location, std::initializer_list<ANavPoint*> WanderPoints, ANavPoint* RunAwaySpot,
+                         float WalkSpeed = 0.f, float RunSpeed = 0.f, FName Name = "M0")
+    {
+        // Set up before its start of play, as a level's placed values are.
+        FActorSpawnParameters Params;
+        Params.Name = Name;
+        Params.bDeferConstruction = true;
+        auto* Monster = World->SpawnActor<AMonster>(Location, FRotator::ZeroRotator, Params);
+        Monster->PathPlanner = Planner;
+        for (ANavPoint* Point : WanderPoints) Monster->WanderPoints.Add(Point);
+        Monster->RunAwaySpot = RunAwaySpot;
+        Monster->WalkSpeed = WalkSpeed;
+        Monster->RunSpeed = RunSpeed;
+        Monster->PainThreshold = 10.f;
+        Monster->PainPerSecond = 10.f;
+        World->FinishSpawningActor(Monster);
+        return Monster;
+    }
+
+    void BeginPlay() { World.BeginPlay(); }
+    void Step(int32 Frames = 1) { World.Step(Frames); }
+
+    /// Steps until Monster has run its next behaviour update (the frame whose counter value
+    /// is a multiple of 20), beginning play first if needed.
+    void StepToBehaviourUpdate(const AMonster* Monster)
+    {
+        do World.Step(1);
+        while (Monster->FrameCounter % BehaviourPeriod != 1);
+    }
+    /// Steps the frames of the next Count behaviour updates.
+    void StepBehaviourUpdates(const AMonster* Monster, int32 Count)
+    {
+        for (int32 Index = 0; Index < Count; ++Index) StepToBehaviourUpdate(Monster);
+    }
+    /// Steps until the monster no longer follows a route (at most MaxFrames); true if it stopped.
+    bool StepUntilArrived(const AMonster* Monster, int32 MaxFrames)
+    {
+        for (int32 Frame = 0; Frame < MaxFrames; ++Frame)
+        {
+            World.Step(1);
+            if (!Monster->FollowingPath) return true;
+        }
+        return false;
+    }
+
+    FTestWorld World;
+    APathPlanner* Planner = nullptr;
+    APlayerController* Controller = nullptr;
+    ADuskwardCharacter* Player = nullptr;
+};
+
+/// The full name of the monster's top-level state ("Agro::Run to Player").
+inline std::string StateName(const AMonster* Monster) { return Monster->GetBehaviourStateName(); }
+
+/// How many values the C runtime's generator has given since the fixture seeded it. Reads
+/// (and so moves) the generator: call it once, at the end of a test.
+inline int32 RandDrawsSinceSeed()
+{
+    const int Next = std::rand();
+    std::srand(1);
+    for (int32 Draws = 0; Draws < 100000; ++Draws)
+        if (std::rand() == Next) return Draws;
+    return -1;
+}
+
+/// Horizontal distance between two points.
+inline float Distance2D(const FVector& A, const FVector& B) { return FMath::Sqrt(FMath::Square(A.X - B.X) + FMath::Square(A.Y - B.Y)); }

@@ -1,0 +1,106 @@
+// Navigation points: their reflection as levels and Blueprints see it, the tag every point
+// carries exactly once, and the two operations the planner calls.
+#include "CoreUObject/Field.h"
+#include "CoreUObject/PropertyAccess.h"
+#include "Navigation/NavPoint.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+int32 CountTag(const AActor& Actor, FName Tag) { return static_cast<int32>(std::count(Actor.Tags.begin(), Actor.Tags.end(), Tag)); }
+
+TEST(NavPoint, ReflectionMatchesTheEditorContract)
+{
+    UClass* Class = ANavPoint::StaticClass();
+    EXPECT_EQ(Class->GetClassPath(), "/Script/Duskward.NavPoint");
+    EXPECT_EQ(Class->GetSuperClass(), ATargetPoint::StaticClass());
+    EXPECT_EQ(Class->GetConfigName(), FName("Engine"));
+    EXPECT_TRUE(Class->HasAnyClassFlags(CLASS_RequiredAPI));
+    EXPECT_TRUE(Class->HasAnyClassFlags(CLASS_Native));
+    EXPECT_TRUE(Class->HasAnyClassFlags(CLASS_HasInstancedReference));
+    EXPECT_TRUE(Class->GetOwnFunctions().empty());
+
+    const TArray<UProperty*>& Properties = Class->GetOwnProperties();
+    ASSERT_EQ(Properties.Num(), 1);
+    auto* Neighbors = dynamic_cast<UArrayProperty*>(Properties[0]);
+    ASSERT_NE(Neighbors, nullptr);
+    EXPECT_EQ(Neighbors->GetName(), "Neighbors");
+    const TArray<FString> Words = PropertyFlagsToWords(Neighbors->GetPropertyFlags());
+    EXPECT_TRUE(Words.Contains("editable anywhere"));
+    EXPECT_TRUE(Words.Contains("Blueprint read/write"));
+    ASSERT_NE(Neighbors->GetInner(), nullptr);
+    EXPECT_EQ(Neighbors->GetInner()->GetName(), "Neighbors") << "the element property bears the array's name";
+    EXPECT_EQ(Neighbors->GetInner()->GetPropertyClass(), Class);
+}
+
+TEST(NavPoint, EveryPointCarriesTheTagOnceAndStartsWithoutLinks)
+{
+    auto* Defaults = static_cast<ANavPoint*>(ANavPoint::StaticClass()->GetDefaultObject());
+    ASSERT_NE(Defaults, nullptr);
+    EXPECT_EQ(CountTag(*Defaults, "ANavPoint"), 1);
+    EXPECT_TRUE(Defaults->Neighbors.empty());
+
+    FTestWorld World;
+    auto* Point = World.Spawn<ANavPoint>({10, 20, 30});
+    EXPECT_EQ(CountTag(*Point, "ANavPoint"), 1);
+    EXPECT_TRUE(Point->ActorHasTag("ANavPoint"));
+    EXPECT_TRUE(Point->Neighbors.empty());
+    ASSERT_NE(Point->GetRootComponent(), nullptr);
+    EXPECT_EQ(Point->GetRootComponent()->GetName(), "SceneComp");
+    EXPECT_EQ(Point->GetActorLocation(), FVector(10, 20, 30));
+}
+
+TEST(NavPoint, LevelsAndBlueprintsSetLinksByName)
+{
+    FTestWorld World;
+    auto* A = World.Spawn<ANavPoint>();
+    auto* B = World.Spawn<ANavPoint>();
+    auto* C = World.Spawn<ANavPoint>();
+    ASSERT_TRUE(SetPropertyValue(A, "Neighbors", TArray<UObject*>{C, nullptr, B}));
+    EXPECT_EQ(A->Neighbors, (TArray<ANavPoint*>{C, nullptr, B}));
+    EXPECT_FALSE(SetPropertyValue(A, "Neighbors", TArray<UObject*>{World.SpawnBox({}, {1, 1, 1})}))
+        << "only navigation points can be listed";
+    EXPECT_EQ(A->Neighbors, (TArray<ANavPoint*>{C, nullptr, B}));
+}
+
+TEST(NavPoint, GetNeighborsIsACopyInListOrder)
+{
+    FTestWorld World;
+    auto* A = World.Spawn<ANavPoint>();
+    auto* B = World.Spawn<ANavPoint>();
+    auto* C = World.Spawn<ANavPoint>();
+    A->Neighbors = {C, B, C};
+    TArray<ANavPoint*> Copy = A->GetNeighbors();
+    EXPECT_EQ(Copy, (TArray<ANavPoint*>{C, B, C}));
+    Copy.Reset();
+    EXPECT_EQ(A->Neighbors.Num(), 3);
+}
+
+TEST(NavPoint, DistanceToPointIsTheSinglePrecisionDistanceBothWays)
+{
+    struct FCase
+    {
+        FVector A;
+        FVector B;
+        float Expected;
+    };
+    const FCase Cases[] = {
+        {{0, 0, 0}, {300, 400, 0}, 500.f},
+        {{1, 2, 3}, {1, 2, 3}, 0.f},
+        {{-100, 0, 0}, {100, 0, 0}, 200.f},
+        {{0, 0, 0}, {0, 0, -70}, 70.f},
+        // Not representable exactly: the value is FVector::Dist's float, not a double's.
+        {{0.1f, 0.2f, 0.3f}, {1000.7f, -3.3f, 12.9f}, FVector::Dist({0.1f, 0.2f, 0.3f}, {1000.7f, -3.3f, 12.9f})},
+    };
+    FTestWorld World;
+    for (const FCase& Case : Cases)
+    {
+        auto* A = World.Spawn<ANavPoint>(Case.A);
+        auto* B = World.Spawn<ANavPoint>(Case.B);
+        EXPECT_EQ(A->DistanceToPoint(B), Case.Expected);
+        EXPECT_EQ(B->DistanceToPoint(A), Case.Expected);
+    }
+}
+} // namespace

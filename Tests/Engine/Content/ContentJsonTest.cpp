@@ -1,0 +1,74 @@
+// Content JSON: floats written so that they read back as the same 32-bit value, and what
+// is reported for files that cannot be read or parsed.
+#include "Content/ContentJson.h"
+#include "Engine/Content/TempContent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+namespace
+{
+class JsonFloatTest : public testing::TestWithParam<float>
+{
+};
+
+TEST_P(JsonFloatTest, ReadsBackAsTheSameFloat)
+{
+    const float Value = GetParam();
+    const FString Text = FContentJson::Float(Value).dump();
+    const float Read = std::strtof(Text.c_str(), nullptr);
+    EXPECT_EQ(std::memcmp(&Read, &Value, sizeof(float)), 0) << Text;
+    EXPECT_LE(Text.size(), 16u) << "the shortest digits, not a double's: " << Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, JsonFloatTest,
+                         testing::Values(0.1f, 1.f / 60.f, 0.016666668f * 37.f, 1e-7f, -2.5f, 100.f, 16777217.f, 0.f, -0.f,
+                                         std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(), 980.665f));
+
+TEST(JsonFloatTest, WritesTheShortestText)
+{
+    EXPECT_EQ(FContentJson::Float(1.f / 60.f).dump(), "0.016666668");
+    EXPECT_EQ(FContentJson::Float(0.1f).dump(), "0.1");
+    EXPECT_EQ(FContentJson::Vector({1, 2.5f, -3}).dump(), "[1.0,2.5,-3.0]");
+}
+
+struct FReadCase
+{
+    const char* Name;
+    FString Text;
+    FString Expected;
+    friend std::ostream& operator<<(std::ostream& Out, const FReadCase& Case) { return Out << Case.Name; }
+};
+
+class ContentJsonReadTest : public testing::TestWithParam<FReadCase>
+{
+};
+
+TEST_P(ContentJsonReadTest, ReportsTheFileAndWhatIsWrong)
+{
+    FTempContent Content;
+    const FString File = Content.Write("file.json", GetParam().Text);
+    FLoadProblems Problems;
+    EXPECT_FALSE(FContentJson::ReadFile(File, Problems).has_value());
+    EXPECT_EQ(Problems.GetMessages(), (TArray<FString>{File + ": " + GetParam().Expected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ContentJsonReadTest,
+                         testing::Values(FReadCase{"Empty", "", "broken JSON at line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+                                         FReadCase{"Trailing", "{} x", "broken JSON at line 1, column 4: syntax error while parsing value - invalid literal; last read: '{} x'; expected end of input"},
+                                         FReadCase{"SecondLine", "{\n  \"a\": 1,\n}", "broken JSON at line 3, column 1: syntax error while parsing object key - unexpected '}'; expected string literal"},
+                                         FReadCase{"KeyTwiceInside", R"({"a": {"b": 1, "b": 2}, "c": {"b": 3}})", "key \"b\" is given twice in one object"}),
+                         [](const auto& Info) { return FString(Info.param.Name); });
+
+TEST(ContentJsonReadTest, AFolderOrAMissingFileCannotBeRead)
+{
+    FTempContent Content;
+    FLoadProblems Problems;
+    EXPECT_FALSE(FContentJson::ReadFile(Content.GetRoot(), Problems).has_value());
+    EXPECT_FALSE(FContentJson::ReadFile(Content.PathOf("none.json"), Problems).has_value());
+    EXPECT_EQ(Problems.GetMessages(), (TArray<FString>{Content.GetRoot() + ": cannot be read: it is a folder, not a file",
+                                                        Content.PathOf("none.json") + ": cannot be read: No such file or directory"}));
+}
+} // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Reflected classes the content tests place, script and derive Blueprints from, in the
+// package "/Script/ContentTests". They cover each property kind and each editor and
+// Blueprint access rule the loaders enforce.
+#include "Runtime/Actor.h"
+
+class AStaticBox;
+
+class AContentTestActor : public AActor
+{
+    DECLARE_CLASS(AContentTestActor, AActor)
+public:
+    AContentTestActor();
+
+    int32 Count;          ///< editable anywhere, Blueprint read/write
+    float Speed;          ///< editable anywhere, Blueprint read/write
+    bool bAwake;          ///< editable anywhere, Blueprint read/write
+    float DefaultsOnly;   ///< editable on defaults only
+    float InstanceOnly;   ///< editable on instances only
+    float Shown;          ///< visible only, Blueprint read-only
+    float Scripted;       ///< Blueprint read/write, not editable
+    float Internal;       ///< no access at all
+    AActor* Friend;       ///< editable anywhere
+    AStaticBox* Wall;     ///< editable anywhere, static boxes only
+    TArray<AActor*> Friends; ///< editable anywhere
+    FVector Offset;       ///< editable anywhere, Blueprint read/write
+
+    /// Times "Poke" ran.
+    int32 Pokes = 0;
+
+    /// "Poke"(times, strength) -> times x strength: Blueprint callable; adds times to Count.
+    float Poke(int32 Times, float Strength);
+    void GetDebugDescription(FDebugDescription& Out) const override;
+};
+
+/// Runs the constructor-time finders on the paths below whenever one is set.
+class AFinderTestActor : public AActor
+{
+    DECLARE_CLASS(AFinderTestActor, AActor)
+public:
+    AFinderTestActor();
+
+    static FString ClassPath;
+    static FString TexturePath;
+    UClass* FoundClass = nullptr;
+    UObject* FoundTexture = nullptr;
+    bool bClassFinderSucceeded = false;
+};

@@ -1,0 +1,57 @@
+#include "Engine/GameFramework/GameFrameworkTestActors.h"
+#include "Runtime/GameFramework/InputComponent.h"
+#include "CoreUObject/ObjectInitializer.h"
+
+#include <gtest/gtest.h>
+
+IMPLEMENT_CLASS(AInputProbeCharacter, "/Script/EngineTests", "InputProbeCharacter", CLASS_Intrinsic, "Engine", WithInitializer, nullptr)
+UClass* AInputProbeCharacter::StaticRegisterClass()
+{
+    static UClass* Cached = nullptr;
+    return RunClassRegistration(Cached, &Super::StaticRegisterClass, nullptr, &StaticClass, [](FClassRegistrationDesc& Desc) { Desc.ClassFlags = CLASS_Native; });
+}
+static TAutoRegisterClass<AInputProbeCharacter> AutoRegisterInputProbeCharacter("AInputProbeCharacter");
+
+void AInputProbeCharacter::SetupPlayerInputComponent(UInputComponent* InInputComponent)
+{
+    ++SetupCalls;
+    InInputComponent->BindAction("Fire", IE_Pressed, this, &AInputProbeCharacter::OnFirePressed);
+    InInputComponent->BindAction("Fire", IE_Released, this, &AInputProbeCharacter::OnFireReleased);
+    InInputComponent->BindAxis("MoveForward", this, &AInputProbeCharacter::OnMoveForward);
+    InInputComponent->BindAxis("Turn", this, &APawn::AddControllerYawInput);
+}
+
+void AInputProbeCharacter::OnFirePressed()
+{
+    Actions.Add("Fire pressed");
+    if (bUnpossessOnFire && GetController()) GetController()->UnPossess();
+}
+
+FInputSettings MakeTestInputSettings()
+{
+    TResult<FInputSettings> Settings = FInputSettings::Parse(R"({
+        "actionMappings": [ {"action": "Fire", "key": "F"}, {"action": "Fire", "key": "LeftMouseButton"}, {"action": "Light", "key": "L"} ],
+        "axisMappings": [ {"axis": "MoveForward", "key": "W"}, {"axis": "MoveForward", "key": "S", "scale": -1},
+                          {"axis": "MoveForward", "key": "Gamepad_LeftY"}, {"axis": "Turn", "key": "MouseX"} ]
+    })", "TestInput.json");
+    check(Settings);
+    return *Settings;
+}
+
+FGameFrameworkTestWorld::FGameFrameworkTestWorld(float FramesPerSecond) : FTestWorld(FramesPerSecond)
+{
+    SpawnBox({0, 0, -10}, {4000, 4000, 10}, "Floor");
+    GameMode = Spawn<AGameMode>();
+    Get()->SetAuthGameMode(GameMode);
+}
+
+APawn* FGameFrameworkTestWorld::StartPlayer(UClass* PawnClass)
+{
+    TResult<AActor*> Pawn = GameMode->StartPlayer(PawnClass, {});
+    EXPECT_TRUE(Pawn) << Pawn.GetError();
+    if (!Pawn) return nullptr;
+    GetController()->GetPlayerInput().SetSettings(std::make_shared<const FInputSettings>(MakeTestInputSettings()));
+    return Cast<APawn>(*Pawn);
+}
+
+APlayerController* FGameFrameworkTestWorld::GetController() const { return Cast<APlayerController>(Get()->GetPlayerController(0)); }
