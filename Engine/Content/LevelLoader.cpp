@@ -135,6 +135,16 @@ struct FLevelReader
         }
     }
 
+    void ReadTags(const FJson& Tags, const FString& Where, FLevelActor& Actor)
+    {
+        if (!Tags.is_array()) return Error(Where, "expected an array of names, got " + Tags.dump());
+        for (const FJson& Tag : Tags)
+        {
+            if (!Tag.is_string() || Tag.get<FString>().empty()) return Error(Where, "expected a name, got " + Tag.dump());
+            Actor.Tags.AddUnique(FName(Tag.get<FString>()));
+        }
+    }
+
     // Second pass: placement, shape and properties.
     void ReadBodies(const FJson& Actors)
     {
@@ -145,7 +155,7 @@ struct FLevelReader
             Current = &ActorProblems[Index];
             const FString& Label = Labels[Index];
             FLevelActor& Actor = Level.Actors[Index];
-            FContentJson::CheckKeys(Entry, {"class", "name", "location", "rotation", "extent", "mass", "properties"}, File, Label, *Current);
+            FContentJson::CheckKeys(Entry, {"class", "name", "location", "rotation", "extent", "mass", "tags", "properties"}, File, Label, *Current);
             // An actor without a root component has no place; a position for it would be lost.
             const auto* Default = Actor.Class ? Cast<AActor>(Actor.Class->GetDefaultObject()) : nullptr;
             for (const char* Key : {"location", "rotation"})
@@ -164,6 +174,7 @@ struct FLevelReader
                 else Error(FContentJson::At(Label, "rotation"), Rotation.GetError());
             }
             ReadBox(Entry, Label, Actor);
+            if (Entry.contains("tags")) ReadTags(Entry["tags"], FContentJson::At(Label, "tags"), Actor);
             if (Entry.contains("properties") && Actor.Class)
                 ParsePropertyObject(*Actor.Class, Entry["properties"], PropertyContext(), FContentJson::At(Label, "properties"), *Current, Actor.Properties);
         }
@@ -261,6 +272,7 @@ TResult<TArray<AActor*>> FLevelLoader::Spawn(UWorld& World, const FLevel& Level)
             if (Desc.Extent) Box->SetBoxExtent(*Desc.Extent);
             if (Desc.Mass) Box->BodyInstance.MassInKg = *Desc.Mass;
         }
+        for (const FName& Tag : Desc.Tags) Actor->Tags.AddUnique(Tag);
         Spawned.Add(Actor);
         ByName.Add(Desc.Name, Actor);
     }

@@ -26,6 +26,8 @@ struct FLevelActor
     std::optional<FVector> Extent;
     /// Mass in kilograms of the actor's simulated root box (0: from its volume), when given.
     std::optional<float> Mass;
+    /// Names added to the actor's Tags (content finds volumes and markers by them).
+    TArray<FName> Tags;
     /// Property values; references name other actors of the level.
     TArray<FPropertyAssignment> Properties;
 };

@@ -2,6 +2,7 @@
 #include "Launch/BuiltinCommands.h"
 #include "Content/CollisionSettings.h"
 #include "Content/ContentPath.h"
+#include "Runtime/GameFramework/InputSettings.h"
 #include "Runtime/Engine.h"
 
 #include <filesystem>
@@ -73,6 +74,13 @@ int RunLauncher(int Argc, const char* const* Argv)
     }
     // Collision profiles too: constructors set them on their components.
     FCollisionSettings::Load(FCollisionSettings::GetSettingsFile(), FLauncherStartup::GetProblems());
+    // Input settings are read up front too, so a broken file is reported before play
+    // rather than leaving the player without keys.
+    // A content folder without input settings simply has no keys mapped.
+    const FString InputFile = FInputSettings::GetProjectSettingsPath(FContentPath::GetContentRoot());
+    if (std::error_code Ignored; std::filesystem::exists(InputFile, Ignored))
+        if (FStatus Input = FInputSettings::LoadProjectSettings(FContentPath::GetContentRoot()); !Input)
+            FLauncherStartup::GetProblems().AddMessage(Input.GetError());
     FEngine::Initialize();
 
     const FCommandSlot* Chosen = &Slots[0];

@@ -37,6 +37,18 @@ constexpr float EdgeProbeReach = 10.f;
 constexpr float FloorSweepRadiusScale = 0.9f;
 /// Slack on the step height for the rounding of box edges.
 constexpr float StepHeightTolerance = 0.5f;
+/// How many bodies that may not be stood on the floor search looks past, nearest first.
+constexpr int32 MaxBodiesLookedPast = 4;
+/// A stand-off from a body struck nearly from above is kept as it is: levelling it would
+/// leave almost no gap.
+constexpr float MinLevelStandOff = 0.1f;
+
+/// Whether Hit struck a body that characters may not stand on, whatever its slope there.
+bool IsUnwalkableBody(const FHitResult& Hit)
+{
+    const UPrimitiveComponent* Surface = Hit.GetComponent();
+    return Hit.bBlockingHit && Surface && !Surface->CanBeWalkedOn();
+}
 
 /// Delta along a walkable slope, keeping its ground-plane part: on a ramp the character
 /// covers the same ground distance as on the flat.
@@ -146,7 +158,8 @@ bool UCharacterMovementComponent::IsWalkableFloorHit(const FHitResult& Hit, cons
     return true;
 }
 
-bool UCharacterMovementComponent::Sweep(const FVector& Start, const FVector& End, FHitResult& OutHit, float RadiusScale) const
+bool UCharacterMovementComponent::Sweep(const FVector& Start, const FVector& End, FHitResult& OutHit, float RadiusScale,
+                                        const TArray<const AActor*>& Ignored) const
 {
     const UWorld* World = GetWorld();
     if (!World || UpdatedComponent->GetCollisionEnabled() == ECollisionEnabled::NoCollision)
@@ -156,6 +169,7 @@ bool UCharacterMovementComponent::Sweep(const FVector& Start, const FVector& End
     }
     FCollisionQueryParams Params;
     Params.AddIgnoredActor(GetOwner());
+    for (const AActor* Actor : Ignored) Params.AddIgnoredActor(Actor);
     FCollisionResponseParams Responses;
     Responses.CollisionResponse = UpdatedComponent->BodyInstance.Responses;
     const FCollisionShape Shape = FCollisionShape::MakeCapsule(UpdatedComponent->GetScaledCapsuleRadius() * RadiusScale,
@@ -225,33 +239,67 @@ bool UCharacterMovementComponent::SafeMove(const FVector& Delta, FHitResult& Out
     return true;
 }
 
+bool UCharacterMovementComponent::SweepForFloor(const FVector& Start, float Distance, const TArray<const AActor*>& Ignored, FHitResult& OutHit,
+                                                float& OutLift) const
+{
+    OutLift = 0.f;
+    if (!Sweep(Start, Start - FVector(0.f, 0.f, Distance), OutHit, FloorSweepRadiusScale, Ignored)) return false;
+    if (!OutHit.bStartPenetrating) return true;
+    // Already touching: look again from a little higher up, which tells the surface and how
+    // far the capsule sank into it (a negative distance).
+    OutLift = FloorGap;
+    FVector From = Start + FVector(0.f, 0.f, OutLift);
+    if (!Sweep(From, From - FVector(0.f, 0.f, Distance + OutLift), OutHit, FloorSweepRadiusScale, Ignored)) return false;
+    const FVector Away = FVector(OutHit.Normal.X, OutHit.Normal.Y, 0.f).GetSafeNormal();
+    if (OutHit.bStartPenetrating && !Away.IsZero())
+    {
+        // Still touching: a wall at the side. Look from just off it.
+        From += Away * SkinDistance;
+        if (!Sweep(From, From - FVector(0.f, 0.f, Distance + OutLift), OutHit, FloorSweepRadiusScale, Ignored)) return false;
+    }
+    return true;
+}
+
 FFindFloorResult UCharacterMovementComponent::FindFloor(float Distance) const
 {
     FFindFloorResult Result;
     if (!UpdatedComponent) return Result;
     const FVector Start = GetLocation();
+    auto MakeFloor = [&](const FHitResult& Hit, float Lift) {
+        FFindFloorResult Floor;
+        Floor.bBlockingHit = true;
+        Floor.HitResult = Hit;
+        Floor.FloorDist = Hit.Time * (Distance + Lift) - Lift;
+        Floor.bWalkableFloor = !Hit.bStartPenetrating && IsWalkableFloorHit(Hit, Hit.Location, Floor.FloorNormal, Floor.SurfaceZ);
+        return Floor;
+    };
+    TArray<const AActor*> LookedPast;
     FHitResult Hit;
-    if (!Sweep(Start, Start - FVector(0.f, 0.f, Distance), Hit, FloorSweepRadiusScale)) return Result;
     float Lift = 0.f;
-    if (Hit.bStartPenetrating)
+    if (!SweepForFloor(Start, Distance, LookedPast, Hit, Lift)) return Result;
+    Result = MakeFloor(Hit, Lift);
+
+    // A body that may not be stood on (a projectile, another character) under the capsule's
+    // edge is an obstacle beside the feet, not the ground: look past it for the floor. That
+    // floor counts only within the gap band beyond the body, where the character can stand
+    // on it without being held up by the body; further down, the body carries the character
+    // and it must slide off instead.
+    const float Reach = Result.FloorDist + MaxFloorGap;
+    for (int32 Pass = 0; Pass < MaxBodiesLookedPast && IsUnwalkableBody(Hit); ++Pass)
     {
-        // Already touching: look again from a little higher up, which tells the surface
-        // and how far the capsule sank into it (a negative distance).
-        Lift = FloorGap;
-        FVector From = Start + FVector(0.f, 0.f, Lift);
-        if (!Sweep(From, From - FVector(0.f, 0.f, Distance + Lift), Hit, FloorSweepRadiusScale)) return Result;
-        const FVector Away = FVector(Hit.Normal.X, Hit.Normal.Y, 0.f).GetSafeNormal();
-        if (Hit.bStartPenetrating && !Away.IsZero())
+        const AActor* Body = Hit.GetActor();
+        if (!Body) break;
+        LookedPast.Add(Body);
+        if (!SweepForFloor(Start, Distance, LookedPast, Hit, Lift)) break;
+        const FFindFloorResult Beyond = MakeFloor(Hit, Lift);
+        if (Beyond.FloorDist > Reach) break;
+        if (Beyond.IsWalkableFloor())
         {
-            // Still touching: a wall at the side. Look from just off it.
-            From += Away * SkinDistance;
-            if (!Sweep(From, From - FVector(0.f, 0.f, Distance + Lift), Hit, FloorSweepRadiusScale)) return Result;
+            Result = Beyond;
+            Result.bLookedPastUnwalkable = true;
+            break;
         }
     }
-    Result.bBlockingHit = true;
-    Result.HitResult = Hit;
-    Result.FloorDist = Hit.Time * (Distance + Lift) - Lift;
-    Result.bWalkableFloor = !Hit.bStartPenetrating && IsWalkableFloorHit(Hit, Hit.Location, Result.FloorNormal, Result.SurfaceZ);
     return Result;
 }
 
@@ -262,8 +310,16 @@ void UCharacterMovementComponent::AdjustFloorHeight()
     if (Dist >= MinFloorGap && Dist <= MaxFloorGap) return;
     const FVector Before = GetLocation();
     const float Change = FloorGap - Dist;
-    // Going down is free (the sweep measured it); going up may meet a ceiling.
-    if (Change < 0.f) SetLocation(Before + FVector(0.f, 0.f, Change));
+    // Going down is free (the sweep measured it) unless the floor was found past a body
+    // beside the feet, which the full capsule may meet on the way; going up may meet a ceiling.
+    if (Change < 0.f && !CurrentFloor.bLookedPastUnwalkable) SetLocation(Before + FVector(0.f, 0.f, Change));
+    else if (Change < 0.f)
+    {
+        FHitResult Hit;
+        SafeMove(FVector(0.f, 0.f, Change), Hit);
+        // Standing off a slanted body must not leave the capsule higher than it was.
+        if (GetLocation().Z > Before.Z) SetLocation(Before);
+    }
     else
     {
         FHitResult Hit;
@@ -390,17 +446,45 @@ void UCharacterMovementComponent::MoveAlongFloor(const FVector& Delta)
             continue;
         }
         if (StepUp(Remaining, Hit)) return;
-        // A wall: slide along it.
+        // A wall, or a body that may not be stood on: slide along it on the level, whatever
+        // its slope where it was struck.
+        LevelStandOff(Hit);
         const FVector WallNormal = FVector(Hit.Normal.X, Hit.Normal.Y, 0.f).GetSafeNormal();
         if (WallNormal.IsZero()) return;
         Move = Remaining - WallNormal * (Remaining | WallNormal);
     }
 }
 
+void UCharacterMovementComponent::LevelStandOff(const FHitResult& Hit)
+{
+    // SafeMove stood the capsule off along the struck normal; off a slanted body that lifts
+    // the character a little on every push against it. Stand off horizontally instead.
+    if (Hit.bStartPenetrating || Hit.Normal.Z <= 0.f) return;
+    const FVector Across(Hit.Normal.X, Hit.Normal.Y, 0.f);
+    const float AcrossSize = Across.Size();
+    if (AcrossSize < MinLevelStandOff) return;
+    const FVector Contact = GetLocation() - Hit.Normal * SkinDistance;
+    SetLocation(Contact + Across * (SkinDistance / AcrossSize));
+}
+
+FVector UCharacterMovementComponent::SlideWithoutRising(const FVector& Delta, const FVector& Normal)
+{
+    const FVector Slide = Delta - Normal * FMath::Min(0.f, Delta | Normal);
+    const float Rise = FMath::Max(0.f, Delta.Z);
+    if (Slide.Z <= Rise + 1.e-4f) return Slide;
+    // The slanted surface would lift the character: rise no more than Delta did, and turn
+    // the rest into a level slide along the surface's horizontal normal, as along a wall.
+    const FVector Kept = Rise > 0.f ? Slide * (Rise / Slide.Z) : FVector::ZeroVector;
+    const FVector Rest(Slide.X - Kept.X, Slide.Y - Kept.Y, 0.f);
+    const FVector Wall = FVector(Normal.X, Normal.Y, 0.f).GetSafeNormal();
+    return Kept + Rest - Wall * FMath::Min(0.f, Rest | Wall);
+}
+
 bool UCharacterMovementComponent::StepUp(const FVector& Delta, const FHitResult& Hit)
 {
     const UPrimitiveComponent* Obstacle = Hit.GetComponent();
-    if (!Obstacle || Obstacle->CanCharacterStepUpOn == ECB_No || !CurrentFloor.IsWalkableFloor()) return false;
+    // Never onto a body the character may not stand on, even where it allows stepping.
+    if (!Obstacle || Obstacle->CanCharacterStepUpOn == ECB_No || !Obstacle->CanBeWalkedOn() || !CurrentFloor.IsWalkableFloor()) return false;
     const FVector Ahead(Delta.X, Delta.Y, 0.f);
     if (Ahead.IsNearlyZero(1.e-4f)) return false;
     const float FloorZ = CurrentFloor.SurfaceZ;
@@ -467,9 +551,21 @@ void UCharacterMovementComponent::PhysFalling(float DeltaTime)
         const FVector Normal = Hit.Normal;
         if (Normal.IsZero()) return;
         const FVector Remaining = Move * (1.f - Hit.Time);
-        Move = Remaining - Normal * (Remaining | Normal);
         const float Into = Velocity | Normal;
-        if (Into < 0.f) Velocity -= Normal * Into;
+        if (IsWalkable(Hit))
+        {
+            // Rising past a floor (a ramp met from the side during a jump): slide along it.
+            Move = Remaining - Normal * (Remaining | Normal);
+            if (Into < 0.f) Velocity -= Normal * Into;
+        }
+        else
+        {
+            // A wall, a steep slope, a body that may not be stood on: sliding along it never
+            // turns forward speed into a climb (off a projectile's slanted top, a character
+            // walking into it would otherwise be launched over it).
+            Move = SlideWithoutRising(Remaining, Normal);
+            if (Into < 0.f) Velocity = SlideWithoutRising(Velocity, Normal);
+        }
         if (Normal.Z >= WalkableFloorZ)
         {
             // Flat enough to stand on, but the surface refuses (a projectile, another

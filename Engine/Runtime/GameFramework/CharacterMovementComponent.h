@@ -33,6 +33,9 @@ struct FFindFloorResult
     /// Height of the floor's surface where the capsule meets it (or of the ledge top).
     float SurfaceZ = 0.f;
     FHitResult HitResult;
+    /// A body that may not be stood on (a projectile, another character) lay nearer than
+    /// this floor under the capsule's edge and was looked past: it is an obstacle, not ground.
+    bool bLookedPastUnwalkable = false;
 
     bool IsWalkableFloor() const { return bBlockingHit && bWalkableFloor; }
 };
@@ -126,8 +129,19 @@ private:
     /// Moves the capsule by Delta, stopping short of the first blocking body. Returns true
     /// and fills OutHit (Time: the fraction moved) when something blocked the move.
     bool SafeMove(const FVector& Delta, FHitResult& OutHit);
-    /// Sweeps the capsule (its radius scaled by RadiusScale) from Start to End.
-    bool Sweep(const FVector& Start, const FVector& End, FHitResult& OutHit, float RadiusScale = 1.f) const;
+    /// Sweeps the capsule (its radius scaled by RadiusScale) from Start to End, passing
+    /// through the actors in Ignored as well as the owner.
+    bool Sweep(const FVector& Start, const FVector& End, FHitResult& OutHit, float RadiusScale = 1.f,
+               const TArray<const AActor*>& Ignored = {}) const;
+    /// The floor sweep by Distance below Start, past the actors in Ignored; OutLift is how
+    /// far above Start it had to begin when the capsule already touched something.
+    bool SweepForFloor(const FVector& Start, float Distance, const TArray<const AActor*>& Ignored, FHitResult& OutHit, float& OutLift) const;
+    /// After a blocked walking move: keeps the stand-off from a body that may not be stood on
+    /// level, so that pressing against a slanted body never lifts the character.
+    void LevelStandOff(const FHitResult& Hit);
+    /// Delta slid along a surface that cannot be stood on, never gaining more height than
+    /// Delta itself had: forward speed is not turned into a climb.
+    static FVector SlideWithoutRising(const FVector& Delta, const FVector& Normal);
     /// Sweeps from Start by Delta; when the capsule starts inside or against a body, frees
     /// it first and sweeps again from where it then is. True when something blocks.
     bool SweepFreeing(const FVector& Start, const FVector& Delta, FHitResult& OutHit);

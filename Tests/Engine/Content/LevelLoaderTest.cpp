@@ -38,7 +38,8 @@ protected:
 TEST_F(LevelLoaderTest, SpawnsEachActorWithItsPlaceShapeAndProperties)
 {
     ASSERT_TRUE(LoadAndSpawn(R"({"actors": [
-        {"class": "/Script/Engine.StaticBox", "name": "Wall", "location": [100, 0, 50], "rotation": [0, 90, 0], "extent": [10, 20, 30]},
+        {"class": "/Script/Engine.StaticBox", "name": "Wall", "location": [100, 0, 50], "rotation": [0, 90, 0], "extent": [10, 20, 30],
+         "tags": ["SafeZone", "Refuge", "SafeZone"]},
         {"class": "/Script/Engine.PhysicsBox", "name": "Crate", "location": [0, 0, 200], "extent": [25, 25, 25], "mass": 40},
         {"class": "/Script/ContentTests.ContentTestActor", "name": "A", "location": [1, 2, 3],
          "properties": {"Count": 4, "Speed": 3, "bAwake": true, "InstanceOnly": 2.5, "Friend": "B", "Wall": "Wall",
@@ -57,6 +58,7 @@ TEST_F(LevelLoaderTest, SpawnsEachActorWithItsPlaceShapeAndProperties)
     EXPECT_EQ(Wall->GetActorLocation(), FVector(100, 0, 50));
     EXPECT_EQ(Wall->GetActorRotation(), FRotator(0, 90, 0));
     EXPECT_EQ(Wall->Box->BoxExtent, FVector(10, 20, 30));
+    EXPECT_EQ(Wall->Tags, (TArray<FName>{"SafeZone", "Refuge"})) << "each tag once, in file order";
     auto* Crate = Find<APhysicsBox>("Crate");
     EXPECT_EQ(Crate->Box->BoxExtent, FVector(25, 25, 25));
     EXPECT_EQ(Crate->Box->BodyInstance.MassInKg, 40.f);
@@ -173,6 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "actors[1] \"W\": mass: StaticBox has no simulated box to weigh"},
         FBadLevelCase{"NegativeMass", R"({"actors": [{"class": "/Script/Engine.PhysicsBox", "name": "C", "mass": -1}]})",
                       "actors[1] \"C\": mass: the mass cannot be negative (0 derives it from the volume)"},
+        FBadLevelCase{"TagsNotArray", R"({"actors": [{)" + TestActor + R"(, "tags": "SafeZone"}]})",
+                      "actors[1] \"A\": tags: expected an array of names, got \"SafeZone\""},
+        FBadLevelCase{"EmptyTag", R"({"actors": [{)" + TestActor + R"(, "tags": ["Ok", ""]}]})", "actors[1] \"A\": tags: expected a name, got \"\""},
         FBadLevelCase{"PropertiesNotObject", R"({"actors": [{)" + TestActor + R"(, "properties": []}]})", "actors[1] \"A\": properties: expected an object, got an array"},
         FBadLevelCase{"UnknownProperty", WithProperties(R"("Nope": 1)"), "actors[1] \"A\": properties.Nope: ContentTestActor has no property \"Nope\""},
         FBadLevelCase{"VisibleOnly", WithProperties(R"("Shown": 1)"), "actors[1] \"A\": properties.Shown: Shown is visible only"},
