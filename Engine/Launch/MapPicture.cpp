@@ -159,6 +159,8 @@ void DrawMarkers(cairo_t* Cr, const FView& View, const FMapPicture& Picture)
     for (const auto& Marker : Picture.Markers)
     {
         const double X = View.X(Marker.Location.X), Y = View.Y(Marker.Location.Y);
+        // A label leaves the current point at its end; each marker starts a path of its own.
+        cairo_new_path(Cr);
         switch (Marker.Kind)
         {
         case FMapPicture::EMarkerKind::NavPoint:

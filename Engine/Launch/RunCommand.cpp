@@ -1,8 +1,12 @@
 // `duskward run`: plays a level headless, prints a short timeline and writes the trace.
 #include "Launch/BuiltinCommands.h"
+#include "Launch/PlayRecorder.h"
 #include "Launch/TraceWriter.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -13,6 +17,65 @@ struct FRunOptions
 {
     FSessionOptions Session;
     FString TraceFile;
+    FString MapFile;
+};
+
+using FClock = std::chrono::steady_clock;
+
+/// The picture is written after the play; a name it could never be written to is refused
+/// before anything runs.
+void CheckMapFile(const FString& File, FLoadProblems& Problems)
+{
+    const std::filesystem::path Path(File);
+    std::error_code Error;
+    if (Path.extension() != ".png") Problems.Add(File, "--map", "the picture is a PNG file: give a name ending in .png");
+    else if (std::filesystem::is_directory(Path, Error)) Problems.Add(File, "--map", "is a directory");
+    else if (Path.has_parent_path() && !std::filesystem::is_directory(Path.parent_path(), Error))
+        Problems.Add(File, "--map", "the folder " + Path.parent_path().string() + " does not exist");
+}
+
+/// A progress bar on standard error for plays that take a while, drawn only when both
+/// standard output and standard error are a terminal, so logs and pipes never see it.
+class FProgressBar
+{
+public:
+    explicit FProgressBar(int64 InTotal)
+        : Total(InTotal), bEnabled(InTotal > 0 && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)), Start(FClock::now())
+    {
+    }
+    ~FProgressBar() { Clear(); }
+
+    void Update(int64 Done)
+    {
+        if (!bEnabled) return;
+        const FClock::time_point Now = FClock::now();
+        // Short plays finish before the bar would help; redraws are limited to ten a second.
+        if (Now - Start < ShowAfter || Now - LastDraw < RedrawEvery) return;
+        LastDraw = Now;
+        const double Fraction = double(Done) / double(Total);
+        const int Filled = int(Fraction * Width);
+        std::fprintf(stderr, "\r[%s%s] %3d%%", FString(size_t(Filled), '#').c_str(), FString(size_t(Width - Filled), '-').c_str(),
+                     int(Fraction * 100.0));
+        std::fflush(stderr);
+        bDrawn = true;
+    }
+    void Clear()
+    {
+        if (!bDrawn) return;
+        std::fprintf(stderr, "\r%s\r", FString(size_t(Width + 8), ' ').c_str());
+        std::fflush(stderr);
+        bDrawn = false;
+    }
+
+private:
+    static constexpr int Width = 40;
+    static constexpr std::chrono::seconds ShowAfter{2};
+    static constexpr std::chrono::milliseconds RedrawEvery{100};
+    int64 Total;
+    bool bEnabled;
+    bool bDrawn = false;
+    FClock::time_point Start;
+    FClock::time_point LastDraw;
 };
 
 void PrintSummary(const FGameSession& Session, double WallSeconds)
@@ -29,6 +92,8 @@ int Run(const FRunOptions& Options)
     FLoadProblems Problems = FLauncherStartup::GetProblems();
     if (Options.Session.SampleEvery > 0 && Options.TraceFile.empty()) Problems.AddMessage("--sample: samples go to the trace; give --trace FILE or --trace -");
     std::unique_ptr<FGameSession> Session = FGameSession::Load(Options.Session, Problems);
+    FRunSettings RunSettings = FRunSettings::Load(Problems);
+    if (!Options.MapFile.empty()) CheckMapFile(Options.MapFile, Problems);
     if (!Session || !Problems.IsEmpty()) return ReportProblems(Problems);
 
     // With the trace on standard output, standard output holds nothing else.
@@ -43,6 +108,10 @@ int Run(const FRunOptions& Options)
     FListenerFanout Listeners;
     FTraceWriter Trace(TraceOut);
     FTimeline Timeline(stdout);
+    // With the trace on standard output, standard output holds the trace alone: the
+    // recorder still watches (for the map) but its timeline lines go nowhere.
+    FListenerFanout NoTimeline;
+    FPlayRecorder Recorder(*Session, std::move(RunSettings), bTraceToStdout ? static_cast<FSessionListener&>(NoTimeline) : Timeline);
     if (TraceOut) Listeners.Add(Trace);
     if (!bTraceToStdout)
     {
@@ -51,10 +120,20 @@ int Run(const FRunOptions& Options)
                     Options.Session.FramesPerSecond);
         if (!Session->GetNote().empty()) std::printf("Note: %s\n", Session->GetNote().c_str());
     }
+    Listeners.Add(Recorder);
 
-    const auto WallStart = std::chrono::steady_clock::now();
-    const FStatus Played = Session->Play(Listeners);
-    const double WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - WallStart).count();
+    const auto WallStart = FClock::now();
+    FStatus Played = Session->Start();
+    {
+        FProgressBar Progress(Session->GetFrameCount());
+        while (Played && Session->GetFramesRun() < Session->GetFrameCount())
+        {
+            Played = Session->RunFrame(Listeners);
+            Recorder.Observe(Session->GetFramesRun() - 1);
+            Progress.Update(Session->GetFramesRun());
+        }
+    }
+    const double WallSeconds = std::chrono::duration<double>(FClock::now() - WallStart).count();
     const bool bTraceGood = !TraceOut || Trace.IsGood();
     if (TraceOut && !bTraceToStdout) std::fclose(TraceOut);
     else if (TraceOut) std::fflush(TraceOut);
@@ -62,6 +141,12 @@ int Run(const FRunOptions& Options)
     if (!Played) return PrintError(Played.GetError()), RunFailure;
     if (!bTraceGood) return PrintError(Options.TraceFile + ": the trace could not be written completely"), RunFailure;
     if (!bTraceToStdout) PrintSummary(*Session, WallSeconds);
+    if (!Options.MapFile.empty())
+    {
+        const FStatus Drawn = WriteMapPng(Recorder.MakePicture(), Options.MapFile);
+        if (!Drawn) return PrintError(Options.MapFile + ": " + Drawn.GetError()), RunFailure;
+        if (!bTraceToStdout) std::printf("Map written to %s\n", Options.MapFile.c_str());
+    }
     return Success;
 }
 } // namespace
@@ -76,6 +161,7 @@ FBuiltinCommand MakeRunCommand()
         App.add_option("--script", Options->Session.ScriptFile, "JSON array of further script steps");
         App.add_option("--trace", Options->TraceFile, "Write the JSON Lines trace to FILE, or to standard output with -");
         App.add_option("--sample", Options->Session.SampleEvery, "Add a sample of every actor at frames 0, N, 2N, ...");
+        App.add_option("--map", Options->MapFile, "Draw a top-down picture of the level and the play to FILE.png");
         return [Options]() { return Run(*Options); };
     }};
     return {Command, true};

@@ -18,6 +18,15 @@ FString Text(const FJson& Value) { return Value.is_string() ? Value.get<FString>
 
 FString Field(const FJson& Event, const char* Key) { return Event.contains(Key) ? Text(Event[Key]) : FString(); }
 
+// A number rounded for reading: "67.5", "80".
+FString Number(const FJson& Event, const char* Key)
+{
+    if (!Event.contains(Key) || !Event[Key].is_number()) return Field(Event, Key);
+    char Buffer[32];
+    std::snprintf(Buffer, sizeof(Buffer), "%.4g", Event[Key].get<double>());
+    return Buffer;
+}
+
 FString Arguments(const FJson& Args)
 {
     FString Out;
@@ -53,11 +62,17 @@ FString FTimeline::FormatEvent(const FJson& Event)
     else if (Kind == "set") What = "set " + Field(Event, "property") + " = " + Field(Event, "value");
     else if (Kind == "move") What = "move to " + Field(Event, "location");
     else if (Kind == "spawn") What = "spawn " + Field(Event, "class") + " at " + Field(Event, "location");
+    else if (Kind == "hit") What = "is hit: health " + Number(Event, "before") + " -> " + Number(Event, "health");
+    else if (Kind == "pushed") What = "is pushed (" + Number(Event, "speed") + " units/s)";
+    else if (Kind == "input" && Event.contains("pressed"))
+        What = FString(Event["pressed"] == true ? "presses " : "releases ") + Field(Event, "input");
+    else if (Kind == "input") return {}; // held axes would drown the story
     else if (Event.contains(Kind)) What = Kind + " " + Field(Event, Kind.c_str()) + " " + OtherFields(Event, Kind);
     else What = Kind + " " + OtherFields(Event);
 
     char Time[32];
     std::snprintf(Time, sizeof(Time), "%9.3f", Event.value("time", 0.0));
-    const FString Actor = Field(Event, "actor");
+    // Input reaches the player's pawn, which the timeline names like every other actor.
+    const FString Actor = Kind == "input" && !Event.contains("actor") ? FString(FScriptNames::PlayerName) : Field(Event, "actor");
     return FString(Time) + "  " + (Actor.empty() ? "" : Actor + "  ") + What;
 }

@@ -24,7 +24,7 @@ public:
     explicit FTimeline(std::FILE* InOut) : Out(InOut) {}
     void OnEvent(const FJson& Event) override;
     /// One timeline line for an event ("   1.000  M0  call GetHurt(deltaSeconds=0.5)"),
-    /// or empty for events the timeline leaves out (samples).
+    /// or empty for events the timeline leaves out (samples, held input axes).
     static FString FormatEvent(const FJson& Event);
 
 private:

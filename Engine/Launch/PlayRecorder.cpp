@@ -1,0 +1,249 @@
+#include "Launch/PlayRecorder.h"
+#include "Content/ContentJson.h"
+#include "Content/ContentPath.h"
+#include "CoreUObject/PropertyAccess.h"
+#include "Runtime/PhysicsActors.h"
+#include "Runtime/PlaceableActors.h"
+#include "Runtime/PostProcessVolume.h"
+#include "Runtime/World.h"
+
+#include <filesystem>
+
+FString FRunSettings::GetFile() { return FContentPath::GetContentRoot() + "/Config/Run.json"; }
+
+FRunSettings FRunSettings::Load(FLoadProblems& Problems)
+{
+    FRunSettings Settings;
+    const FString File = GetFile();
+    std::error_code Error;
+    if (!std::filesystem::exists(File, Error)) return Settings;
+    const std::optional<FJson> Root = FContentJson::ReadFile(File, Problems);
+    if (!Root) return Settings;
+    if (!Root->is_object())
+    {
+        Problems.Add(File, "", "expected an object of settings, got " + FContentJson::DescribeKind(*Root));
+        return Settings;
+    }
+    FContentJson::CheckKeys(*Root, {"Health", "Links", "WanderPoints", "RunAwaySpots", "SafeZone", "Charger"}, File, "", Problems);
+    const auto Read = [&](const char* Key, FName& Out) {
+        if (!Root->contains(Key)) return;
+        const FJson& Value = (*Root)[Key];
+        if (!Value.is_string() || Value.get<FString>().empty())
+            Problems.Add(File, Key, "expected a name, got " + FContentJson::DescribeKind(Value));
+        else
+            Out = FName(Value.get<FString>());
+    };
+    Read("Health", Settings.Health);
+    Read("Links", Settings.Links);
+    Read("WanderPoints", Settings.WanderPoints);
+    Read("RunAwaySpots", Settings.RunAwaySpots);
+    Read("SafeZone", Settings.SafeZone);
+    Read("Charger", Settings.Charger);
+    return Settings;
+}
+
+namespace
+{
+std::optional<float> ReadFloat(const AActor& Actor, FName Property)
+{
+    if (Property.IsNone()) return std::nullopt;
+    TResult<float> Value = GetPropertyValueAs<float>(&Actor, Property);
+    return Value ? std::optional<float>(*Value) : std::nullopt;
+}
+
+/// The actors a reference property holds: one reference or an array of them.
+TArray<AActor*> ReadReferences(const AActor& Actor, FName Property)
+{
+    TArray<AActor*> Out;
+    if (Property.IsNone()) return Out;
+    TResult<FPropertyValue> Value = GetPropertyValue(&Actor, Property);
+    if (!Value) return Out;
+    if (UObject* const* One = std::get_if<UObject*>(&*Value))
+    {
+        if (AActor* Target = Cast<AActor>(*One)) Out.Add(Target);
+    }
+    else if (const TArray<UObject*>* Many = std::get_if<TArray<UObject*>>(&*Value))
+    {
+        for (UObject* Object : *Many)
+            if (AActor* Target = Cast<AActor>(Object)) Out.Add(Target);
+    }
+    return Out;
+}
+
+bool HasProperty(const AActor& Actor, FName Property) { return !Property.IsNone() && GetPropertyValue(&Actor, Property).IsOk(); }
+
+bool IsVolume(const AActor& Actor, FName Kind)
+{
+    if (Kind.IsNone()) return false;
+    return Actor.ActorHasTag(Kind) || Actor.GetName().starts_with(Kind.ToString());
+}
+
+bool IsSimulated(const AActor& Actor)
+{
+    const auto* Root = Cast<UPrimitiveComponent>(Actor.GetRootComponent());
+    return Root && Root->IsSimulatingPhysics();
+}
+
+/// A static box whose top lies at floor height is ground, not a wall.
+constexpr float FloorTop = 1.f;
+} // namespace
+
+FPlayRecorder::FPlayRecorder(const FGameSession& InSession, FRunSettings InSettings, FSessionListener& InTimeline)
+    : Session(InSession), Settings(std::move(InSettings)), Timeline(InTimeline)
+{
+}
+
+void FPlayRecorder::EnsurePlayerTrack()
+{
+    if (bPlayerTrackAdded) return;
+    AActor* Pawn = Session.GetPlayerPawn();
+    if (!Pawn) return;
+    bPlayerTrackAdded = true;
+    AddTrackPoint(FindOrAddTrack(*Pawn));
+}
+
+void FPlayRecorder::WatchNewActors(const UWorld& World)
+{
+    // Actors spawned during play (crates from a script, say) are watched from their first frame.
+    for (AActor* Actor : World.GetAllActorsIncludingPendingKill())
+    {
+        if (Actor->IsPendingKill()) continue;
+        const int32 Index = Actor->GetUniqueID();
+        const uint64 Key = (uint64(uint32(Index)) << 32) | uint32(FUObjectArray::GetSerial(Index));
+        if (!Seen.insert(Key).second) continue;
+        FWatched Entry;
+        Entry.Actor = Actor;
+        const std::optional<float> Health = ReadFloat(*Actor, Settings.Health);
+        Entry.bHasHealth = Health.has_value();
+        Entry.Health = Health.value_or(0.f);
+        Entry.bSimulated = IsSimulated(*Actor);
+        Entry.Speed = Actor->GetVelocity().Size();
+        if (Entry.bHasHealth || Entry.bSimulated) Watched.Add(Entry);
+    }
+}
+
+void FPlayRecorder::OnEvent(const FJson& Event)
+{
+    EnsurePlayerTrack();
+    if (Event.value("event", "") != "state" || !Event.contains("actor")) return;
+    AActor* Actor = Session.GetWorld().FindActorByName(FName(Event["actor"].get<FString>()));
+    if (!Actor) return;
+    FTrackRecord& Record = FindOrAddTrack(*Actor);
+    Record.State = Event["state"].is_string() ? Event["state"].get<FString>() : Event["state"].dump();
+    AddTrackPoint(Record);
+}
+
+FPlayRecorder::FTrackRecord& FPlayRecorder::FindOrAddTrack(AActor& Actor)
+{
+    for (FTrackRecord& Record : Tracks)
+        if (Record.Actor.Get() == &Actor) return Record;
+    FTrackRecord& Record = Tracks.Emplace_GetRef();
+    Record.Actor = &Actor;
+    Record.Track.Name = Session.GetTraceName(Actor);
+    Record.Track.bPlayer = &Actor == Session.GetPlayerPawn();
+    return Record;
+}
+
+void FPlayRecorder::AddTrackPoint(FTrackRecord& Record)
+{
+    const AActor* Actor = Record.Actor.Get();
+    if (!Actor) return;
+    Record.Track.Samples.Add({Actor->GetActorLocation(), Record.State});
+}
+
+void FPlayRecorder::Emit(FJson Event, const AActor& Actor)
+{
+    FJson Out = FJson::object();
+    Out["frame"] = Session.GetFramesRun() - 1;
+    Out["time"] = FContentJson::Float(Session.GetWorld().GetTimeSeconds());
+    Out["event"] = std::move(Event["event"]);
+    Out["actor"] = Session.GetTraceName(Actor);
+    for (auto& [Key, Value] : Event.items())
+        if (Key != "event") Out[Key] = Value;
+    Timeline.OnEvent(Out);
+}
+
+void FPlayRecorder::Observe(int64 Frame)
+{
+    UWorld& World = Session.GetWorld();
+    EnsurePlayerTrack();
+    WatchNewActors(World);
+
+    for (FWatched& Entry : Watched)
+    {
+        AActor* Actor = Entry.Actor.Get();
+        if (!Actor) continue;
+        if (Entry.bHasHealth)
+        {
+            const float Health = ReadFloat(*Actor, Settings.Health).value_or(Entry.Health);
+            if (Health < Entry.Health)
+            {
+                Emit({{"event", "hit"}, {"health", FContentJson::Float(Health)}, {"before", FContentJson::Float(Entry.Health)}}, *Actor);
+                Hits.Add({Actor->GetActorLocation(), Session.GetTraceName(*Actor)});
+            }
+            Entry.Health = Health;
+        }
+        if (Entry.bSimulated)
+        {
+            const float Speed = Actor->GetVelocity().Size();
+            if (Speed - Entry.Speed > PushSpeedJump) Emit({{"event", "pushed"}, {"speed", FContentJson::Float(Speed)}}, *Actor);
+            Entry.Speed = Speed;
+        }
+    }
+
+    if (Frame % TrackEvery == 0)
+        for (FTrackRecord& Record : Tracks) AddTrackPoint(Record);
+}
+
+void FPlayRecorder::AddStaticContent(FMapPicture& Picture) const
+{
+    const UWorld& World = Session.GetWorld();
+    TArray<AActor*> WanderTargets;
+    TArray<AActor*> RunAwayTargets;
+    for (AActor* Actor : World.GetActors())
+    {
+        for (AActor* Target : ReadReferences(*Actor, Settings.WanderPoints)) WanderTargets.AddUnique(Target);
+        for (AActor* Target : ReadReferences(*Actor, Settings.RunAwaySpots)) RunAwayTargets.AddUnique(Target);
+    }
+
+    for (AActor* Actor : World.GetActors())
+    {
+        const FVector Location = Actor->GetActorLocation();
+        const float Yaw = Actor->GetActorRotation().Yaw;
+        if (const auto* Static = Cast<AStaticBox>(Actor))
+        {
+            const FVector Extent = Static->Box->BoxExtent;
+            if (Location.Z + Extent.Z > FloorTop) Picture.Boxes.Add({Location, Extent, Yaw, FMapPicture::EBoxKind::Wall});
+        }
+        else if (const auto* Crate = Cast<APhysicsBox>(Actor))
+            Picture.Boxes.Add({Location, Crate->Box->BoxExtent, Yaw, FMapPicture::EBoxKind::Crate});
+        else if (const auto* Trigger = Cast<ATriggerBox>(Actor))
+        {
+            const FMapPicture::EBoxKind Kind = IsVolume(*Actor, Settings.SafeZone)  ? FMapPicture::EBoxKind::SafeZone
+                                               : IsVolume(*Actor, Settings.Charger) ? FMapPicture::EBoxKind::Charger
+                                                                                    : FMapPicture::EBoxKind::Volume;
+            Picture.Boxes.Add({Location, Trigger->Box->BoxExtent, Yaw, Kind});
+        }
+        else if (Actor->IsA<APlayerStart>())
+            Picture.Markers.Add({Location, FMapPicture::EMarkerKind::PlayerStart, Actor->GetName()});
+
+        const TArray<AActor*> Links = ReadReferences(*Actor, Settings.Links);
+        if (HasProperty(*Actor, Settings.Links)) Picture.Markers.Add({Location, FMapPicture::EMarkerKind::NavPoint, Actor->GetName()});
+        for (AActor* Target : Links)
+            if (Target != Actor) Picture.Links.Add({Location, Target->GetActorLocation()});
+    }
+    // Targets that are navigation points already carry their name.
+    const auto Label = [this](const AActor& Target) { return HasProperty(Target, Settings.Links) ? FString() : Target.GetName(); };
+    for (AActor* Target : WanderTargets) Picture.Markers.Add({Target->GetActorLocation(), FMapPicture::EMarkerKind::WanderPoint, Label(*Target)});
+    for (AActor* Target : RunAwayTargets) Picture.Markers.Add({Target->GetActorLocation(), FMapPicture::EMarkerKind::RunAwaySpot, Label(*Target)});
+}
+
+FMapPicture FPlayRecorder::MakePicture() const
+{
+    FMapPicture Picture;
+    Picture.Title = std::filesystem::path(Session.GetLevelFile()).filename().string();
+    AddStaticContent(Picture);
+    for (const FTrackRecord& Record : Tracks) Picture.Tracks.Add(Record.Track);
+    Picture.Hits = Hits;
+    return Picture;
+}
