@@ -31,9 +31,16 @@ const FColor HitColor{1.0, 0.15, 0.15};
 const FColor TextColor{0.85, 0.85, 0.90};
 
 /// A colour per behaviour state, in order of first appearance; common states have fixed ones.
+/// A colour per behaviour state: the picture's own for the states it names, then spare
+/// ones in order of first appearance.
 class FStatePalette
 {
 public:
+    explicit FStatePalette(const FMapPicture& Picture)
+    {
+        for (const FMapPicture::FStateColor& Entry : Picture.StateColors)
+            Known.Add({Entry.State, {((Entry.Rgb >> 16) & 0xff) / 255.0, ((Entry.Rgb >> 8) & 0xff) / 255.0, (Entry.Rgb & 0xff) / 255.0}});
+    }
     FColor Get(const FString& State)
     {
         if (State.empty()) return {0.6, 0.6, 0.6};
@@ -53,13 +60,7 @@ public:
     }
 
 private:
-    TArray<TPair<FString, FColor>> Known = {
-        {"Wander", {0.30, 0.70, 1.00}},
-        {"Agro::Run to Player", {1.00, 0.60, 0.10}},
-        {"Agro::Wait to Hit Player", {1.00, 0.30, 0.60}},
-        {"Agro::Hit Player", {1.00, 0.10, 0.10}},
-        {"Agro::Run Away", {0.70, 0.40, 1.00}},
-    };
+    TArray<TPair<FString, FColor>> Known;
     TArray<TPair<FString, FColor>> UsedStates;
     int32 Extra = 0;
 };
@@ -249,7 +250,7 @@ void DrawLegend(cairo_t* Cr, double Left, double Top, const FStatePalette& Palet
         {"navigation link", LinkColor}, {"wander point (ring)", WanderColor}, {"run-away spot (triangle)", RunAwayColor},
         {"player start (square)", StartColor}, {"player track", PlayerTrackColor}, {"hit on the player (cross)", HitColor},
     };
-    for (const auto& Row : Palette.Used()) Rows.Add({"monster: " + Row.first, Row.second});
+    for (const auto& Row : Palette.Used()) Rows.Add({"track: " + Row.first, Row.second});
     const double RowHeight = 16, Width = 250;
     cairo_set_source_rgba(Cr, 0, 0, 0, 0.65);
     cairo_rectangle(Cr, Left, Top, Width, 10 + RowHeight * Rows.Num());
@@ -310,7 +311,7 @@ FStatus WriteMapPng(const FMapPicture& Picture, const FString& Path, int32 Width
     cairo_paint(Cr);
     cairo_select_font_face(Cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 
-    FStatePalette Palette;
+    FStatePalette Palette(Picture);
     // Volumes under walls, walls under links and markers, tracks on top.
     for (const auto& Box : Picture.Boxes)
         if (Box.Kind != FMapPicture::EBoxKind::Wall && Box.Kind != FMapPicture::EBoxKind::Crate) DrawBox(Cr, View, Box);

@@ -57,7 +57,15 @@ struct FMapPicture
         FString Label;
     };
 
+    /// Track colours for behaviour states (0xRRGGBB); other states get spare colours.
+    struct FStateColor
+    {
+        FString State;
+        uint32 Rgb = 0;
+    };
+
     FString Title;
+    TArray<FStateColor> StateColors;
     TArray<FBox> Boxes;
     TArray<FMarker> Markers;
     TArray<FLink> Links;

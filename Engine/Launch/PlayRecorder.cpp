@@ -11,6 +11,41 @@
 
 FString FRunSettings::GetFile() { return FContentPath::GetContentRoot() + "/Config/Run.json"; }
 
+namespace
+{
+/// "#rrggbb" as 0xRRGGBB.
+std::optional<uint32> ParseColor(const FJson& Value)
+{
+    if (!Value.is_string()) return std::nullopt;
+    const FString Text = Value.get<FString>();
+    if (Text.size() != 7 || Text[0] != '#') return std::nullopt;
+    uint32 Rgb = 0;
+    for (size_t Index = 1; Index < Text.size(); ++Index)
+    {
+        const char C = Text[Index];
+        const int Digit = C >= '0' && C <= '9' ? C - '0' : C >= 'a' && C <= 'f' ? C - 'a' + 10 : C >= 'A' && C <= 'F' ? C - 'A' + 10 : -1;
+        if (Digit < 0) return std::nullopt;
+        Rgb = Rgb * 16 + uint32(Digit);
+    }
+    return Rgb;
+}
+
+void ReadStateColors(const FJson& Value, const FString& File, FLoadProblems& Problems, TArray<FMapPicture::FStateColor>& Out)
+{
+    if (!Value.is_object())
+    {
+        Problems.Add(File, "StateColors", "expected an object of state names and colours, got " + FContentJson::DescribeKind(Value));
+        return;
+    }
+    for (const auto& [State, Color] : Value.items())
+    {
+        const std::optional<uint32> Rgb = ParseColor(Color);
+        if (!Rgb) Problems.Add(File, "StateColors." + State, "expected a colour \"#rrggbb\", got " + (Color.is_string() ? Color.get<FString>() : FContentJson::DescribeKind(Color)));
+        else Out.Add({State, *Rgb});
+    }
+}
+} // namespace
+
 FRunSettings FRunSettings::Load(FLoadProblems& Problems)
 {
     FRunSettings Settings;
@@ -24,7 +59,7 @@ FRunSettings FRunSettings::Load(FLoadProblems& Problems)
         Problems.Add(File, "", "expected an object of settings, got " + FContentJson::DescribeKind(*Root));
         return Settings;
     }
-    FContentJson::CheckKeys(*Root, {"Health", "Links", "WanderPoints", "RunAwaySpots", "SafeZone", "Charger"}, File, "", Problems);
+    FContentJson::CheckKeys(*Root, {"Health", "Links", "WanderPoints", "RunAwaySpots", "SafeZone", "Charger", "StateColors"}, File, "", Problems);
     const auto Read = [&](const char* Key, FName& Out) {
         if (!Root->contains(Key)) return;
         const FJson& Value = (*Root)[Key];
@@ -39,6 +74,7 @@ FRunSettings FRunSettings::Load(FLoadProblems& Problems)
     Read("RunAwaySpots", Settings.RunAwaySpots);
     Read("SafeZone", Settings.SafeZone);
     Read("Charger", Settings.Charger);
+    if (Root->contains("StateColors")) ReadStateColors((*Root)["StateColors"], File, Problems, Settings.StateColors);
     return Settings;
 }
 
@@ -242,6 +278,7 @@ FMapPicture FPlayRecorder::MakePicture() const
 {
     FMapPicture Picture;
     Picture.Title = std::filesystem::path(Session.GetLevelFile()).filename().string();
+    Picture.StateColors = Settings.StateColors;
     AddStaticContent(Picture);
     for (const FTrackRecord& Record : Tracks) Picture.Tracks.Add(Record.Track);
     Picture.Hits = Hits;

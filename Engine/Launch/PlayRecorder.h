@@ -5,7 +5,8 @@
 // What to watch is content: Config/Run.json names the reflected properties and volume tags,
 //
 //     {"Health": "Health", "Links": "Neighbors", "WanderPoints": "WanderPoints",
-//      "RunAwaySpots": "RunAwaySpot", "SafeZone": "SafeZone", "Charger": "Charger"}
+//      "RunAwaySpots": "RunAwaySpot", "SafeZone": "SafeZone", "Charger": "Charger",
+//      "StateColors": {"Wander": "#4db3ff"}}
 //
 // so the launcher never needs the game's headers. Every key is optional; a missing file
 // watches nothing beyond behaviour states and draws boxes and markers only.
@@ -29,6 +30,8 @@ struct FRunSettings
     /// Tags (or name prefixes of trigger boxes) of the volumes drawn as safe zones and chargers.
     FName SafeZone;
     FName Charger;
+    /// Track colours by behaviour state name, "#rrggbb" in the file.
+    TArray<FMapPicture::FStateColor> StateColors;
 
     /// <content root>/Config/Run.json.
     static FString GetFile();

@@ -198,6 +198,19 @@ TEST_F(RunSettingsTest, WithoutTheFileNothingIsWatched)
     EXPECT_TRUE(Settings.Links.IsNone());
 }
 
+TEST_F(RunSettingsTest, StateColoursAreReadInFileOrder)
+{
+    Write(R"({"StateColors": {"Wander": "#4db3ff", "Agro::Run Away": "#B366FF"}})");
+    FLoadProblems Problems;
+    const FRunSettings Settings = FRunSettings::Load(Problems);
+    ASSERT_TRUE(Problems.IsEmpty()) << Problems.ToString();
+    ASSERT_EQ(Settings.StateColors.Num(), 2);
+    EXPECT_EQ(Settings.StateColors[0].State, "Wander");
+    EXPECT_EQ(Settings.StateColors[0].Rgb, 0x4db3ffu);
+    EXPECT_EQ(Settings.StateColors[1].State, "Agro::Run Away");
+    EXPECT_EQ(Settings.StateColors[1].Rgb, 0xb366ffu);
+}
+
 TEST_F(RunSettingsTest, BadSettingsNameTheFileAndTheKey)
 {
     struct FCase
@@ -210,6 +223,9 @@ TEST_F(RunSettingsTest, BadSettingsNameTheFileAndTheKey)
         {R"({"Health": 3})", "Health: expected a name, got a number"},
         {R"({"Links": ""})", "Links: expected a name, got a string"},
         {R"(["Health"])", "expected an object of settings, got an array"},
+        {R"({"StateColors": ["#ffffff"]})", "StateColors: expected an object of state names and colours, got an array"},
+        {R"({"StateColors": {"Wander": "blue"}})", "StateColors.Wander: expected a colour \"#rrggbb\", got blue"},
+        {R"({"StateColors": {"Wander": "#12345g"}})", "StateColors.Wander: expected a colour \"#rrggbb\", got #12345g"},
     };
     for (const FCase& Case : Cases)
     {
