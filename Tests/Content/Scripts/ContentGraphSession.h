@@ -25,7 +25,7 @@ class FContentGraphSession
 {
 public:
     /// Loads Tests/Levels/Content/<Name>.json and spawns it, without starting play.
-    explicit FContentGraphSession(const char* Name, double Seconds = 60.0, const FString& ScriptFile = {})
+    explicit FContentGraphSession(const char* Name, double Seconds = 60.0, const FString& ScriptFile = {}, int32 FramesPerSecond = 60)
     {
         // The wander choice reads the C runtime's generator: start where a fresh program does.
         std::srand(1);
@@ -33,6 +33,7 @@ public:
         Options.LevelFile = LevelFile(Name);
         Options.Seconds = Seconds;
         Options.ScriptFile = ScriptFile;
+        Options.FramesPerSecond = FramesPerSecond;
         FLoadProblems Problems;
         Session = FGameSession::Load(Options, Problems);
         EXPECT_TRUE(Problems.IsEmpty()) << Problems.ToString();

@@ -5,10 +5,15 @@
 // flees from it; the lamp recharges the light and a thrown projectile pushes a crate.
 #include "ContentGraphSession.h"
 
+#include "Launch/DuskwardProcess.h"
 #include "Navigation/NavPoint.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <unistd.h>
 
 namespace
 {
@@ -49,6 +54,42 @@ TEST(DefaultLevel, TwoPlaysWriteTheSameTraceByteForByte)
     ASSERT_EQ(First.Events.Num(), Second.Events.Num());
     for (int32 Index = 0; Index < First.Events.Num(); ++Index)
         ASSERT_EQ(First.Events[Index].dump(), Second.Events[Index].dump()) << "event " << Index;
+}
+
+FString ReadWholeFile(const std::filesystem::path& Path)
+{
+    std::ifstream File(Path, std::ios::binary);
+    std::ostringstream Text;
+    Text << File.rdbuf();
+    return Text.str();
+}
+
+TEST(DefaultLevel, TwoRunsOfTheProgramWriteTheSameTraceFileByteForByte)
+{
+    // Separate programs, so nothing in the play may depend on where objects land in memory.
+    const std::filesystem::path Folder = std::filesystem::temp_directory_path() / ("duskward-default-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Folder);
+    FString Traces[2];
+    for (int32 Run = 0; Run < 2; ++Run)
+    {
+        const std::filesystem::path Trace = Folder / ("trace" + std::to_string(Run) + ".jsonl");
+        const FProcessResult Result = RunDuskward("run --sample 10 --trace " + ShellQuote(Trace.string()));
+        ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+        Traces[Run] = ReadWholeFile(Trace);
+    }
+    std::filesystem::remove_all(Folder);
+    // A full minute: the last frame's sample (frame 3590) and the story's chase are there.
+    EXPECT_NE(Traces[0].find("\"frame\":3590,"), FString::npos);
+    EXPECT_NE(Traces[0].find("\"state\":\"Agro::Run to Player\""), FString::npos);
+    EXPECT_TRUE(Traces[0] == Traces[1]) << "the traces differ from byte " << std::distance(Traces[0].begin(),
+        std::mismatch(Traces[0].begin(), Traces[0].end(), Traces[1].begin(), Traces[1].end()).first);
+}
+
+TEST(DefaultLevel, PassesTheCheckCommand)
+{
+    const FProcessResult Result = RunDuskward("check " + SourceFile("Content/Maps/Default.json"));
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+    EXPECT_EQ(Result.Out, "ok\n");
 }
 
 /// The story as the trace tells it.
@@ -96,9 +137,20 @@ TEST(DefaultLevel, TellsItsStory)
     EXPECT_TRUE(Play.ScriptFile.ends_with("/Content/Maps/Default.script.json")) << Play.ScriptFile;
     const FStory Story(Play.Events);
 
-    // Both monsters start out wandering.
-    EXPECT_EQ(Story.StateAt("Stalker", "Wander"), 0);
-    EXPECT_EQ(Story.StateAt("Lurker", "Wander"), 0);
+    // Both monsters start out wandering, and walk about before anything notices the player.
+    for (const char* Monster : {"Stalker", "Lurker"})
+    {
+        EXPECT_EQ(Story.StateAt(Monster, "Wander"), 0) << Monster;
+        const std::optional<int64> Noticed = Story.StateAt(Monster, "Agro::Run to Player");
+        const FJson* First = Story.SampleAt(0);
+        const FJson* LastWandering = Story.SampleAt(Noticed ? *Noticed - 1 : Play.FramesRun);
+        ASSERT_TRUE(First && LastWandering);
+        const auto Where = [Monster](const FJson& Actors) {
+            const FJson& At = Actors[Monster]["location"];
+            return FVector(At[0].get<float>(), At[1].get<float>(), At[2].get<float>());
+        };
+        EXPECT_GT((Where(*LastWandering) - Where(*First)).Size2D(), 100.f) << Monster << " wanders";
+    }
 
     // The stalker notices the player and chases; the player takes a hit.
     const std::optional<int64> Chase = Story.StateAt("Stalker", "Agro::Run to Player");
@@ -174,6 +226,8 @@ struct FCompanionCase
     const char* Level;
     const char* ScriptFile;
     float Health;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FCompanionCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class CompanionScript : public testing::TestWithParam<FCompanionCase>

@@ -1,13 +1,14 @@
 // The monster's senses (MonsterSight, MonsterContact, MonsterLightPain) in
 // Levels/Content/Senses.json: the monster M0 stands at its only wander point, facing +X,
 // and a wall "Screen" (x 600, y 400..800) hides some places from the origin.
+// Levels/Content/Overrides.json is the same open floor without the wall, its monster and
+// player overriding the Blueprints' numbers (sight, reach, light), so each graph must read
+// them from the actor rather than assume the Blueprint's.
 #include "ContentGraphSession.h"
 
 namespace
 {
 using S_ = FContentGraphSession;
-
-constexpr float Step = 1.f / 60.f;
 
 /// The session with the monster (and its wander point, so it stays) at MonsterAt, the
 /// player at PlayerAt looking along Yaw.
@@ -26,6 +27,9 @@ struct FSightCase
     const char* Name;
     FVector Player;
     bool bNoticed;
+    const char* Level = "Senses";
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FSightCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterSight : public testing::TestWithParam<FSightCase>
@@ -34,7 +38,7 @@ class MonsterSight : public testing::TestWithParam<FSightCase>
 
 TEST_P(MonsterSight, NoticesAPlayerInItsViewConeWithinReachAndInTheOpen)
 {
-    S_ S("Senses");
+    S_ S(GetParam().Level);
     ASSERT_TRUE(S.IsReady());
     PlaceBoth(S, {0.f, 0.f, 100.f}, GetParam().Player, 180.f);
     S.Start();
@@ -42,7 +46,7 @@ TEST_P(MonsterSight, NoticesAPlayerInItsViewConeWithinReachAndInTheOpen)
     EXPECT_EQ(S_::StateOf(S.Find("M0")), GetParam().bNoticed ? "Agro::Run to Player" : "Wander");
 }
 
-// SightRadius 1500, SightAngle 60 on the monster Blueprint.
+// SightRadius 1500, SightAngle 60 on the monster Blueprint; 600 and 20 in Overrides.
 INSTANTIATE_TEST_SUITE_P(Places, MonsterSight,
                          testing::Values(FSightCase{"Ahead", {1000.f, 0.f, 100.f}, true},
                                          FSightCase{"AheadNearTheRadius", {1450.f, 0.f, 100.f}, true},
@@ -50,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(Places, MonsterSight,
                                          FSightCase{"InsideTheCone", {800.f, -700.f, 100.f}, true},
                                          FSightCase{"OutsideTheCone", {300.f, 800.f, 100.f}, false},
                                          FSightCase{"Behind", {-500.f, 0.f, 100.f}, false},
-                                         FSightCase{"BehindAWall", {1000.f, 1000.f, 100.f}, false}),
+                                         FSightCase{"BehindAWall", {1000.f, 1000.f, 100.f}, false},
+                                         FSightCase{"WithinAShorterSight", {500.f, 0.f, 100.f}, true, "Overrides"},
+                                         FSightCase{"BeyondAShorterSight", {800.f, 0.f, 100.f}, false, "Overrides"},
+                                         FSightCase{"WideOfANarrowerCone", {500.f, 250.f, 100.f}, false, "Overrides"},
+                                         FSightCase{"WithinTheDefaultCone", {500.f, 250.f, 100.f}, true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // --- Contact ------------------------------------------------------------------------------
@@ -60,6 +68,9 @@ struct FContactCase
     const char* Name;
     FVector Player;
     bool bContact;
+    const char* Level = "Senses";
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FContactCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterContact : public testing::TestWithParam<FContactCase>
@@ -68,7 +79,7 @@ class MonsterContact : public testing::TestWithParam<FContactCase>
 
 TEST_P(MonsterContact, KeepsIsIntersectingWithPlayerWhileTheCapsulesMeet)
 {
-    S_ S("Senses");
+    S_ S(GetParam().Level);
     ASSERT_TRUE(S.IsReady());
     // Behind the monster, out of its sight, so it stays where it is.
     PlaceBoth(S, {0.f, 0.f, 100.f}, GetParam().Player, 0.f);
@@ -83,13 +94,17 @@ TEST_P(MonsterContact, KeepsIsIntersectingWithPlayerWhileTheCapsulesMeet)
     EXPECT_EQ(S_::GetBool(S.Find("M0"), "IsIntersectingWithPlayer"), !GetParam().bContact) << "after the player moved";
 }
 
-// Both capsules have radius 34; ContactMargin is 16: contact up to 84 units apart.
+// Both capsules have radius 34 and half height 88; ContactMargin is 16 (40 in Overrides):
+// contact up to 84 (108) units apart, and while the capsules overlap in height.
 INSTANTIATE_TEST_SUITE_P(Distances, MonsterContact,
                          testing::Values(FContactCase{"Touching", {-70.f, 0.f, 100.f}, true},
                                          FContactCase{"WithinReach", {-83.f, 0.f, 100.f}, true},
                                          FContactCase{"BesideWithinReach", {-20.f, -80.f, 100.f}, true},
                                          FContactCase{"JustOutOfReach", {-86.f, 0.f, 100.f}, false},
-                                         FContactCase{"FarAway", {-1000.f, 0.f, 100.f}, false}),
+                                         FContactCase{"FarAway", {-1000.f, 0.f, 100.f}, false},
+                                         FContactCase{"AboveItsHead", {-20.f, 0.f, 400.f}, false},
+                                         FContactCase{"WithinAWiderReach", {-100.f, 0.f, 100.f}, true, "Overrides"},
+                                         FContactCase{"BeyondAWiderReach", {-112.f, 0.f, 100.f}, false, "Overrides"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // --- The player's light ---------------------------------------------------------------------
@@ -101,6 +116,10 @@ struct FLightCase
     float Yaw;
     bool bFiring;
     bool bHurt;
+    const char* Level = "Senses";
+    int32 FramesPerSecond = 60;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FLightCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterLightPain : public testing::TestWithParam<FLightCase>
@@ -109,19 +128,19 @@ class MonsterLightPain : public testing::TestWithParam<FLightCase>
 
 TEST_P(MonsterLightPain, GetsHurtEveryFrameItStandsInTheLight)
 {
-    S_ S("Senses");
+    S_ S(GetParam().Level, 60.0, {}, GetParam().FramesPerSecond);
     ASSERT_TRUE(S.IsReady());
     // The monster faces away from the player (+X), so it does not notice the player.
     PlaceBoth(S, GetParam().Monster, {0.f, 0.f, 100.f}, GetParam().Yaw);
     S_::Set(S.Player(), "Firing", GetParam().bFiring);
     S.Start();
     S.Step(30);
-    // PainPerSecond 1: one unit of pain per second of light.
-    EXPECT_NEAR(S_::GetFloat(S.Find("M0"), "Pain"), GetParam().bHurt ? 30.f * Step : 0.f, 1e-4f);
+    // PainPerSecond 1: one unit of pain per second of light, whatever the frame rate.
+    EXPECT_NEAR(S_::GetFloat(S.Find("M0"), "Pain"), GetParam().bHurt ? 30.f / float(GetParam().FramesPerSecond) : 0.f, 1e-4f);
     EXPECT_EQ(S_::StateOf(S.Find("M0")), "Wander");
 }
 
-// LightRange 1000, LightConeAngle 20 on the character Blueprint.
+// LightRange 1000, LightConeAngle 20 on the character Blueprint; 400 and 5 in Overrides.
 INSTANTIATE_TEST_SUITE_P(Places, MonsterLightPain,
                          testing::Values(FLightCase{"Lit", {600.f, 0.f, 100.f}, 0.f, true, true},
                                          FLightCase{"LightOff", {600.f, 0.f, 100.f}, 0.f, false, false},
@@ -129,7 +148,12 @@ INSTANTIATE_TEST_SUITE_P(Places, MonsterLightPain,
                                          FLightCase{"BeyondTheRange", {1100.f, 0.f, 100.f}, 0.f, true, false},
                                          FLightCase{"InsideTheCone", {580.f, 155.f, 100.f}, 0.f, true, true},
                                          FLightCase{"OutsideTheCone", {544.f, 254.f, 100.f}, 0.f, true, false},
-                                         FLightCase{"BehindAWall", {650.f, 650.f, 100.f}, 45.f, true, false}),
+                                         FLightCase{"BehindAWall", {650.f, 650.f, 100.f}, 45.f, true, false},
+                                         FLightCase{"LitAtThirtyFramesPerSecond", {600.f, 0.f, 100.f}, 0.f, true, true, "Senses", 30},
+                                         FLightCase{"WithinTheDefaultCone", {300.f, 60.f, 100.f}, 0.f, true, true},
+                                         FLightCase{"WithinAShorterRange", {300.f, 0.f, 100.f}, 0.f, true, true, "Overrides"},
+                                         FLightCase{"BeyondAShorterRange", {600.f, 0.f, 100.f}, 0.f, true, false, "Overrides"},
+                                         FLightCase{"WideOfANarrowerCone", {300.f, 60.f, 100.f}, 0.f, true, false, "Overrides"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // --- A player without the character Blueprint ------------------------------------------------

@@ -79,6 +79,9 @@ struct FChargeCase
     FVector Location;
     float LightRem;
     float Expected;
+    int32 FramesPerSecond = 60;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FChargeCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class LightCharger : public testing::TestWithParam<FChargeCase>
@@ -87,7 +90,7 @@ class LightCharger : public testing::TestWithParam<FChargeCase>
 
 TEST_P(LightCharger, RechargesOnceAFrameWhileThePlayerStandsInACharger)
 {
-    S_ S("Volumes");
+    S_ S("Volumes", 60.0, {}, GetParam().FramesPerSecond);
     ASSERT_TRUE(S.IsReady());
     S_::Set(S.Player(), "LightRem", GetParam().LightRem);
     S_::Place(S.Player(), GetParam().Location);
@@ -101,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Places, LightCharger,
                                          FChargeCase{"InTheLamp", {0.f, 1000.f, 100.f}, 10.f, 10.f + 30.f * RegenPerFrame},
                                          FChargeCase{"WhereTwoChargersOverlap", {0.f, 1150.f, 100.f}, 10.f, 10.f + 30.f * RegenPerFrame},
                                          FChargeCase{"InASafeZone", {1000.f, 0.f, 100.f}, 10.f, 10.f},
+                                         // 30 frames of 1/30 s: one second of charge at 10 per second.
+                                         FChargeCase{"InTheLampAtThirtyFramesPerSecond", {0.f, 1000.f, 100.f}, 10.f, 20.f, 30},
                                          // RegenLight runs only below MaxLightAmmount (60): one step takes it past and it stops.
                                          FChargeCase{"NearlyFull", {0.f, 1000.f, 100.f}, 59.95f, 59.95f + RegenPerFrame}),
                          [](const auto& Info) { return std::string(Info.param.Name); });

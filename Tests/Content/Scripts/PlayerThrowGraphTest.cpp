@@ -1,5 +1,6 @@
 // Throwing (PlayerThrow) in Levels/Content/Volumes.json: each press of "Throw" launches one
 // projectile from ThrowOffset units ahead of the first-person camera, facing the view.
+// ThrowOffset is 60 on the character Blueprint; Levels/Content/Overrides.json makes it 120.
 #include "ContentGraphSession.h"
 
 #include "Runtime/GameFramework/CameraComponent.h"
@@ -21,6 +22,10 @@ struct FThrowCase
     const char* Name;
     float Yaw;
     float Pitch;
+    const char* Level = "Volumes";
+    float ThrowOffset = 60.f;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FThrowCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class PlayerThrow : public testing::TestWithParam<FThrowCase>
@@ -29,7 +34,7 @@ class PlayerThrow : public testing::TestWithParam<FThrowCase>
 
 TEST_P(PlayerThrow, LaunchesFromTheEyesAlongTheView)
 {
-    S_ S("Volumes");
+    S_ S(GetParam().Level);
     ASSERT_TRUE(S.IsReady());
     S.Aim(GetParam().Yaw, GetParam().Pitch);
     S.Start();
@@ -46,7 +51,7 @@ TEST_P(PlayerThrow, LaunchesFromTheEyesAlongTheView)
     FRotator View;
     Camera->GetCameraView(Eye, View);
     const FVector Forward = FRotator(GetParam().Pitch, GetParam().Yaw, 0.f).Vector();
-    const FVector Expected = Eye + Forward * S_::GetFloat(S.Player(), "ThrowOffset");
+    const FVector Expected = Eye + Forward * GetParam().ThrowOffset;
     EXPECT_NEAR(FVector::Dist(Thrown[0]->GetActorLocation(), Expected), 0.f, 0.01f);
     EXPECT_NEAR(Thrown[0]->GetActorRotation().Yaw, GetParam().Yaw, 1e-3f);
     EXPECT_NEAR(Thrown[0]->GetActorRotation().Pitch, GetParam().Pitch, 1e-3f);
@@ -58,7 +63,8 @@ TEST_P(PlayerThrow, LaunchesFromTheEyesAlongTheView)
 
 INSTANTIATE_TEST_SUITE_P(Views, PlayerThrow,
                          testing::Values(FThrowCase{"Ahead", 0.f, 0.f}, FThrowCase{"TurnedAndRaised", 30.f, 10.f},
-                                         FThrowCase{"BehindAndLowered", -135.f, -20.f}),
+                                         FThrowCase{"BehindAndLowered", -135.f, -20.f},
+                                         FThrowCase{"FartherAheadWhereTheLevelSaysSo", 0.f, 0.f, "Overrides", 120.f}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(PlayerThrowPresses, OneProjectileForEachPressHoweverLongTheKeyIsHeld)

@@ -10,6 +10,8 @@ struct FStartCase
     const char* Name;
     FVector Location;
     bool bSafe;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FStartCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class PlayerSafeZoneAtStart : public testing::TestWithParam<FStartCase>

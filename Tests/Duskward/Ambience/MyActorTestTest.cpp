@@ -1,11 +1,15 @@
-// The damage test actor: its reflection as the editor and Blueprints see it, and that it
-// computes nothing from its values.
+// The damage test actor: its reflection as the editor and Blueprints see it (in process and
+// as `duskward classes --json` lists it), and that it computes nothing from its values.
 #include "Ambience/MyActorTest.h"
+#include "Duskward/Player/DuskwardProcess.h"
 #include "CoreUObject/Field.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace
 {
@@ -36,9 +40,31 @@ TEST(MyActorTest, ReflectionMatchesTheEditorContract)
         SCOPED_TRACE(Expected[Index].Name);
         EXPECT_EQ(Properties[Index]->GetName(), Expected[Index].Name);
         EXPECT_STREQ(Properties[Index]->GetKindName(), Expected[Index].Kind);
-        const TArray<FString> Words = PropertyFlagsToWords(Properties[Index]->GetPropertyFlags());
-        for (const FString& Word : Expected[Index].Words) EXPECT_TRUE(Words.Contains(Word)) << Word;
+        TArray<FString> Words = Expected[Index].Words;
+        for (const char* Marker : {"zero constructor", "plain old data", "no destructor"}) Words.Add(Marker); // plain data
+        EXPECT_EQ(PropertyFlagsToWords(Properties[Index]->GetPropertyFlags()), Words);
     }
+}
+
+TEST(MyActorTest, TheClassListShowsItsThreePropertiesInDeclarationOrder)
+{
+    const FDuskwardRun Run = RunDuskward("classes --json");
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+    const nlohmann::json Classes = nlohmann::json::parse(Run.Out);
+    const auto Found = std::find_if(Classes.begin(), Classes.end(), [](const nlohmann::json& Class) { return Class["name"] == "MyActorTest"; });
+    ASSERT_NE(Found, Classes.end());
+    const nlohmann::json Expected = nlohmann::json::parse(R"({
+        "name": "MyActorTest", "cppName": "AMyActorTest", "parent": "Actor", "package": "/Script/Duskward", "config": "Engine",
+        "classFlags": ["compiled in", "native", "holds instanced sub-objects", "exported", "constructed"],
+        "properties": [
+          {"name": "TotalDamage", "kind": "IntProperty",
+           "flags": ["editable anywhere", "Blueprint read/write", "zero constructor", "plain old data", "no destructor"]},
+          {"name": "DamageTimeInSeconds", "kind": "FloatProperty",
+           "flags": ["editable anywhere", "Blueprint read/write", "zero constructor", "plain old data", "no destructor"]},
+          {"name": "DamagePerSecond", "kind": "FloatProperty",
+           "flags": ["visible only", "Blueprint read-only", "transient", "zero constructor", "plain old data", "no destructor"]}],
+        "functions": []})");
+    EXPECT_EQ(*Found, Expected) << Found->dump(2);
 }
 
 TEST(MyActorTest, TicksAndLeavesDamagePerSecondAtZero)

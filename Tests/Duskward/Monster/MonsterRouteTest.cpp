@@ -125,6 +125,29 @@ INSTANTIATE_TEST_SUITE_P(
                     FSlowDownCase{"NotFinalBelow10TakesTheNextPoint", 5.f, false, 1.f, true}),
     [](const testing::TestParamInfo<FSlowDownCase>& Info) { return std::string(Info.param.Name); });
 
+TEST_F(MonsterRoute, ARouteIsConsumedFromItsEndOnePointPerArrival)
+{
+    // Goal first: the point after the current one is always the array's last.
+    const FVector Goal(900.f, 0.f, 50.f), Second(600.f, 0.f, 50.f), Third(300.f, 0.f, 50.f);
+    SetWaypointAhead(4.f, false, 1.f);
+    Monster->RemainingPath = {Goal, Second, Third};
+    const TArray<TArray<FVector>> RemainingAfterEachArrival = {{Goal, Second}, {Goal}, {}};
+    const FVector Expected[] = {Third, Second, Goal};
+    for (int32 Arrival = 0; Arrival < 3; ++Arrival)
+    {
+        SCOPED_TRACE(Arrival);
+        Monster->FollowPath();
+        EXPECT_EQ(Monster->CurrentWaypoint, Expected[Arrival]);
+        EXPECT_EQ(Monster->RemainingPath, RemainingAfterEachArrival[Arrival]);
+        EXPECT_EQ(Monster->OnFinalWaypoint, Arrival == 2) << "final once the array is empty";
+        EXPECT_TRUE(Monster->FollowingPath);
+        // Stand within reach of the next point for the next frame's arrival.
+        Monster->SetActorLocation(Monster->CurrentWaypoint + FVector(-4.f, 0.f, 50.f));
+    }
+    Monster->FollowPath();
+    EXPECT_FALSE(Monster->FollowingPath) << "the goal, the route's first element, ends it";
+}
+
 TEST_F(MonsterRoute, AtTheWaypointItselfTheSlowedInputHasNoDirection)
 {
     SetWaypointAhead(0.f, true, 1.f);

@@ -158,14 +158,14 @@ TEST(MonsterScenario, PainSendsTheMonsterToItsSpotAndItWandersAgainWithPainReset
             bFollowingAtWander = S.Monster->FollowingPath;
         }
     });
-    ASSERT_EQ(S.Recorder.States.Num(), 6);
-    const TArray<FString> Expected = {"Wander", "Agro::Run to Player", "Agro::Wait to Hit Player", "Agro::Hit Player", "Agro::Run Away", "Wander"};
-    for (int32 Index = 0; Index < 6; ++Index)
-    {
-        EXPECT_EQ(S.Recorder.States[Index].State, Expected[Index]);
-        EXPECT_EQ(S.Recorder.States[Index].Frame % 20, 0) << "changes only at behaviour updates";
-    }
-    EXPECT_EQ(S.Recorder.States[4].Frame, 160) << "GetHurt at 2.51 s (frame 150); the next update flees";
+    // DetectPlayer at 0.51 s (frame 30), contact from 1.91 s (frame 114), GetHurt and the
+    // end of contact at 2.51 s (frame 150): every change lands on a behaviour update.
+    EXPECT_EQ(S.Recorder.States, (TArray<FStateEvent>{{0, "Wander"},
+                                                      {40, "Agro::Run to Player"},
+                                                      {120, "Agro::Wait to Hit Player"},
+                                                      {140, "Agro::Hit Player"},
+                                                      {160, "Agro::Run Away"},
+                                                      {500, "Wander"}}));
     EXPECT_EQ(PainDuringFirstFlightUpdate, 3.f) << "entering the flight keeps the pain";
     EXPECT_EQ(PainAfterReentry, 0.f) << "the flag was still set at the next update: re-entered, pain reset";
     EXPECT_LT(DistanceToSpotAtWander, 10.f) << "it wandered again only once it had arrived";
@@ -186,16 +186,13 @@ TEST(MonsterScenario, APlayerInASafeZoneKeepsTheFlightReplanningAtEveryUpdate)
         if (S.Monster->GetLastMovementInputVector().IsZero()) ReplannedUpdates.Add(Frame);
         else KeptUpdates.Add(Frame);
     });
-    ASSERT_EQ(S.Recorder.States.Num(), 4);
-    EXPECT_EQ(S.Recorder.States[0], (FStateEvent{0, "Wander"}));
-    EXPECT_EQ(S.Recorder.States[1], (FStateEvent{40, "Agro::Run to Player"}));
-    EXPECT_EQ(S.Recorder.States[2], (FStateEvent{60, "Agro::Run Away"})) << "the player starts in a safe zone";
-    EXPECT_EQ(S.Recorder.States[3].State, "Wander");
+    // The player is in the zone from the start, so the first Agro update flees.
+    ASSERT_EQ(S.Recorder.States, (TArray<FStateEvent>{{0, "Wander"}, {40, "Agro::Run to Player"}, {60, "Agro::Run Away"}, {360, "Wander"}}));
     // In the zone until 3.01 s (frame 180): every update from the first flight on plans anew.
     EXPECT_EQ(ReplannedUpdates, (TArray<int64>{60, 80, 100, 120, 140, 160}));
     ASSERT_FALSE(KeptUpdates.empty());
     EXPECT_EQ(KeptUpdates[0], 180);
-    EXPECT_EQ(KeptUpdates.Last(), S.Recorder.States[3].Frame - 20) << "then the flight runs on until it arrives";
+    EXPECT_EQ(KeptUpdates.Last(), 340) << "then the flight runs on until it arrives";
 }
 
 // --- Through the built program ----------------------------------------------------------------
@@ -247,21 +244,51 @@ TEST(MonsterScenario, TheProgramsTraceAndTimelineShowTheStateChanges)
                                            {500, "Wander"}}));
 }
 
+struct FCheckCase
+{
+    const char* Level;
+    TArray<FString> Problems; ///< each after "FILE: "
+    TArray<FString> Absent;   ///< never named
+};
+
 TEST(MonsterScenario, TheLevelCheckNamesEachMonsterAndWhatItLacks)
 {
-    const FProgramRun Run = RunProgram("check " + LevelFile("MonsterMissingSetup"));
-    EXPECT_EQ(Run.ExitCode, 2);
-    const FString File = LevelFile("MonsterMissingSetup");
-    for (const FString& Expected : {File + ": actors[4] \"NoPlanner\": PathPlanner is not set",
-                                    File + ": actors[5] \"NoPoints\": RunAwaySpot is not set",
-                                    File + ": actors[5] \"NoPoints\": WanderPoints holds no point"})
-        EXPECT_NE(Run.Output.find(Expected), FString::npos) << Expected << "\n" << Run.Output;
-    EXPECT_EQ(Run.Output.find("\"Complete\""), FString::npos) << Run.Output;
+    const FCheckCase Cases[] = {
+        {"MonsterMissingSetup",
+         {"actors[4] \"NoPlanner\": PathPlanner is not set", "actors[5] \"NoPoints\": RunAwaySpot is not set",
+          "actors[5] \"NoPoints\": WanderPoints holds no point"},
+         {"\"Complete\"", "\"NoPlanner\": RunAwaySpot", "\"NoPlanner\": WanderPoints", "\"NoPoints\": PathPlanner", "no player character"}},
+        {"MonsterWithoutPlayerCharacter", {"actors[4] \"M0\": no player character (DuskwardCharacter)"}, {"is not set", "WanderPoints"}},
+    };
+    for (const FCheckCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Level);
+        const FString File = LevelFile(Case.Level);
+        const FProgramRun Run = RunProgram("check " + File);
+        EXPECT_EQ(Run.ExitCode, 2);
+        for (const FString& Problem : Case.Problems)
+            EXPECT_NE(Run.Output.find("duskward: " + File + ": " + Problem), FString::npos) << Problem << "\n" << Run.Output;
+        for (const FString& Word : Case.Absent) EXPECT_EQ(Run.Output.find(Word), FString::npos) << Word << "\n" << Run.Output;
+    }
 
     for (const char* Level : {"MonsterWanders", "MonsterChasesAndHits", "MonsterFleesOnPain", "MonsterFleesFromSafeZone"})
     {
         const FProgramRun Good = RunProgram(FString("check ") + LevelFile(Level));
         EXPECT_EQ(Good.ExitCode, 0) << Level << "\n" << Good.Output;
     }
+}
+
+TEST(MonsterScenario, AMonsterWithoutThePlayersCharacterStandsStillThroughItsScript)
+{
+    FScenario S("MonsterWithoutPlayerCharacter", 3.0);
+    ASSERT_TRUE(S.Session && S.Monster);
+    EXPECT_EQ(S.Player, nullptr) << "the pawn is a plain character";
+    const FVector Start = S.Monster->GetActorLocation();
+    S.Play();
+    EXPECT_TRUE(S.Recorder.States.empty()) << "no behaviour, so no state";
+    EXPECT_FALSE(S.Monster->FollowingPath);
+    EXPECT_EQ(S.Monster->Pain, 5.f) << "GetHurt still counts";
+    EXPECT_LT(FVector::Dist(FVector(Start.X, Start.Y, 0.f), FVector(S.Monster->GetActorLocation().X, S.Monster->GetActorLocation().Y, 0.f)), 10.f)
+        << "only start of play's one nudge";
 }
 } // namespace

@@ -1,13 +1,10 @@
-// What the content does to a monster and what a level must give it: GetHurt and pain,
-// DetectPlayer, the wander choice, a set-up that lacks a reference (the monster stands
-// still and the level check names what is missing), and the debug description.
+// What the content does to a monster: GetHurt and pain, DetectPlayer, the wander choice,
+// and the debug description.
 #include "CoreUObject/PropertyAccess.h"
 #include "Monster/WanderState.h"
 #include "MonsterTestWorld.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace
 {
@@ -153,6 +150,31 @@ TEST_F(MonsterSenses, TheWanderIndexScalesA15BitDrawToThePointCount)
     }
 }
 
+TEST_F(MonsterSenses, TheWanderIndexIsRoundedAsA32BitFloatProduct)
+{
+    // With 545 entries and the draw 32287, the exact index 32287 x 545 / 32768 is
+    // 536.99997, which a 32-bit product rounds up to 537; integer or double arithmetic
+    // gives 536. Entries up to 536 name C, the rest B, so the route's goal tells them apart.
+    constexpr int32 Count = 545;
+    constexpr int Draw = 32287;
+    constexpr int32 FloatIndex = 537;
+    static_assert(int64{Draw} * Count / 32768 == FloatIndex - 1);
+    unsigned Seed = 0;
+    for (unsigned Candidate = 1; Candidate < 2000000u && !Seed; ++Candidate)
+    {
+        std::srand(Candidate);
+        if (std::rand() % 32768 == Draw) Seed = Candidate;
+    }
+    if (!Seed) GTEST_SKIP() << "this C runtime's generator never starts with the draw " << Draw;
+
+    Monster->WanderPoints.Empty();
+    for (int32 Index = 0; Index < Count; ++Index) Monster->WanderPoints.Add(Index < FloatIndex ? C : B);
+    std::srand(Seed);
+    Monster->ChooseWanderTarget();
+    ASSERT_FALSE(Monster->RemainingPath.empty());
+    EXPECT_EQ(Monster->RemainingPath[0], B->GetActorLocation()) << "index 537, not 536";
+}
+
 TEST_F(MonsterSenses, AnEmptyWanderEntryGivesNoRouteAndWanderTriesAgain)
 {
     Monster->WanderPoints.Empty();
@@ -178,144 +200,6 @@ TEST_F(MonsterSenses, AnEmptyWanderEntryGivesNoRouteAndWanderTriesAgain)
     Monster->CheckForErrors(Problems);
     ASSERT_EQ(Problems.Num(), 1);
     EXPECT_NE(Problems[0].find("WanderPoints[0] is empty"), FString::npos) << Problems[0];
-}
-
-// --- Incomplete set-up ------------------------------------------------------------------------------
-
-struct FSetupCase
-{
-    const char* Name;
-    std::function<void(FMonsterTestWorld&, AMonster&)> Break;
-    const char* Problem;
-};
-
-class MonsterIncompleteSetup : public testing::TestWithParam<FSetupCase>
-{
-};
-
-TEST_P(MonsterIncompleteSetup, StandsStillAndTheCheckNamesWhatIsMissing)
-{
-    const FSetupCase& Case = GetParam();
-    FMonsterTestWorld W;
-    ANavPoint* A = W.AddPoint(FVector(0.f, 0.f, 50.f), "A");
-    ANavPoint* B = W.AddPoint(FVector(800.f, 0.f, 50.f), "B");
-    FMonsterTestWorld::Chain({A, B});
-    W.AddPlayer(FVector(400.f, 400.f, 100.f));
-    FActorSpawnParameters Params;
-    Params.bDeferConstruction = true;
-    Params.Name = "M0";
-    auto* Monster = W.World->SpawnActor<AMonster>(FVector(0.f, 0.f, 100.f), FRotator::ZeroRotator, Params);
-    Monster->PathPlanner = W.Planner;
-    Monster->WanderPoints = {B};
-    Monster->RunAwaySpot = A;
-    Monster->WalkSpeed = 1.f;
-    Monster->RunSpeed = 1.f;
-    Case.Break(W, *Monster);
-    W.World->FinishSpawningActor(Monster);
-
-    TArray<FString> Problems;
-    Monster->CheckForErrors(Problems);
-    ASSERT_EQ(Problems.Num(), 1);
-    EXPECT_NE(Problems[0].find(Case.Problem), FString::npos) << Problems[0];
-
-    W.BeginPlay();
-    Monster->DetectPlayer();
-    Monster->GetHurt(5.f);
-    W.World.Simulate(3.f);
-    EXPECT_EQ(StateName(Monster), "") << "the behaviour never started";
-    EXPECT_FALSE(Monster->FollowingPath);
-    EXPECT_LT(Distance2D(Monster->GetActorLocation(), FVector::ZeroVector), 10.f) << "only start of play's one nudge";
-    if (W.Player)
-    {
-        EXPECT_EQ(W.Player->Health, 100.f);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MonsterIncompleteSetup,
-    testing::Values(FSetupCase{"NoPathPlanner", [](FMonsterTestWorld&, AMonster& M) { M.PathPlanner = nullptr; }, "PathPlanner is not set"},
-                    FSetupCase{"NoRunAwaySpot", [](FMonsterTestWorld&, AMonster& M) { M.RunAwaySpot = nullptr; }, "RunAwaySpot is not set"},
-                    FSetupCase{"NoWanderPoints", [](FMonsterTestWorld&, AMonster& M) { M.WanderPoints.Empty(); }, "WanderPoints holds no point"},
-                    FSetupCase{"NoPlayerCharacter",
-                               [](FMonsterTestWorld& W, AMonster&) {
-                                   W.Controller->UnPossess();
-                                   W.Player->Destroy();
-                                   W.Player = nullptr;
-                               },
-                               "no player character"},
-                    FSetupCase{"ThePlayersPawnIsNotADuskwardCharacter",
-                               [](FMonsterTestWorld& W, AMonster&) {
-                                   W.Controller->Possess(W.World.Spawn<ACharacter>(FVector(400.f, -400.f, 100.f)));
-                                   W.Player = nullptr;
-                               },
-                               "no player character"}),
-    [](const testing::TestParamInfo<FSetupCase>& Info) { return std::string(Info.param.Name); });
-
-TEST_F(MonsterSenses, ACompleteSetupHasNoProblems)
-{
-    TArray<FString> Problems;
-    Monster->CheckForErrors(Problems);
-    EXPECT_TRUE(Problems.empty());
-    W.BeginPlay();
-    Monster->CheckForErrors(Problems);
-    EXPECT_TRUE(Problems.empty());
-}
-
-TEST_F(MonsterSenses, AMonsterStartsOnceABlueprintCompletesItsSetup)
-{
-    Monster->RunAwaySpot = nullptr;
-    W.BeginPlay();
-    W.Step(30);
-    EXPECT_EQ(StateName(Monster), "");
-    ASSERT_TRUE(SetPropertyValue(Monster, "RunAwaySpot", static_cast<UObject*>(A)));
-    W.Step();
-    EXPECT_EQ(StateName(Monster), "Wander");
-    EXPECT_TRUE(Monster->FollowingPath);
-}
-
-TEST_F(MonsterSenses, APlayerDestroyedMidChaseLeavesTheMonsterStandingAndUnharmed)
-{
-    Monster->RunSpeed = 1.f;
-    W.BeginPlay();
-    Monster->DetectPlayer();
-    W.StepBehaviourUpdates(Monster, 2);
-    ASSERT_EQ(StateName(Monster), "Agro::Run to Player");
-    ASSERT_TRUE(Monster->FollowingPath);
-    Monster->IsIntersectingWithPlayer = true;
-    W.Player->IsInSafeZone = true;
-
-    W.Player->Destroy();
-    W.Step(); // the character is freed at the end of this frame
-    W.Player = nullptr;
-    EXPECT_EQ(Monster->GetPlayer(), nullptr);
-    EXPECT_FALSE(Monster->IsPlayerInSafeZone());
-    W.World.Simulate(3.f);
-    EXPECT_FALSE(Monster->FollowingPath);
-    EXPECT_EQ(StateName(Monster), "Agro::Run to Player") << "its behaviour is held, not run without a player";
-    Monster->HurtPlayer(); // and a hit goes nowhere
-    Monster->RunToPlayer();
-    EXPECT_FALSE(Monster->FollowingPath);
-    TArray<FString> Problems;
-    Monster->CheckForErrors(Problems);
-    ASSERT_EQ(Problems.Num(), 1);
-    EXPECT_NE(Problems[0].find("no player character"), FString::npos);
-}
-
-TEST_F(MonsterSenses, ALevelThatLosesAReferenceDuringPlayStopsTheMonsterUntilItIsBack)
-{
-    Monster->WalkSpeed = 1.f;
-    W.BeginPlay();
-    W.Step(10);
-    ASSERT_TRUE(Monster->FollowingPath);
-    ASSERT_TRUE(SetPropertyValue(Monster, "RunAwaySpot", static_cast<UObject*>(nullptr)));
-    W.Step();
-    EXPECT_FALSE(Monster->FollowingPath);
-    W.StepBehaviourUpdates(Monster, 2);
-    EXPECT_FALSE(Monster->FollowingPath) << "no new wander target either";
-    ASSERT_TRUE(SetPropertyValue(Monster, "RunAwaySpot", static_cast<UObject*>(A)));
-    W.StepToBehaviourUpdate(Monster);
-    EXPECT_TRUE(Monster->FollowingPath) << "Wander picks a target again";
-    EXPECT_EQ(StateName(Monster), "Wander");
 }
 
 // --- Debug description ---------------------------------------------------------------------------------

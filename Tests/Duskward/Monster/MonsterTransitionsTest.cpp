@@ -1,6 +1,6 @@
 // The six behaviour states' transitions, in the order of the transition table, with a
-// monster in a small world: start of play, Wander, Run Away (under Agro), Agro's flight
-// check, Run to Player, Wait to Hit Player and Hit Player, and the edge cases where the
+// monster in a small world: Wander, Run Away (under Agro), Agro's flight check, Run to
+// Player, Wait to Hit Player, Hit Player and start of play, and the edge cases where the
 // order of the checks decides what the monster does.
 #include "Monster/AgroState.h"
 #include "Monster/WaitToHitPlayerState.h"
@@ -55,25 +55,6 @@ protected:
     ANavPoint *A = nullptr, *B = nullptr, *FarSpot = nullptr;
     AMonster* Monster = nullptr;
 };
-
-// --- (start of play) -> Wander ------------------------------------------------------------------
-
-TEST_F(MonsterTransitions, StartOfPlayEntersWanderWhichPlansTheFirstRoute)
-{
-    W.BeginPlay();
-    EXPECT_EQ(StateName(Monster), "Wander");
-    EXPECT_EQ(Monster->Player, W.Player);
-    EXPECT_TRUE(Monster->FollowingPath);
-    EXPECT_EQ(Monster->MoveInputScale, Monster->WalkSpeed);
-    // The route's first point is the monster's own location; the rest leads to A or B.
-    EXPECT_EQ(Monster->CurrentWaypoint, Monster->GetActorLocation());
-    ASSERT_FALSE(Monster->RemainingPath.empty());
-    const FVector Goal = Monster->RemainingPath[0];
-    EXPECT_TRUE(Goal == A->GetActorLocation() || Goal == B->GetActorLocation());
-    // Start of play adds one movement input straight along X.
-    EXPECT_EQ(Monster->GetPendingMovementInputVector(), FVector(1.f, 0.f, 0.f));
-    EXPECT_EQ(RandDrawsSinceSeed(), 1);
-}
 
 // --- Wander ----------------------------------------------------------------------------------------
 
@@ -400,5 +381,24 @@ TEST_F(MonsterTransitionsAt100Hz, WhenTwentyFramesAreShorterThanTheWaitHitsComeE
         EXPECT_EQ(StateName(Monster), Name);
         EXPECT_EQ(W.Player->Health, Health);
     }
+}
+
+// --- (start of play) -> Wander ------------------------------------------------------------------
+
+TEST_F(MonsterTransitions, StartOfPlayEntersWanderWhichPlansTheFirstRoute)
+{
+    W.BeginPlay();
+    EXPECT_EQ(StateName(Monster), "Wander");
+    EXPECT_EQ(Monster->Player, W.Player);
+    EXPECT_TRUE(Monster->FollowingPath);
+    EXPECT_EQ(Monster->MoveInputScale, Monster->WalkSpeed);
+    // The route's first point is the monster's own location; the rest leads to A or B.
+    EXPECT_EQ(Monster->CurrentWaypoint, Monster->GetActorLocation());
+    ASSERT_FALSE(Monster->RemainingPath.empty());
+    const FVector Goal = Monster->RemainingPath[0];
+    EXPECT_TRUE(Goal == A->GetActorLocation() || Goal == B->GetActorLocation());
+    // Start of play adds one movement input straight along X.
+    EXPECT_EQ(Monster->GetPendingMovementInputVector(), FVector(1.f, 0.f, 0.f));
+    EXPECT_EQ(RandDrawsSinceSeed(), 1);
 }
 } // namespace

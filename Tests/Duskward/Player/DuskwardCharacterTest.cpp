@@ -16,6 +16,7 @@ struct FDefaultCase
 {
     const char* Property;
     FPropertyValue Value;
+    friend void PrintTo(const FDefaultCase& Case, std::ostream* Out) { *Out << Case.Property; }
 };
 
 class CharacterDefaultsTest : public testing::TestWithParam<FDefaultCase>

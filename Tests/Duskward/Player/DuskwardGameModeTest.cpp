@@ -1,6 +1,7 @@
 // The game mode and the HUD with the shipped content (the character Blueprint and the
-// crosshair are found once, at start-up) and with a content root that lacks them (the
-// `duskward` program run on a copy of the content without the FirstPerson folder).
+// crosshair are found once, at start-up) and with a content root that lacks one or both of
+// them (the `duskward` program run on a copy of the content); the three player classes as
+// `duskward classes --json` lists them.
 #include "Duskward/Player/DuskwardProcess.h"
 #include "Duskward/Player/PlayerTestWorld.h"
 #include "Content/Texture2D.h"
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -109,21 +111,37 @@ TEST(DuskwardHUD, RegistersWithTheHUDFlags)
     EXPECT_TRUE(Class->GetOwnProperties().empty()) << "the crosshair is not reflected";
 }
 
-/// A copy of the shipped content without the FirstPerson folder, with a level of its own
-/// that needs nothing but engine classes.
-class MissingContentTest : public testing::Test
+// A copy of the shipped content that lacks one or both of the assets the game mode and
+// the HUD look for, with a level of its own (a player start and a floor).
+constexpr const char* CharacterBlueprintFile = "FirstPerson/Blueprints/FirstPersonCharacter.json";
+constexpr const char* CrosshairFile = "FirstPerson/Textures/FirstPersonCrosshair.png";
+constexpr const char* PawnFailure =
+    "CDO Constructor (DuskwardGameMode): Failed to find /Game/FirstPerson/Blueprints/FirstPersonCharacter.FirstPersonCharacter_C\n";
+constexpr const char* CrosshairFailure = "CDO Constructor (DuskwardHUD): Failed to find /Game/FirstPerson/Textures/FirstPersonCrosshair.FirstPersonCrosshair\n";
+
+struct FMissingCase
+{
+    const char* Name;
+    bool bBlueprintMissing;
+    bool bCrosshairMissing;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FMissingCase& Case, std::ostream* Out) { *Out << Case.Name; }
+};
+
+class MissingContentTest : public testing::TestWithParam<FMissingCase>
 {
 protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        Root = fs::temp_directory_path() / ("duskward-no-first-person-" + std::to_string(::getpid()));
+        Root = fs::temp_directory_path() / ("duskward-missing-" + FString(GetParam().Name) + "-" + std::to_string(::getpid()));
         fs::remove_all(Root);
         const fs::path Shipped = fs::path(DUSKWARD_SOURCE_DIR) / "Content";
         fs::create_directories(Root);
         for (const fs::directory_entry& Entry : fs::directory_iterator(Shipped))
-            if (Entry.path().filename() != "FirstPerson" && Entry.path().filename() != "Maps")
-                fs::copy(Entry.path(), Root / Entry.path().filename(), fs::copy_options::recursive);
+            if (Entry.path().filename() != "Maps") fs::copy(Entry.path(), Root / Entry.path().filename(), fs::copy_options::recursive);
+        if (GetParam().bBlueprintMissing) fs::remove(Root / CharacterBlueprintFile);
+        if (GetParam().bCrosshairMissing) fs::remove(Root / CrosshairFile);
         fs::create_directories(Root / "Maps");
         std::ofstream(Root / "Maps" / "Default.json") << R"({"actors": [
             {"class": "/Script/Engine.PlayerStart", "name": "Start", "location": [0, 0, 100]},
@@ -136,33 +154,75 @@ protected:
     std::filesystem::path Root;
 };
 
-TEST_F(MissingContentTest, ConstructionCompletesAndEachFailureIsReportedOnce)
+TEST_P(MissingContentTest, ConstructionCompletesAndEachFailureIsReportedOnce)
 {
-    const FDuskwardRun Run = RunDuskward("run " + Content() + " --seconds 0.5");
-    EXPECT_EQ(Run.ExitCode, 0) << Run.Err;
+    const FMissingCase& Case = GetParam();
+    const std::filesystem::path TraceFile = Root / "trace.jsonl";
+    const FDuskwardRun Run = RunDuskward("run " + Content() + " --seconds 0.5 --sample 10 --trace '" + TraceFile.string() + "'");
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
     FLogCapture Counter;
     Counter.Text = Run.Err;
-    // The class defaults are built at start-up and the session spawns a game mode and a HUD
-    // of its own; only the first construction searches.
-    EXPECT_EQ(Counter.Count("CDO Constructor (DuskwardGameMode): Failed to find "
-                            "/Game/FirstPerson/Blueprints/FirstPersonCharacter.FirstPersonCharacter_C\n"),
-              1)
-        << Run.Err;
-    EXPECT_EQ(Counter.Count("CDO Constructor (DuskwardHUD): Failed to find /Game/FirstPerson/Textures/FirstPersonCrosshair.FirstPersonCrosshair\n"), 1)
-        << Run.Err;
-    EXPECT_EQ(Counter.Count("Failed to find"), 2);
-    EXPECT_NE(Run.Out.find("the game mode names no pawn class"), FString::npos) << "later game modes have no pawn class either\n" << Run.Out;
+    // The class defaults are built at start-up and the session spawns a game mode (and, with
+    // a player, a HUD) of its own; only the first construction of each class searches.
+    EXPECT_EQ(Counter.Count(PawnFailure), Case.bBlueprintMissing ? 1 : 0) << Run.Err;
+    EXPECT_EQ(Counter.Count(CrosshairFailure), Case.bCrosshairMissing ? 1 : 0) << Run.Err;
+    EXPECT_EQ(Counter.Count("Failed to find"), int32(Case.bBlueprintMissing) + int32(Case.bCrosshairMissing)) << Run.Err;
+
+    // What the session's own game mode did with the kept result, seen in the last sample.
+    nlohmann::json Last;
+    std::ifstream Lines(TraceFile);
+    for (FString Line; std::getline(Lines, Line);)
+        if (!Line.empty() && Line[0] == '{' && nlohmann::json::parse(Line)["event"] == "sample") Last = nlohmann::json::parse(Line);
+    ASSERT_TRUE(Last.is_object()) << Run.Out;
+    const nlohmann::json& Actors = Last["actors"];
+    EXPECT_TRUE(Actors.contains("DuskwardGameMode_0")) << Actors.dump();
+    if (Case.bBlueprintMissing)
+    {
+        // The session's game mode reused the empty result: no pawn class, no player, no HUD.
+        EXPECT_NE(Run.Out.find("the game mode names no pawn class"), FString::npos) << Run.Out;
+        EXPECT_FALSE(Actors.contains("Player"));
+    }
+    else
+    {
+        ASSERT_TRUE(Actors.contains("Player")) << Actors.dump();
+        EXPECT_EQ(Actors["Player"]["class"], "FirstPersonCharacter_C");
+        // The HUD is built for the player's view whether or not its texture was found.
+        ASSERT_TRUE(Actors.contains("DuskwardHUD_0")) << Actors.dump();
+        EXPECT_EQ(Actors["DuskwardHUD_0"]["class"], "DuskwardHUD");
+    }
 }
 
-TEST_F(MissingContentTest, TheRegistryStillListsEveryClass)
+TEST_P(MissingContentTest, TheRegistryStillListsEveryClass)
 {
     const FDuskwardRun Run = RunDuskward("classes --json " + Content());
     ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
     const nlohmann::json Classes = nlohmann::json::parse(Run.Out);
+    EXPECT_EQ(Classes.size(), 10u);
     EXPECT_EQ(Classes[0]["name"], "DuskwardCharacter");
     FLogCapture Counter;
     Counter.Text = Run.Err;
-    EXPECT_EQ(Counter.Count("Failed to find"), 2) << Run.Err;
+    EXPECT_EQ(Counter.Count("Failed to find"), int32(GetParam().bBlueprintMissing) + int32(GetParam().bCrosshairMissing)) << Run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, MissingContentTest,
+                         testing::Values(FMissingCase{"CharacterBlueprint", true, false}, FMissingCase{"Crosshair", false, true},
+                                         FMissingCase{"Both", true, true}),
+                         [](const testing::TestParamInfo<FMissingCase>& Info) { return FString(Info.param.Name); });
+
+TEST(DuskwardHUD, DrawsTheSameWithoutItsTexture)
+{
+    // The texture is never drawn: a HUD whose lookup came back empty draws nothing either.
+    FTestWorld World;
+    auto* WithTexture = World.Spawn<ADuskwardHUD>();
+    auto* WithoutTexture = World.Spawn<ADuskwardHUD>();
+    ASSERT_NE(WithTexture->CrosshairTexture, nullptr);
+    WithoutTexture->CrosshairTexture = nullptr;
+    World.Step(4);
+    for (const ADuskwardHUD* HUD : {WithTexture, WithoutTexture})
+    {
+        EXPECT_EQ(HUD->FramesDrawn, 4);
+        EXPECT_TRUE(HUD->Canvas.GetItems().empty());
+    }
 }
 
 /// What `duskward classes --json` shows of one property or parameter.
@@ -183,6 +243,7 @@ TEST(DuskwardClasses, ListsThePlayerClassesWithEveryReflectedMember)
     EXPECT_EQ(Character["cppName"], "ADuskwardCharacter");
     EXPECT_EQ(Character["parent"], "Character");
     EXPECT_EQ(Character["config"], "Game");
+    EXPECT_EQ(Character["package"], "/Script/Duskward");
     const TArray<FString> Editable = {"editable anywhere", "Blueprint read/write", "zero constructor", "plain old data", "no destructor"};
     const TArray<FString> ReadOnly = {"visible only", "Blueprint read-only", "zero constructor", "plain old data", "no destructor"};
     nlohmann::json Camera = Entry("FirstPersonCameraComponent", "ObjectProperty",
@@ -197,30 +258,37 @@ TEST(DuskwardClasses, ListsThePlayerClassesWithEveryReflectedMember)
         Expected.push_back(Entry(Name, "FloatProperty", Editable));
     EXPECT_EQ(Character["properties"], Expected);
 
-    const nlohmann::json& Functions = Character["functions"];
-    ASSERT_EQ(Functions.size(), 2u);
-    const TArray<FString> ContentCallable = {"final", "native", "public", "Blueprint callable"};
-    EXPECT_EQ(Functions[0]["name"], "CanFire");
-    EXPECT_EQ(Functions[0]["flags"], ContentCallable);
-    ASSERT_EQ(Functions[0]["params"].size(), 1u);
-    EXPECT_EQ(Functions[0]["params"][0]["name"], "ReturnValue");
-    EXPECT_EQ(Functions[0]["params"][0]["kind"], "BoolProperty");
-    EXPECT_NE(Functions[0]["params"][0]["flags"].dump().find("return value"), FString::npos) << Functions[0]["params"][0]["flags"].dump();
-    EXPECT_EQ(Functions[1]["name"], "RegenLight");
-    EXPECT_EQ(Functions[1]["flags"], ContentCallable);
-    ASSERT_EQ(Functions[1]["params"].size(), 1u);
-    EXPECT_EQ(Functions[1]["params"][0]["name"], "deltaTime");
-    EXPECT_EQ(Functions[1]["params"][0]["kind"], "FloatProperty");
+    const TArray<FString> CharacterFlags = {"compiled in", "native", "holds instanced sub-objects", "constructed"};
+    EXPECT_EQ(Character["classFlags"], CharacterFlags) << "no export mark";
 
+    // The two functions content calls, with their parameters.
+    const TArray<FString> ContentCallable = {"final", "native", "public", "Blueprint callable"};
+    const nlohmann::json ExpectedFunctions = nlohmann::json::array({
+        {{"name", "CanFire"},
+         {"flags", ContentCallable},
+         {"params", nlohmann::json::array({Entry("ReturnValue", "BoolProperty", {"parameter", "out", "return value", "zero constructor", "plain old data", "no destructor"})})}},
+        {{"name", "RegenLight"},
+         {"flags", ContentCallable},
+         {"params", nlohmann::json::array({Entry("deltaTime", "FloatProperty", {"parameter", "zero constructor", "plain old data", "no destructor"})})}},
+    });
+    EXPECT_EQ(Character["functions"], ExpectedFunctions);
+
+    // Game mode and HUD: no members of their own; configuration-backed, transient and not
+    // placeable; the game mode with the minimal export mark and the engine game mode's flags.
+    const TArray<FString> GameModeFlags = {"compiled in", "native", "holds instanced sub-objects", "configuration-backed", "transient",
+                                           "not placeable in a level", "minimal export mark", "Blueprint type", "constructed"};
+    const TArray<FString> HUDFlags = {"compiled in", "native", "holds instanced sub-objects", "configuration-backed", "transient",
+                                      "not placeable in a level", "constructed"};
+    EXPECT_EQ(Classes[1]["classFlags"], GameModeFlags);
+    EXPECT_EQ(Classes[2]["classFlags"], HUDFlags);
     for (int Index : {1, 2})
     {
         const nlohmann::json& Class = Classes[Index];
         SCOPED_TRACE(Class["name"].get<FString>());
+        EXPECT_EQ(Class["package"], "/Script/Duskward");
         EXPECT_EQ(Class["config"], "Game");
         EXPECT_EQ(Class["properties"], nlohmann::json::array());
         EXPECT_EQ(Class["functions"], nlohmann::json::array());
-        const FString Flags = Class["classFlags"].dump();
-        for (const char* Word : {"native", "holds instanced sub-objects", "transient"}) EXPECT_NE(Flags.find(Word), FString::npos) << Flags;
     }
     EXPECT_EQ(Classes[1]["name"], "DuskwardGameMode");
     EXPECT_EQ(Classes[1]["parent"], "GameMode");

@@ -5,6 +5,7 @@
 // level fires projectiles with the script's spawn step and a rotation.
 #include "Player/DuskwardProjectile.h"
 
+#include "Duskward/Player/DuskwardProcess.h"
 #include "Content/CollisionSettings.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Runtime/GameFramework/Character.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +126,33 @@ TEST_F(DuskwardProjectileTest, OnHitIsReflectedForTheHitEvent)
     EXPECT_TRUE(Params[3]->HasAllPropertyFlags(CPF_ConstParm | CPF_ReferenceParm)) << "the hit result comes by constant reference";
 }
 
+TEST(DuskwardProjectileClass, TheClassListShowsItsComponentsAndOnHit)
+{
+    const FDuskwardRun Run = RunDuskward("classes --json");
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+    const nlohmann::json Classes = nlohmann::json::parse(Run.Out);
+    const auto Found = std::find_if(Classes.begin(), Classes.end(), [](const nlohmann::json& Class) { return Class["name"] == "DuskwardProjectile"; });
+    ASSERT_NE(Found, Classes.end());
+    // The sphere is visible on the class defaults only and out of Blueprints' reach; the
+    // movement component is visible and Blueprint read-only; both own their sub-object.
+    const nlohmann::json Expected = nlohmann::json::parse(R"({
+        "name": "DuskwardProjectile", "cppName": "ADuskwardProjectile", "parent": "Actor", "package": "/Script/Duskward", "config": "Game",
+        "classFlags": ["compiled in", "native", "holds instanced sub-objects", "constructed"],
+        "properties": [
+          {"name": "CollisionComp", "kind": "ObjectProperty", "class": "SphereComponent",
+           "flags": ["visible on defaults only", "instanced", "exported object", "zero constructor", "plain old data", "no destructor"]},
+          {"name": "ProjectileMovement", "kind": "ObjectProperty", "class": "ProjectileMovementComponent",
+           "flags": ["visible only", "Blueprint read-only", "instanced", "exported object", "zero constructor", "plain old data", "no destructor"]}],
+        "functions": [
+          {"name": "OnHit", "flags": ["final", "native", "public"], "params": [
+            {"name": "OtherActor", "kind": "ObjectProperty", "class": "Actor", "flags": ["parameter", "zero constructor", "plain old data", "no destructor"]},
+            {"name": "OtherComp", "kind": "ObjectProperty", "class": "PrimitiveComponent",
+             "flags": ["parameter", "zero constructor", "plain old data", "no destructor"]},
+            {"name": "NormalImpulse", "kind": "StructProperty", "struct": "Vector", "flags": ["parameter"]},
+            {"name": "Hit", "kind": "StructProperty", "struct": "HitResult", "flags": ["parameter", "out", "const", "by reference"]}]}]})");
+    EXPECT_EQ(*Found, Expected) << Found->dump(2);
+}
+
 TEST_F(DuskwardProjectileTest, LaunchesAlongItsSpawnRotationAtFullSpeed)
 {
     ADuskwardProjectile* Projectile = Fire({0, 0, 100}, {10, -90, 0});
@@ -174,6 +203,43 @@ TEST_F(DuskwardProjectileTest, PushesASimulatedCrateAndIsGoneTheSameFrame)
     EXPECT_NEAR(Gained.Y, 0.f, 0.01f);
     EXPECT_GT(Gained.X, 299.f);
 }
+
+// Where the push acts: at the projectile's own location, so a shot off the crate's centre
+// line turns the crate about its vertical axis (an impulse at the centre, or one that
+// ignored the location, would not), and a shot on the other side turns it the other way.
+struct FOffCentreCase
+{
+    const char* Name;
+    float OffsetY;   ///< the shot's distance from the crate's centre line
+    int32 YawSign;   ///< -1, 0 or +1: which way the crate turns
+};
+
+class DuskwardProjectilePushPoint : public DuskwardProjectileTest, public testing::WithParamInterface<FOffCentreCase>
+{
+};
+
+TEST_P(DuskwardProjectilePushPoint, TheImpulseActsWhereTheProjectileIs)
+{
+    const FOffCentreCase Case = GetParam();
+    APhysicsBox* Crate = SpawnCrate({500, 0, 0}, 1000.f);
+    ADuskwardProjectile* Projectile = Fire({0, Case.OffsetY, 0}, FRotator::ZeroRotator);
+    const TWeakObjectPtr<ADuskwardProjectile> Weak(Projectile);
+    World.Step(10);
+    ASSERT_FALSE(Weak.IsValid()) << "it struck the crate";
+    World.Step(6);
+    const float Yaw = Crate->GetActorRotation().Yaw;
+    // 3000 kg m/s at 0.3 m on a 1000 kg crate of 0.8 m sides spins it at about 8 rad/s.
+    if (Case.YawSign == 0) EXPECT_NEAR(Yaw, 0.f, 0.01f);
+    else EXPECT_GT(Yaw * float(Case.YawSign), 10.f) << Yaw;
+    EXPECT_NEAR(Crate->GetVelocity().X, 300.f, 1.f) << "the same push along the flight wherever it lands";
+}
+
+// A push along +X on the +Y side swings that side forward: the crate's X axis turns away
+// from +Y, a negative yaw.
+INSTANTIATE_TEST_SUITE_P(Cases, DuskwardProjectilePushPoint,
+                         testing::Values(FOffCentreCase{"OnTheCentreLine", 0.f, 0}, FOffCentreCase{"RightOfCentre", 30.f, -1},
+                                         FOffCentreCase{"LeftOfCentre", -30.f, +1}),
+                         [](const testing::TestParamInfo<FOffCentreCase>& Info) { return Info.param.Name; });
 
 struct FHitCase
 {

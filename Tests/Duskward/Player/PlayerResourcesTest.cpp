@@ -187,6 +187,7 @@ struct FCanFireCase
 {
     float LightRem;
     bool bCanFire;
+    friend void PrintTo(const FCanFireCase& Case, std::ostream* Out) { *Out << "LightRem " << Case.LightRem; }
 };
 
 class CanFireTest : public testing::TestWithParam<FCanFireCase>
@@ -213,6 +214,8 @@ struct FRegenLightCase
     float LightRegenPerSecond;
     float DeltaTime;
     float Expected;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FRegenLightCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class RegenLightTest : public testing::TestWithParam<FRegenLightCase>

@@ -29,6 +29,8 @@ struct FScenario
     FDuskwardRun Run;
     std::vector<FSample> Samples;
     std::vector<nlohmann::json> Inputs;
+    /// The reflected class of the player's pawn in every sample.
+    std::vector<FString> PlayerClasses;
 };
 
 const FScenario& Play()
@@ -44,6 +46,7 @@ const FScenario& Play()
             if (Event["event"] == "input") Result.Inputs.push_back(Event);
             if (Event["event"] != "sample") continue;
             const nlohmann::json& Player = Event["actors"]["Player"];
+            Result.PlayerClasses.push_back(Player["class"].get<FString>());
             const nlohmann::json& Velocity = Player["velocity"];
             Result.Samples.push_back({Event["time"].get<float>(), std::hypot(Velocity[0].get<float>(), Velocity[1].get<float>()),
                                       Player["location"][2].get<float>(), Player["debug"]["SprintRem"].get<float>(),
@@ -79,6 +82,7 @@ TEST(SprintScenario, PlaysTheWholeScriptThroughTheInputSteps)
     EXPECT_EQ(Scenario.Inputs[2]["pressed"], false);
     EXPECT_EQ(Scenario.Inputs[3]["pressed"], true);
     ASSERT_GT(Scenario.Samples.size(), 40u);
+    for (const FString& Class : Scenario.PlayerClasses) EXPECT_EQ(Class, "FirstPersonCharacter_C") << "the shipped character Blueprint";
     for (const FSample& Sample : Between(0.5f, 13.f)) EXPECT_NEAR(Sample.Z, 90.f, 1.f) << "walks on the floor at " << Sample.Time;
 }
 

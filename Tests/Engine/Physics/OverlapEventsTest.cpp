@@ -76,6 +76,7 @@ struct FPawnGap
 {
     float Gap; ///< distance between the two capsules' surfaces
     bool bOverlaps;
+    friend void PrintTo(const FPawnGap& Case, std::ostream* Out) { *Out << "gap " << Case.Gap; }
 };
 
 class PawnTouch : public testing::TestWithParam<FPawnGap>

@@ -45,6 +45,7 @@ struct FImpulseCase
 {
     FVector Impulse;   ///< kg * units / s
     FVector Offset;    ///< where, from the centre
+    friend void PrintTo(const FImpulseCase& Case, std::ostream* Out) { *Out << "impulse " << Case.Impulse.ToString() << " at " << Case.Offset.ToString(); }
 };
 
 class PhysicsBoxImpulse : public testing::TestWithParam<FImpulseCase>

@@ -68,6 +68,7 @@ struct FTunnelCase
     float FramesPerSecond;
     float WallHalfThickness;
     float Speed;
+    friend void PrintTo(const FTunnelCase& Case, std::ostream* Out) { *Out << Case.Speed << " units/s at " << Case.FramesPerSecond << " fps through " << Case.WallHalfThickness; }
 };
 
 class ProjectileTunnelling : public testing::TestWithParam<FTunnelCase>
@@ -107,6 +108,8 @@ struct FBounceCase
     float AimYaw;       ///< degrees; 0 flies straight at the wall
     float Bounciness;
     float Friction;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FBounceCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class ProjectileBounce : public testing::TestWithParam<FBounceCase>
