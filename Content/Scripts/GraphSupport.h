@@ -64,9 +64,9 @@ inline const FName SafeZone{"SafeZone"};
 inline const FName Charger{"Charger"};
 } // namespace FVolumeKinds
 
-/// Whether Other is a volume of Kind: an actor tagged Kind, or a trigger box whose name
-/// begins with Kind ("SafeZone", "SafeZone_Refuge"), the convention for levels, which
-/// cannot give tags to placed actors.
+/// Whether Other is a volume of Kind: an actor tagged Kind (a level's "tags"), or a trigger
+/// box whose name begins with Kind ("SafeZone", "SafeZone_Refuge"), the naming convention
+/// levels can use instead of a tag.
 bool IsVolumeOfKind(const AActor& Other, FName Kind);
 
 /// The player's character (player 0) of Self's world, or none.

@@ -1,6 +1,6 @@
 // The safe-zone graphs (PlayerSafeZone, MonsterSafeZone) in Levels/Content/Volumes.json: two
 // overlapping safe zones (West x 700..1300, East x 1200..1800), a plain trigger box and a
-// monster standing in the East zone.
+// monster standing in the East zone; a third zone, "Refuge", is one by its tag alone.
 #include "ContentGraphSession.h"
 
 namespace
@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Places, PlayerSafeZoneAtStart,
                                          FStartCase{"InsideOneZone", {1000.f, 0.f, 100.f}, true},
                                          FStartCase{"WhereTwoZonesOverlap", {1250.f, 0.f, 100.f}, true},
                                          FStartCase{"InAPlainTriggerBox", {-1000.f, 0.f, 100.f}, false},
+                                         FStartCase{"InAZoneKnownByItsTag", {-1000.f, -1500.f, 100.f}, true},
                                          FStartCase{"JustOutsideTheEdge", {650.f, 0.f, 100.f}, false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
