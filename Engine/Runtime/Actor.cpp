@@ -94,12 +94,18 @@ float AActor::GetLifeSpan() const
     return static_cast<float>(FMath::Max(0.0, LifeSpanExpiry - World->GetTimeSecondsDouble()));
 }
 
-TArray<UActorComponent*> AActor::GetComponents() const
+TArray<UActorComponent*> AActor::GetComponents() const { return GetComponentsView(); }
+
+const TArray<UActorComponent*>& AActor::RebuildComponentCache() const
 {
+    // Subobjects are only ever appended, so the list is made again only when there are more.
+    const TArray<UObject*>& Subobjects = GetOwnedSubobjects();
     TArray<UActorComponent*> Components;
-    for (UObject* Subobject : GetOwnedSubobjects())
+    for (UObject* Subobject : Subobjects)
         if (auto* Component = Cast<UActorComponent>(Subobject)) Components.Add(Component);
-    return Components;
+    ComponentCache = std::move(Components);
+    ComponentCacheSubobjects = Subobjects.Num();
+    return ComponentCache;
 }
 
 void AActor::RegisterAllComponents()

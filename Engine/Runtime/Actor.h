@@ -88,9 +88,16 @@ public:
 
     /// Components of the actor, in creation order.
     TArray<UActorComponent*> GetComponents() const;
+    /// The same list without a copy. Components are only ever added, so the first entries
+    /// stay what they are; a loop that may add components must read its length first and
+    /// fetch the list again for each entry.
+    const TArray<UActorComponent*>& GetComponentsView() const
+    {
+        return ComponentCacheSubobjects == GetOwnedSubobjects().Num() ? ComponentCache : RebuildComponentCache();
+    }
     template <typename T> T* FindComponentByClass() const
     {
-        for (UActorComponent* Component : GetComponents())
+        for (UActorComponent* Component : GetComponentsView())
             if (T* Typed = Cast<T>(Component)) return Typed;
         return nullptr;
     }
@@ -114,9 +121,13 @@ public:
 
 private:
     friend class UWorld;
+    const TArray<UActorComponent*>& RebuildComponentCache() const;
     bool bActorHasBegunPlay = false;
     bool bTickEnabled = true;
     bool bActorEnableCollision = true;
     double LifeSpanExpiry = -1.0;
     std::vector<std::unique_ptr<FActorGraph>> Graphs;
+    /// The components among the owned subobjects, and how many subobjects that list saw.
+    mutable TArray<UActorComponent*> ComponentCache;
+    mutable int32 ComponentCacheSubobjects = -1;
 };

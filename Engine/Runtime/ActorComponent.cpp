@@ -1,5 +1,6 @@
 #include "Runtime/ActorComponent.h"
 #include "Runtime/Actor.h"
+#include "Runtime/World.h"
 
 #include "CoreUObject/ObjectInitializer.h"
 
@@ -8,11 +9,12 @@ IMPLEMENT_ENGINE_CLASS(UActorComponent, "ActorComponent", "Engine", WithInitiali
 UActorComponent::UActorComponent() : UActorComponent(FObjectInitializer::Get()) {}
 UActorComponent::UActorComponent(const FObjectInitializer& ObjectInitializer) : UObject(ObjectInitializer) {}
 
-AActor* UActorComponent::GetOwner() const
+AActor* UActorComponent::FindOwner() const
 {
-    for (UObject* Outer = GetOuter(); Outer; Outer = Outer->GetOuter())
-        if (AActor* Actor = Cast<AActor>(Outer)) return Actor;
-    return nullptr;
+    KnownOwner = nullptr;
+    for (UObject* Outer = GetOuter(); Outer && !KnownOwner; Outer = Outer->GetOuter()) KnownOwner = Cast<AActor>(Outer);
+    bOwnerKnown = true;
+    return KnownOwner;
 }
 
 UWorld* UActorComponent::GetWorld() const
@@ -26,6 +28,7 @@ void UActorComponent::RegisterComponent()
     if (bRegistered || !GetWorld()) return;
     bRegistered = true;
     bTickEnabled = PrimaryComponentTick.bStartWithTickEnabled;
+    GetWorld()->NoteComponentListChanged();
     OnRegister();
 }
 

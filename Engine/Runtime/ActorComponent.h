@@ -21,7 +21,7 @@ public:
     FActorComponentTickFunction PrimaryComponentTick;
 
     /// The actor this component belongs to (its outer).
-    AActor* GetOwner() const;
+    AActor* GetOwner() const { return bOwnerKnown ? KnownOwner : FindOwner(); }
     UWorld* GetWorld() const override;
 
     /// Joins the owner's world (physics, ticking). The owner's spawn registers its components.
@@ -42,6 +42,11 @@ protected:
     virtual void OnUnregister() {}
 
 private:
+    AActor* FindOwner() const;
+
     bool bRegistered = false;
     bool bTickEnabled = true;
+    /// The owner never changes (outers are fixed), so it is looked up once.
+    mutable bool bOwnerKnown = false;
+    mutable AActor* KnownOwner = nullptr;
 };

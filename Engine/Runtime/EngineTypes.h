@@ -67,7 +67,7 @@ struct FCollisionResponseParams
 /// Which actors a trace leaves out, and how it tests shapes.
 struct FCollisionQueryParams
 {
-    FName TraceTag;
+    FName TraceTag = NAME_None;
     bool bTraceComplex = false;
     TArray<const AActor*> IgnoredActors;
 

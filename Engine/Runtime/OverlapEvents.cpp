@@ -4,27 +4,34 @@
 #include "Runtime/World.h"
 
 #include <algorithm>
-#include <set>
 
 namespace
 {
 using FPairKey = TPair<int32, int32>;
 
-/// Every primitive component of the world (destroyed actors' included, as they may still be
-/// listed as overlapping), numbered in the pass's fixed order.
-struct FComponentIndex
+/// The world's primitive components in the pass's fixed order (actors in spawn order, their
+/// components in creation order), numbered again only when the world's list changed.
+const FOverlapPassState& IndexComponents(const UWorld& World, FOverlapPassState& State)
 {
-    TArray<UPrimitiveComponent*> Components;
-    TMap<const UPrimitiveComponent*, int32> Keys;
+    if (State.bBuilt && State.Version == World.GetComponentListVersion()) return State;
+    State.Components.Reset();
+    State.Keys.clear();
+    for (AActor* Actor : World.GetAllActorsIncludingPendingKill())
+        for (UObject* Subobject : Actor->GetOwnedSubobjects())
+            if (auto* Primitive = Cast<UPrimitiveComponent>(Subobject)) State.Keys.emplace_back(Primitive, State.Components.Add(Primitive));
+    std::sort(State.Keys.begin(), State.Keys.end(), [](const auto& A, const auto& B) { return std::less<const UPrimitiveComponent*>()(A.first, B.first); });
+    State.Version = World.GetComponentListVersion();
+    State.bBuilt = true;
+    return State;
+}
 
-    explicit FComponentIndex(const UWorld& World)
-    {
-        for (AActor* Actor : World.GetAllActorsIncludingPendingKill())
-            for (UActorComponent* Component : Actor->GetComponents())
-                if (auto* Primitive = Cast<UPrimitiveComponent>(Component)) Keys.Add(Primitive, Components.Add(Primitive));
-    }
-    const int32* Find(const UPrimitiveComponent* Component) const { return Keys.Find(Component); }
-};
+const int32* FindKey(const FOverlapPassState& Index, const UPrimitiveComponent* Component)
+{
+    const auto It = std::lower_bound(Index.Keys.begin(), Index.Keys.end(), Component, [](const auto& Entry, const UPrimitiveComponent* Wanted) {
+        return std::less<const UPrimitiveComponent*>()(Entry.first, Wanted);
+    });
+    return It != Index.Keys.end() && It->first == Component ? &It->second : nullptr;
+}
 
 FPairKey MakeKey(int32 A, int32 B) { return A < B ? FPairKey(A, B) : FPairKey(B, A); }
 
@@ -56,49 +63,55 @@ bool HasOverlapResponse(const UPrimitiveComponent& Component)
 
 bool IsPawn(const UPrimitiveComponent& Component) { return Component.GetCollisionObjectType() == ECC_Pawn; }
 
-FCollisionShape Inflate(FCollisionShape Shape, float Distance)
+/// Whether Other can form a pair of the wanted kind with Source; asked before their shapes
+/// are compared, so that bodies which could never count (the floor under a pawn, which
+/// blocks it) cost nothing.
+bool CanPair(const UPrimitiveComponent& Source, const UPrimitiveComponent& Other, ECollisionResponse Wanted, bool bPawnsOnly)
 {
-    Shape.HalfExtent += FVector(Distance, Distance, Distance);
-    Shape.Radius += Distance;
-    Shape.HalfHeight += Distance;
-    return Shape;
+    return Other.GetOwner() != Source.GetOwner() && TakesPart(Other) && (!bPawnsOnly || IsPawn(Other)) && MutualResponse(Source, Other) == Wanted;
 }
 
-/// Components of other actors that Source's shape (grown by Grow) touches and does not ignore.
-TArray<UPrimitiveComponent*> QueryOverlaps(const UWorld& World, const UPrimitiveComponent& Source, float Grow)
+/// Finds the pairs that overlap now, by the rules in the header, into State.Current
+/// (sorted, without repeats).
+void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
 {
-    FCollisionQueryParams Params;
-    Params.AddIgnoredActor(Source.GetOwner());
-    FCollisionResponseParams Responses;
-    Responses.CollisionResponse = Source.BodyInstance.Responses;
-    const FCollisionShape Shape = Grow > 0.f ? Inflate(Source.GetCollisionShape(), Grow) : Source.GetCollisionShape();
-    return World.GetPhysicsScene().OverlapMulti(Source.GetComponentLocation(), Source.GetComponentRotation(), Source.GetCollisionObjectType(), Shape,
-                                                Params, Responses);
-}
-
-/// The pairs that overlap now, by the rules in the header.
-std::set<FPairKey> FindCurrentPairs(const UWorld& World, const FComponentIndex& Index)
-{
-    std::set<FPairKey> Pairs;
-    auto Collect = [&](int32 SourceKey, const TArray<UPrimitiveComponent*>& Found, ECollisionResponse Wanted, bool bPawnsOnly) {
-        const UPrimitiveComponent& Source = *Index.Components[SourceKey];
-        for (UPrimitiveComponent* Other : Found)
+    FPhysScene& Scene = World.GetPhysicsScene();
+    State.Current.clear();
+    struct FPairFilter final : FPhysScene::FOverlapFilter
+    {
+        const UPrimitiveComponent& Source;
+        ECollisionResponse Wanted;
+        bool bPawnsOnly;
+        FPairFilter(const UPrimitiveComponent& InSource, ECollisionResponse InWanted, bool bInPawnsOnly)
+            : Source(InSource), Wanted(InWanted), bPawnsOnly(bInPawnsOnly)
         {
-            const int32* OtherKey = Index.Find(Other);
-            if (!OtherKey || !TakesPart(*Other) || (bPawnsOnly && !IsPawn(*Other))) continue;
-            if (MutualResponse(Source, *Other) == Wanted) Pairs.insert(MakeKey(SourceKey, *OtherKey));
+        }
+        bool Accepts(const UPrimitiveComponent& Other) const override { return CanPair(Source, Other, Wanted, bPawnsOnly); }
+    };
+    auto Collect = [&](int32 SourceKey, int32 Slot, float Grow, ECollisionResponse Wanted, bool bPawnsOnly) {
+        const UPrimitiveComponent& Source = *State.Components[SourceKey];
+        Scene.FindComponentOverlaps(Source, Slot, Grow, FPairFilter(Source, Wanted, bPawnsOnly), State.Found);
+        for (UPrimitiveComponent* Other : State.Found)
+        {
+            const int32* OtherKey = FindKey(State, Other);
+            if (OtherKey && CanPair(Source, *Other, Wanted, bPawnsOnly)) State.Current.push_back(MakeKey(SourceKey, *OtherKey));
         }
     };
-    for (int32 Key = 0; Key < Index.Components.Num(); ++Key)
+    Scene.BeginOverlapPass();
+    for (int32 Key = 0; Key < State.Components.Num(); ++Key)
     {
-        const UPrimitiveComponent& Source = *Index.Components[Key];
+        const UPrimitiveComponent& Source = *State.Components[Key];
         if (!TakesPart(Source)) continue;
         const bool bPawn = IsPawn(Source);
-        if (bPawn || HasOverlapResponse(Source)) Collect(Key, QueryOverlaps(World, Source, 0.f), ECR_Overlap, false);
-        if (bPawn) Collect(Key, QueryOverlaps(World, Source, FOverlapTracker::TouchTolerance), ECR_Block, true);
+        if (bPawn || HasOverlapResponse(Source)) Collect(Key, 0, 0.f, ECR_Overlap, false);
+        if (bPawn) Collect(Key, 1, FOverlapTracker::TouchTolerance, ECR_Block, true);
     }
-    return Pairs;
+    Scene.EndOverlapPass();
+    std::sort(State.Current.begin(), State.Current.end());
+    State.Current.erase(std::unique(State.Current.begin(), State.Current.end()), State.Current.end());
 }
+
+bool Contains(const std::vector<FPairKey>& Sorted, const FPairKey& Pair) { return std::binary_search(Sorted.begin(), Sorted.end(), Pair); }
 
 bool ActorsOverlap(const AActor& A, const AActor& B)
 {
@@ -142,33 +155,51 @@ void FOverlapTracker::EndPair(UPrimitiveComponent& A, UPrimitiveComponent& B)
 
 void FOverlapTracker::UpdateOverlaps(UWorld& World)
 {
-    const FComponentIndex Index(World);
-    const std::set<FPairKey> Current = FindCurrentPairs(World, Index);
+    FOverlapPassState& State = World.GetPhysicsScene().GetOverlapPassState();
+    IndexComponents(World, State);
+    FindCurrentPairs(World, State);
+    // Only the next pass numbers the components again, so handlers that spawn actors leave
+    // these lists as they are.
+    const TArray<UPrimitiveComponent*>& Components = State.Components;
+    const std::vector<FPairKey>& Current = State.Current;
 
-    std::set<FPairKey> Previous;
-    for (int32 Key = 0; Key < Index.Components.Num(); ++Key)
+    std::vector<FPairKey>& Previous = State.Previous;
+    Previous.clear();
+    for (int32 Key = 0; Key < Components.Num(); ++Key)
     {
-        UPrimitiveComponent& Component = *Index.Components[Key];
-        for (UPrimitiveComponent* Other : TArray<UPrimitiveComponent*>(Component.OverlappingComponents))
+        UPrimitiveComponent& Component = *Components[Key];
+        TArray<UPrimitiveComponent*>& Listed = Component.OverlappingComponents;
+        for (int32 Index = 0; Index < Listed.Num();)
         {
-            if (const int32* OtherKey = Index.Find(Other)) Previous.insert(MakeKey(Key, *OtherKey));
-            else Component.OverlappingComponents.Remove(Other); // not in this world: never dereferenced
+            if (const int32* OtherKey = FindKey(State, Listed[Index]))
+            {
+                Previous.push_back(MakeKey(Key, *OtherKey));
+                ++Index;
+            }
+            else
+            {
+                UPrimitiveComponent* const Stray = Listed[Index]; // not in this world: never dereferenced
+                Listed.Remove(Stray);
+            }
         }
     }
+    std::sort(Previous.begin(), Previous.end());
+    Previous.erase(std::unique(Previous.begin(), Previous.end()), Previous.end());
+    const std::vector<FPairKey>& PreviousPairs = Previous;
 
     // Handlers run between the pairs and may destroy, move or switch off anything, so each
     // pair is checked again just before its events.
-    for (const FPairKey& Pair : Previous)
+    for (const FPairKey& Pair : PreviousPairs)
     {
-        UPrimitiveComponent& A = *Index.Components[Pair.first];
-        UPrimitiveComponent& B = *Index.Components[Pair.second];
-        if (!Current.count(Pair) && A.IsOverlappingComponent(&B)) EndPair(A, B);
+        UPrimitiveComponent& A = *Components[Pair.first];
+        UPrimitiveComponent& B = *Components[Pair.second];
+        if (!Contains(Current, Pair) && A.IsOverlappingComponent(&B)) EndPair(A, B);
     }
     for (const FPairKey& Pair : Current)
     {
-        UPrimitiveComponent& A = *Index.Components[Pair.first];
-        UPrimitiveComponent& B = *Index.Components[Pair.second];
-        if (!Previous.count(Pair) && TakesPart(A) && TakesPart(B) && !A.IsOverlappingComponent(&B)) BeginPair(A, B);
+        UPrimitiveComponent& A = *Components[Pair.first];
+        UPrimitiveComponent& B = *Components[Pair.second];
+        if (!Contains(PreviousPairs, Pair) && TakesPart(A) && TakesPart(B) && !A.IsOverlappingComponent(&B)) BeginPair(A, B);
     }
 
     // Whatever a handler destroyed during this pass is freed at the end of the frame, so its
@@ -176,9 +207,9 @@ void FOverlapTracker::UpdateOverlaps(UWorld& World)
     for (bool bEnded = true; bEnded;)
     {
         bEnded = false;
-        for (UPrimitiveComponent* Component : Index.Components)
+        for (UPrimitiveComponent* Component : Components)
         {
-            if (IsAlive(*Component) || Component->OverlappingComponents.empty()) continue;
+            if (Component->OverlappingComponents.empty() || IsAlive(*Component)) continue;
             EndPair(*Component, *Component->OverlappingComponents[0]);
             bEnded = true;
         }

@@ -18,8 +18,26 @@
 // destroyed in, with events only on the side that lives on.
 #include "Runtime/EngineTypes.h"
 
+#include <vector>
+
 class UPrimitiveComponent;
 class UWorld;
+
+/// Every primitive component of a world (destroyed actors' included, as they may still be
+/// listed as overlapping), numbered in the pass's fixed order. Kept between passes and
+/// made again when the world's actors or their components change.
+struct FOverlapPassState
+{
+    TArray<UPrimitiveComponent*> Components;
+    /// (component, number), sorted by address, to look numbers up without touching the component.
+    std::vector<TPair<const UPrimitiveComponent*, int32>> Keys;
+    /// The world's component list version the numbering was made for.
+    uint64 Version = 0;
+    bool bBuilt = false;
+    /// Scratch lists, kept so that passes do not allocate.
+    std::vector<TPair<int32, int32>> Current, Previous;
+    TArray<UPrimitiveComponent*> Found;
+};
 
 struct FOverlapTracker
 {

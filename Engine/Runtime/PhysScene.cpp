@@ -6,6 +6,41 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+
+/// The collision settings of a component that decide which queries see it and how.
+struct FBodyCollisionState
+{
+    ECollisionEnabled::Type Enabled = ECollisionEnabled::NoCollision;
+    ECollisionChannel ObjectType = ECC_WorldStatic;
+    FCollisionResponseContainer Responses{ECR_Ignore};
+
+    static FBodyCollisionState Of(const UPrimitiveComponent& Component)
+    {
+        return {Component.GetCollisionEnabled(), Component.GetCollisionObjectType(), Component.BodyInstance.Responses};
+    }
+    bool operator==(const FBodyCollisionState& Other) const
+    {
+        return Enabled == Other.Enabled && ObjectType == Other.ObjectType && Responses.Responses == Other.Responses.Responses;
+    }
+};
+
+/// What the overlap pass last found for one body's own shape (or its grown shape): the other
+/// bodies it overlapped, among those the pass accepts. Kept while the body stays where it was.
+struct FOverlapMemo
+{
+    uint64 Pass = 0;
+    uint64 Epoch = 0;
+    FVector Location;
+    FRotator Rotation;
+    FCollisionShape Shape;
+    float Grow = 0.f;
+    FBodyCollisionState Collision;
+    btTransform ProbeTransform;
+    btVector3 ProbeMin, ProbeMax;
+    std::vector<FPhysicsBody*> Overlapping;
+};
 
 struct FPhysicsBody
 {
@@ -15,6 +50,20 @@ struct FPhysicsBody
     bool bSimulated = false;
     /// Order of creation, so that queries report bodies the same way in every run.
     uint64 Order = 0;
+    /// Tight bounds of the shape where the body is now, in metres. Queries leave out bodies
+    /// whose bounds lie clear of what they test; the narrow phase could never report them.
+    btVector3 BoundsMin, BoundsMax;
+    /// The collision settings the overlap pass last saw.
+    FBodyCollisionState Collision;
+    /// Listed among the bodies that moved or changed since the last overlap pass.
+    bool bChangedSincePass = false;
+    /// The transform last handed to a simulated body's component, and what the component
+    /// then held: a resting body's component is not converted again.
+    btTransform WrittenTransform;
+    FVector WrittenLocation;
+    FRotator WrittenRotation;
+    bool bWritten = false;
+    FOverlapMemo Memo[2];
 };
 
 namespace
@@ -62,6 +111,56 @@ std::unique_ptr<btConvexShape> MakeShape(const FCollisionShape& Shape)
 
 FPhysicsBody* BodyOf(const btCollisionObject* Object) { return Object ? static_cast<FPhysicsBody*>(Object->getUserPointer()) : nullptr; }
 
+/// Bodies whose bounds lie further than this (metres) from what a query tests are left out
+/// before the narrow phase. Sweeps and traces report a hit only within a millimetre of
+/// contact and contact tests only at contact, so none of these bodies could be reported.
+constexpr btScalar QueryClearance = 0.005f;
+
+/// Exact equality of the parts queries read, bit for bit: a cached answer is reused only
+/// for the very same numbers.
+bool SameBits(const btVector3& A, const btVector3& B) { return std::memcmp(A.m_floats, B.m_floats, 3 * sizeof(btScalar)) == 0; }
+bool SameBits(const btTransform& A, const btTransform& B)
+{
+    return SameBits(A.getOrigin(), B.getOrigin()) && SameBits(A.getBasis()[0], B.getBasis()[0]) && SameBits(A.getBasis()[1], B.getBasis()[1]) &&
+           SameBits(A.getBasis()[2], B.getBasis()[2]);
+}
+bool SameBits(const FVector& A, const FVector& B) { return std::memcmp(&A.X, &B.X, sizeof(float)) == 0 && std::memcmp(&A.Y, &B.Y, sizeof(float)) == 0 && std::memcmp(&A.Z, &B.Z, sizeof(float)) == 0; }
+bool SameBits(const FRotator& A, const FRotator& B) { return SameBits(FVector(A.Pitch, A.Yaw, A.Roll), FVector(B.Pitch, B.Yaw, B.Roll)); }
+bool SameBits(float A, float B) { return std::memcmp(&A, &B, sizeof(float)) == 0; }
+bool SameShape(const FCollisionShape& A, const FCollisionShape& B)
+{
+    return A.Shape == B.Shape && SameBits(A.HalfExtent, B.HalfExtent) && SameBits(A.Radius, B.Radius) && SameBits(A.HalfHeight, B.HalfHeight);
+}
+
+bool BoundsOverlap(const btVector3& MinA, const btVector3& MaxA, const btVector3& MinB, const btVector3& MaxB, btScalar Clearance)
+{
+    for (int Axis = 0; Axis < 3; ++Axis)
+        if (MinA[Axis] > MaxB[Axis] + Clearance || MinB[Axis] > MaxA[Axis] + Clearance) return false;
+    return true;
+}
+
+/// Whether the segment From-To passes within Clearance of the box Min-Max (slab test).
+bool SegmentNearBounds(const btVector3& From, const btVector3& To, const btVector3& Min, const btVector3& Max, btScalar Clearance)
+{
+    btScalar Enter = 0.f, Leave = 1.f;
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+        const btScalar Lo = Min[Axis] - Clearance, Hi = Max[Axis] + Clearance;
+        const btScalar Start = From[Axis], Move = To[Axis] - From[Axis];
+        if (btFabs(Move) < btScalar(1e-12))
+        {
+            if (Start < Lo || Start > Hi) return false;
+            continue;
+        }
+        btScalar T0 = (Lo - Start) / Move, T1 = (Hi - Start) / Move;
+        if (T0 > T1) std::swap(T0, T1);
+        Enter = std::max(Enter, T0);
+        Leave = std::min(Leave, T1);
+        if (Enter > Leave) return false;
+    }
+    return true;
+}
+
 bool AllowsQuery(ECollisionEnabled::Type Enabled) { return Enabled == ECollisionEnabled::QueryOnly || Enabled == ECollisionEnabled::QueryAndPhysics; }
 bool AllowsPhysics(ECollisionEnabled::Type Enabled) { return Enabled == ECollisionEnabled::PhysicsOnly || Enabled == ECollisionEnabled::QueryAndPhysics; }
 
@@ -89,14 +188,30 @@ struct FQueryFilter
 struct FClosestRay final : btCollisionWorld::ClosestRayResultCallback
 {
     FClosestRay(const btVector3& From, const btVector3& To, const FQueryFilter& InFilter) : ClosestRayResultCallback(From, To), Filter(InFilter) {}
-    bool needsCollision(btBroadphaseProxy* Proxy) const override { return Filter.Blocks(static_cast<btCollisionObject*>(Proxy->m_clientObject)); }
+    bool needsCollision(btBroadphaseProxy* Proxy) const override
+    {
+        const auto* Object = static_cast<btCollisionObject*>(Proxy->m_clientObject);
+        const FPhysicsBody* Body = BodyOf(Object);
+        return Body && SegmentNearBounds(m_rayFromWorld, m_rayToWorld, Body->BoundsMin, Body->BoundsMax, QueryClearance) &&
+               Filter.ResponseOf(*Body) == ECR_Block;
+    }
     const FQueryFilter& Filter;
 };
 
 struct FClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
 {
-    FClosestSweep(const btVector3& From, const btVector3& To, const FQueryFilter& InFilter) : ClosestConvexResultCallback(From, To), Filter(InFilter) {}
-    bool needsCollision(btBroadphaseProxy* Proxy) const override { return Filter.Blocks(static_cast<btCollisionObject*>(Proxy->m_clientObject)); }
+    FClosestSweep(const btVector3& From, const btVector3& To, const btVector3& InSweptMin, const btVector3& InSweptMax, const FQueryFilter& InFilter)
+        : ClosestConvexResultCallback(From, To), SweptMin(InSweptMin), SweptMax(InSweptMax), Filter(InFilter)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* Proxy) const override
+    {
+        const auto* Object = static_cast<btCollisionObject*>(Proxy->m_clientObject);
+        const FPhysicsBody* Body = BodyOf(Object);
+        return Body && BoundsOverlap(SweptMin, SweptMax, Body->BoundsMin, Body->BoundsMax, QueryClearance) && Filter.ResponseOf(*Body) == ECR_Block;
+    }
+    /// Bounds of the moving shape over the whole sweep.
+    btVector3 SweptMin, SweptMax;
     const FQueryFilter& Filter;
 };
 
@@ -180,6 +295,9 @@ struct FPhysScene::FImpl
     {
         DynamicsWorld.setGravity(btVector3(0, 0, DefaultGravityZ * ToM));
         DynamicsWorld.getPairCache()->setOverlapFilterCallback(&PairFilter);
+        // Bodies that did not move keep their bounds: moved ones are refreshed where they
+        // move, simulated ones while they are awake.
+        DynamicsWorld.setForceUpdateAllAabbs(false);
     }
     ~FImpl()
     {
@@ -192,6 +310,65 @@ struct FPhysScene::FImpl
         else DynamicsWorld.removeCollisionObject(Body.Object.get());
     }
 
+    /// A shape for queries, made once for each size and kept.
+    btConvexShape* QueryShape(const FCollisionShape& Shape)
+    {
+        for (const auto& [Key, Made] : QueryShapes)
+            if (SameShape(Key, Shape)) return Made.get();
+        auto Made = MakeShape(Shape);
+        if (!Made) return nullptr;
+        // Sizes are few in a level; a flood of new ones only drops the cache.
+        if (QueryShapes.size() >= 64) QueryShapes.clear();
+        QueryShapes.emplace_back(Shape, std::move(Made));
+        return QueryShapes.back().second.get();
+    }
+
+    void UpdateBounds(FPhysicsBody& Body)
+    {
+        Body.Object->getCollisionShape()->getAabb(Body.Object->getWorldTransform(), Body.BoundsMin, Body.BoundsMax);
+    }
+
+    /// Notes a change to the scene within the given bounds, for cached sweeps.
+    void LogChange(const btVector3& Min, const btVector3& Max)
+    {
+        ChangeLog[ChangeCount % ChangeLogSize] = {Min, Max};
+        ++ChangeCount;
+    }
+    void LogMove(btVector3 OldMin, btVector3 OldMax, const FPhysicsBody& Body)
+    {
+        OldMin.setMin(Body.BoundsMin);
+        OldMax.setMax(Body.BoundsMax);
+        LogChange(OldMin, OldMax);
+    }
+    /// Whether nothing changed within Min..Max (grown by the query clearance) since Mark.
+    bool RegionUnchangedSince(uint64 Mark, const btVector3& Min, const btVector3& Max) const
+    {
+        if (ChangeCount - Mark > ChangeLogSize) return false;
+        for (uint64 Index = Mark; Index < ChangeCount; ++Index)
+        {
+            const FChange& Change = ChangeLog[Index % ChangeLogSize];
+            if (BoundsOverlap(Min, Max, Change.Min, Change.Max, 2.f * QueryClearance)) return false;
+        }
+        return true;
+    }
+
+    /// Notes that the body moved or changed, for the next overlap pass.
+    void MarkChanged(FPhysicsBody& Body)
+    {
+        if (Body.bChangedSincePass) return;
+        Body.bChangedSincePass = true;
+        Changed.push_back(&Body);
+    }
+
+    /// Bodies that are not simulated rest between the frames they move in. Moving one wakes
+    /// it for the next step, so that simulated bodies it touches wake up too.
+    void WakeForNextStep(FPhysicsBody& Body)
+    {
+        if (Body.bSimulated || Body.Object->getActivationState() == ACTIVE_TAG) return;
+        Body.Object->setActivationState(ACTIVE_TAG);
+        AwakeUnsimulated.push_back(&Body);
+    }
+
     UWorld& World;
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher{&Configuration};
@@ -201,6 +378,44 @@ struct FPhysScene::FImpl
     FPhysicsPairFilter PairFilter;
     std::vector<std::unique_ptr<FPhysicsBody>> Bodies;
     uint64 NextOrder = 0;
+    std::vector<std::pair<FCollisionShape, std::unique_ptr<btConvexShape>>> QueryShapes;
+    /// Bodies moved, made or changed since the last overlap pass.
+    std::vector<FPhysicsBody*> Changed;
+    /// Unsimulated bodies awake for the coming step.
+    std::vector<FPhysicsBody*> AwakeUnsimulated;
+    /// The last changes to the scene's bodies (where they were and are), oldest overwritten.
+    struct FChange
+    {
+        btVector3 Min, Max;
+    };
+    static constexpr uint64 ChangeLogSize = 512;
+    FChange ChangeLog[ChangeLogSize];
+    uint64 ChangeCount = 0;
+    /// Answers of recent sweeps, reused while nothing changes where they swept.
+    struct FSweepMemo
+    {
+        bool bValid = false;
+        FVector Start, End;
+        FRotator Rotation;
+        ECollisionChannel Channel = ECC_WorldStatic;
+        FCollisionShape Shape;
+        TArray<const AActor*> IgnoredActors;
+        FCollisionResponseContainer Responses;
+        btVector3 SweptMin, SweptMax;
+        uint64 Mark = 0;
+        bool bHit = false;
+        FHitResult Hit;
+        /// When the memo was last made or used; the least recently used one is replaced, so
+        /// moving callers, whose sweeps never repeat, do not push out those that stand still.
+        uint64 LastUse = 0;
+    };
+    static constexpr int32 SweepMemoSize = 16;
+    FSweepMemo SweepMemos[SweepMemoSize];
+    uint64 SweepUses = 0;
+    /// Counts overlap passes; a body's overlap memo is up to date only for the last one.
+    uint64 OverlapPass = 1;
+    /// Changes whenever a body goes away: memos may list it, so none is reused.
+    uint64 MemoEpoch = 1;
 };
 
 FPhysScene::FPhysScene(UWorld& InWorld) : Impl(std::make_unique<FImpl>(InWorld)) {}
@@ -239,16 +454,22 @@ FPhysicsBody* FPhysScene::CreateBody(UPrimitiveComponent& Component)
     }
     else
     {
+        // Moved only by its component; it rests (and lets resting simulated bodies on it
+        // sleep) except in the steps after it moved.
         Body->Object = std::make_unique<btCollisionObject>();
         Body->Object->setWorldTransform(Transform);
         Body->Object->setCollisionFlags(Body->Object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        Body->Object->setActivationState(DISABLE_DEACTIVATION);
+        Body->Object->setActivationState(ISLAND_SLEEPING);
     }
     Body->Shape = std::move(ConvexShape);
     Body->Object->setCollisionShape(Body->Shape.get());
     Body->Object->setUserPointer(Body.get());
     if (auto* Rigid = btRigidBody::upcast(Body->Object.get())) Impl->DynamicsWorld.addRigidBody(Rigid);
     else Impl->DynamicsWorld.addCollisionObject(Body->Object.get());
+    Impl->UpdateBounds(*Body);
+    Impl->LogChange(Body->BoundsMin, Body->BoundsMax);
+    Impl->WakeForNextStep(*Body);
+    Impl->MarkChanged(*Body);
 
     Impl->Bodies.push_back(std::move(Body));
     return Impl->Bodies.back().get();
@@ -259,6 +480,10 @@ void FPhysScene::DestroyBody(FPhysicsBody* Body)
     auto It = std::find_if(Impl->Bodies.begin(), Impl->Bodies.end(), [Body](const auto& Owned) { return Owned.get() == Body; });
     if (It == Impl->Bodies.end()) return;
     Impl->RemoveFromWorld(**It);
+    Impl->LogChange(Body->BoundsMin, Body->BoundsMax);
+    std::erase(Impl->Changed, Body);
+    std::erase(Impl->AwakeUnsimulated, Body);
+    ++Impl->MemoEpoch;
     Impl->Bodies.erase(It);
 }
 
@@ -273,6 +498,11 @@ void FPhysScene::SyncBodyToComponent(FPhysicsBody* Body)
         Rigid->activate(true);
     }
     Impl->DynamicsWorld.updateSingleAabb(Body->Object.get());
+    const btVector3 OldMin = Body->BoundsMin, OldMax = Body->BoundsMax;
+    Impl->UpdateBounds(*Body);
+    Impl->LogMove(OldMin, OldMax, *Body);
+    Impl->WakeForNextStep(*Body);
+    Impl->MarkChanged(*Body);
 }
 
 void FPhysScene::UpdateBodyCollision(FPhysicsBody* Body)
@@ -280,6 +510,8 @@ void FPhysScene::UpdateBodyCollision(FPhysicsBody* Body)
     // Collision responses are read live by the filters; the broadphase pairs are refreshed.
     if (!Body) return;
     Impl->DynamicsWorld.getPairCache()->cleanProxyFromPairs(Body->Object->getBroadphaseHandle(), &Impl->Dispatcher);
+    Impl->LogChange(Body->BoundsMin, Body->BoundsMax);
+    Impl->MarkChanged(*Body);
 }
 
 bool FPhysScene::IsSimulating(const FPhysicsBody* Body) const { return Body && Body->bSimulated; }
@@ -326,19 +558,136 @@ void FPhysScene::Step(float DeltaSeconds)
 {
     // One fixed step per frame, no interpolation: the same frames give the same motion.
     Impl->DynamicsWorld.stepSimulation(DeltaSeconds, 0);
+    for (FPhysicsBody* Body : Impl->AwakeUnsimulated) Body->Object->setActivationState(ISLAND_SLEEPING);
+    Impl->AwakeUnsimulated.clear();
     for (const auto& Body : Impl->Bodies)
     {
         if (!Body->bSimulated) continue;
         const btTransform& Transform = Body->Object->getWorldTransform();
         UPrimitiveComponent& Component = *Body->Component;
+        const bool bMoved = !Body->bWritten || !SameBits(Transform, Body->WrittenTransform);
+        // A body at rest keeps its component's transform, unless something else changed it.
+        if (!bMoved && SameBits(Component.RelativeLocation, Body->WrittenLocation) && SameBits(Component.RelativeRotation, Body->WrittenRotation)) continue;
         // Simulated bodies are roots: their component takes the body's transform as is,
         // without pushing it back into the body.
         Component.RelativeLocation = FromBullet(Transform.getOrigin());
         Component.RelativeRotation = FromBulletBasis(Transform.getBasis());
+        Body->WrittenTransform = Transform;
+        Body->WrittenLocation = Component.RelativeLocation;
+        Body->WrittenRotation = Component.RelativeRotation;
+        Body->bWritten = true;
+        if (!bMoved) continue;
+        const btVector3 OldMin = Body->BoundsMin, OldMax = Body->BoundsMax;
+        Impl->UpdateBounds(*Body);
+        Impl->LogMove(OldMin, OldMax, *Body);
+        Impl->MarkChanged(*Body);
     }
 }
 
 void FPhysScene::UpdateOverlaps() { FOverlapTracker::UpdateOverlaps(Impl->World); }
+
+FOverlapPassState& FPhysScene::GetOverlapPassState()
+{
+    if (!OverlapState) OverlapState = std::make_unique<FOverlapPassState>();
+    return *OverlapState;
+}
+
+void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, int32 Slot, float Grow, const FOverlapFilter& Accept,
+                                       TArray<UPrimitiveComponent*>& Out)
+{
+    Out.Reset();
+    FPhysicsBody* SourceBody = Source.GetPhysicsBody();
+    if (!SourceBody || Slot < 0 || Slot > 1) return;
+    FOverlapMemo& Memo = SourceBody->Memo[Slot];
+    const FVector Location = Source.GetComponentLocation();
+    const FRotator Rotation = Source.GetComponentRotation();
+    const FCollisionShape Shape = Source.GetCollisionShape();
+    const FBodyCollisionState Collision = FBodyCollisionState::Of(Source);
+    // The memo holds if it was made for the last pass with the very same probe; only the
+    // bodies that changed since then are tested again.
+    const bool bReuse = Memo.Pass + 1 == Impl->OverlapPass && Memo.Epoch == Impl->MemoEpoch && SameBits(Memo.Location, Location) &&
+                        SameBits(Memo.Rotation, Rotation) && SameShape(Memo.Shape, Shape) && SameBits(Memo.Grow, Grow) && Memo.Collision == Collision;
+
+    FCollisionShape ProbeShape = Shape;
+    if (Grow > 0.f)
+    {
+        ProbeShape.HalfExtent += FVector(Grow, Grow, Grow);
+        ProbeShape.Radius += Grow;
+        ProbeShape.HalfHeight += Grow;
+    }
+    btConvexShape* ConvexShape = Impl->QueryShape(ProbeShape);
+    if (!ConvexShape)
+    {
+        Memo.Pass = 0;
+        return;
+    }
+    if (!bReuse)
+    {
+        Memo.Location = Location;
+        Memo.Rotation = Rotation;
+        Memo.Shape = Shape;
+        Memo.Grow = Grow;
+        Memo.Collision = Collision;
+        Memo.ProbeTransform = ToBulletTransform(Location, Rotation);
+        ConvexShape->getAabb(Memo.ProbeTransform, Memo.ProbeMin, Memo.ProbeMax);
+        Memo.Overlapping.clear();
+    }
+    Memo.Pass = Impl->OverlapPass;
+    Memo.Epoch = Impl->MemoEpoch;
+
+    std::optional<btCollisionObject> Probe;
+    auto Touches = [&](FPhysicsBody& Other) {
+        if (&Other == SourceBody || !BoundsOverlap(Memo.ProbeMin, Memo.ProbeMax, Other.BoundsMin, Other.BoundsMax, QueryClearance)) return false;
+        if (!Accept.Accepts(*Other.Component)) return false;
+        if (!Probe)
+        {
+            Probe.emplace();
+            Probe->setCollisionShape(ConvexShape);
+            Probe->setWorldTransform(Memo.ProbeTransform);
+        }
+        // The pair is tested as the scene's contact test tests each body it finds.
+        static const FCollisionQueryParams NoParams;
+        const FQueryFilter Unused{ECC_WorldStatic, NoParams, FCollisionResponseParams::DefaultResponseParam};
+        FContactCollector Collector(&*Probe, Unused, false);
+        Impl->DynamicsWorld.contactPairTest(&*Probe, Other.Object.get(), Collector);
+        return !Collector.Contacts.empty();
+    };
+    if (bReuse)
+    {
+        // Changed bodies are judged afresh; the others keep their answer.
+        std::erase_if(Memo.Overlapping, [](const FPhysicsBody* Other) { return Other->bChangedSincePass; });
+        for (FPhysicsBody* Other : Impl->Changed)
+            if (Touches(*Other)) Memo.Overlapping.push_back(Other);
+    }
+    else
+    {
+        for (const auto& Other : Impl->Bodies)
+            if (Touches(*Other)) Memo.Overlapping.push_back(Other.get());
+    }
+    std::sort(Memo.Overlapping.begin(), Memo.Overlapping.end(), [](const FPhysicsBody* A, const FPhysicsBody* B) { return A->Order < B->Order; });
+    for (FPhysicsBody* Other : Memo.Overlapping) Out.Add(Other->Component);
+}
+
+void FPhysScene::BeginOverlapPass()
+{
+    // Collision settings written straight into a component, without telling its body,
+    // count as a change too.
+    for (const auto& Body : Impl->Bodies)
+    {
+        const FBodyCollisionState Now = FBodyCollisionState::Of(*Body->Component);
+        if (Now == Body->Collision) continue;
+        Body->Collision = Now;
+        Impl->LogChange(Body->BoundsMin, Body->BoundsMax);
+        Impl->MarkChanged(*Body);
+    }
+}
+
+void FPhysScene::EndOverlapPass()
+{
+    for (FPhysicsBody* Body : Impl->Changed) Body->bChangedSincePass = false;
+    Impl->Changed.clear();
+    ++Impl->OverlapPass;
+}
 
 bool FPhysScene::LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel Channel,
                                  const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const
@@ -359,16 +708,59 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     if (Shape.Shape == FCollisionShape::EShape::Line) return LineTraceSingle(OutHit, Start, End, Channel, Params, ResponseParams);
     OutHit = FHitResult(Start, End);
     if (Start == End) return false;
-    auto ConvexShape = MakeShape(Shape);
+    btConvexShape* ConvexShape = Impl->QueryShape(Shape);
     const FQueryFilter Filter{Channel, Params, ResponseParams};
     const btTransform From = ToBulletTransform(Start, Rotation);
     const btTransform To = ToBulletTransform(End, Rotation);
-    FClosestSweep Callback(From.getOrigin(), To.getOrigin(), Filter);
-    Impl->DynamicsWorld.convexSweepTest(ConvexShape.get(), From, To, Callback);
-    if (!Callback.hasHit()) return false;
-    FillHit(OutHit, Start, End, float(Callback.m_closestHitFraction), Callback.m_hitNormalWorld, Callback.m_hitPointWorld, Callback.m_hitCollisionObject);
-    OutHit.bStartPenetrating = Callback.m_closestHitFraction <= 0.f;
-    return true;
+    btVector3 SweptMin, SweptMax, EndMin, EndMax;
+    ConvexShape->getAabb(From, SweptMin, SweptMax);
+    ConvexShape->getAabb(To, EndMin, EndMax);
+    SweptMin.setMin(EndMin);
+    SweptMax.setMax(EndMax);
+
+    // The very same sweep where nothing changed since gives the very same answer (a
+    // character standing still looks for its floor every frame).
+    auto Matches = [&](const FImpl::FSweepMemo& Memo) {
+        return Memo.bValid && SameBits(Memo.Start, Start) && SameBits(Memo.End, End) && SameBits(Memo.Rotation, Rotation) && Memo.Channel == Channel &&
+               SameShape(Memo.Shape, Shape) && Memo.Responses.Responses == ResponseParams.CollisionResponse.Responses &&
+               Memo.IgnoredActors == Params.IgnoredActors;
+    };
+    for (FImpl::FSweepMemo& Memo : Impl->SweepMemos)
+    {
+        if (!Matches(Memo)) continue;
+        if (!Impl->RegionUnchangedSince(Memo.Mark, SweptMin, SweptMax))
+        {
+            Memo.bValid = false;
+            break;
+        }
+        Memo.Mark = Impl->ChangeCount;
+        Memo.LastUse = ++Impl->SweepUses;
+        OutHit = Memo.Hit;
+        return Memo.bHit;
+    }
+
+    FClosestSweep Callback(From.getOrigin(), To.getOrigin(), SweptMin, SweptMax, Filter);
+    Impl->DynamicsWorld.convexSweepTest(ConvexShape, From, To, Callback);
+    const bool bHit = Callback.hasHit();
+    if (bHit)
+    {
+        FillHit(OutHit, Start, End, float(Callback.m_closestHitFraction), Callback.m_hitNormalWorld, Callback.m_hitPointWorld,
+                Callback.m_hitCollisionObject);
+        OutHit.bStartPenetrating = Callback.m_closestHitFraction <= 0.f;
+    }
+    FImpl::FSweepMemo* Memo = &Impl->SweepMemos[0];
+    for (FImpl::FSweepMemo& Candidate : Impl->SweepMemos)
+    {
+        if (!Candidate.bValid || Matches(Candidate))
+        {
+            Memo = &Candidate;
+            break;
+        }
+        if (Candidate.LastUse < Memo->LastUse) Memo = &Candidate;
+    }
+    *Memo = {true,     Start,   End,      Rotation, Channel,           Shape, Params.IgnoredActors, ResponseParams.CollisionResponse,
+             SweptMin, SweptMax, Impl->ChangeCount, bHit, OutHit, ++Impl->SweepUses};
+    return bHit;
 }
 
 TArray<UPrimitiveComponent*> FPhysScene::OverlapMulti(const FVector& Location, const FRotator& Rotation, ECollisionChannel Channel,
@@ -376,10 +768,10 @@ TArray<UPrimitiveComponent*> FPhysScene::OverlapMulti(const FVector& Location, c
                                                       const FCollisionResponseParams& ResponseParams) const
 {
     TArray<UPrimitiveComponent*> Result;
-    auto ConvexShape = MakeShape(Shape);
+    btConvexShape* ConvexShape = Impl->QueryShape(Shape);
     if (!ConvexShape) return Result;
     btCollisionObject Probe;
-    Probe.setCollisionShape(ConvexShape.get());
+    Probe.setCollisionShape(ConvexShape);
     Probe.setWorldTransform(ToBulletTransform(Location, Rotation));
     const FQueryFilter Filter{Channel, Params, ResponseParams};
     FContactCollector Collector(&Probe, Filter, false);
@@ -398,10 +790,10 @@ bool FPhysScene::ComputePenetration(FVector& OutAdjustment, const FVector& Locat
                                     const FCollisionResponseParams& ResponseParams) const
 {
     OutAdjustment = FVector::ZeroVector;
-    auto ConvexShape = MakeShape(Shape);
+    btConvexShape* ConvexShape = Impl->QueryShape(Shape);
     if (!ConvexShape) return false;
     btCollisionObject Probe;
-    Probe.setCollisionShape(ConvexShape.get());
+    Probe.setCollisionShape(ConvexShape);
     Probe.setWorldTransform(ToBulletTransform(Location, Rotation));
     const FQueryFilter Filter{Channel, Params, ResponseParams};
     FContactCollector Collector(&Probe, Filter, true);

@@ -2,12 +2,17 @@
 // FPhysScene: one Bullet collision world per UWorld. Static boxes, simulated bodies,
 // characters' capsules, trigger volumes and projectiles live here. Bullet works in metres:
 // every position, size, velocity and impulse is scaled by 0.01 here and nowhere else.
+// Bodies that are not simulated rest except in the step after they moved, so simulated
+// bodies at rest on them fall asleep (and wake when touched or pushed). A sweep repeated
+// with the same inputs, where nothing was made, moved, removed or changed since, returns
+// the answer it gave before.
 #include "Runtime/EngineTypes.h"
 
 #include <memory>
 
 class UPrimitiveComponent;
 class UWorld;
+struct FOverlapPassState;
 
 /// One body in the scene; owned by the scene, referenced by its component.
 struct FPhysicsBody;
@@ -49,6 +54,26 @@ public:
     /// the pairs of components that started or stopped overlapping since the last pass.
     void UpdateOverlaps();
 
+    /// What the overlap pass keeps from one frame to the next (OverlapEvents.cpp).
+    FOverlapPassState& GetOverlapPassState();
+    /// Starts the overlap pass's queries: collision settings that changed without the
+    /// scene being told are noted as changes.
+    void BeginOverlapPass();
+    /// Which components an overlap query may report.
+    struct FOverlapFilter
+    {
+        virtual ~FOverlapFilter() = default;
+        virtual bool Accepts(const UPrimitiveComponent& Other) const = 0;
+    };
+    /// The overlap pass's query: components of other bodies that Source's own shape, grown
+    /// by Grow, touches, among those Accept lets through, in the order the bodies were added.
+    /// Accept is asked before any shapes are compared. Slot (0 or 1) keeps one answer per
+    /// kind of query: what a body that neither moved nor changed since the last pass gave
+    /// is reused.
+    void FindComponentOverlaps(const UPrimitiveComponent& Source, int32 Slot, float Grow, const FOverlapFilter& Accept, TArray<UPrimitiveComponent*>& Out);
+    /// Ends the overlap pass's queries: changes from here on count for the next pass.
+    void EndOverlapPass();
+
     /// The first body along the segment whose response to Channel is Block.
     bool LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel Channel,
                          const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const;
@@ -70,4 +95,5 @@ public:
 private:
     struct FImpl;
     std::unique_ptr<FImpl> Impl;
+    std::unique_ptr<FOverlapPassState> OverlapState;
 };

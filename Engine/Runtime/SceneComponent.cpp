@@ -70,9 +70,10 @@ void USceneComponent::PropagateTransformChanged()
     // Children follow: every scene component of the owner attached (directly or not) to us.
     if (const AActor* Owner = GetOwner())
     {
-        for (UActorComponent* Component : Owner->GetComponents())
+        const int32 ComponentCount = Owner->GetComponentsView().Num();
+        for (int32 Index = 0; Index < ComponentCount; ++Index)
         {
-            auto* Child = Cast<USceneComponent>(Component);
+            auto* Child = Cast<USceneComponent>(Owner->GetComponentsView()[Index]);
             if (Child && Child->AttachParent == this) Child->PropagateTransformChanged();
         }
     }

@@ -48,6 +48,7 @@ AActor* UWorld::SpawnActor(UClass* Class, const FVector& Location, const FRotato
     Actors.emplace_back(Actor);
     ActorsView.Add(Actor);
     ActorsByName.Add(Name, Actor);
+    NoteComponentListChanged();
     if (Actor->RootComponent) Actor->RootComponent->SetWorldLocationAndRotation(Location, Rotation);
     if (!Params.bDeferConstruction) FinishSpawningActor(Actor);
     return Actor;
@@ -64,6 +65,7 @@ void UWorld::FinishSpawningActor(AActor* Actor)
 TArray<AActor*> UWorld::GetActors() const
 {
     TArray<AActor*> Live;
+    Live.reserve(ActorsView.size());
     for (AActor* Actor : ActorsView)
         if (!Actor->IsPendingKill()) Live.Add(Actor);
     return Live;
@@ -95,9 +97,12 @@ void UWorld::Tick(const std::function<void(UWorld&)>& BeforeActors)
     {
         if (Actor->IsPendingKill() || !Actor->HasActorBegunPlay()) continue;
         if (Actor->IsActorTickEnabled()) Actor->Tick(FixedDeltaSeconds);
-        for (UActorComponent* Component : Actor->GetComponents())
+        // Components added while these tick wait for the next frame.
+        const int32 ComponentCount = Actor->GetComponentsView().Num();
+        for (int32 Index = 0; Index < ComponentCount; ++Index)
         {
             if (Actor->IsPendingKill()) break;
+            UActorComponent* Component = Actor->GetComponentsView()[Index];
             if (Component->IsRegistered() && Component->IsComponentTickEnabled()) Component->TickComponent(FixedDeltaSeconds);
         }
     }
@@ -168,6 +173,7 @@ void UWorld::FreeDestroyedActors()
         ActorsByName.Remove(Actor->GetFName());
         ActorsView.Remove(Actor);
     }
+    NoteComponentListChanged();
     for (auto It = Actors.begin(); It != Actors.end();)
     {
         if ((*It)->IsPendingKill()) It = Actors.erase(It);

@@ -51,6 +51,10 @@ public:
     /// Every actor including those marked for destruction, in spawn order.
     const TArray<AActor*>& GetAllActorsIncludingPendingKill() const { return ActorsView; }
     AActor* FindActorByName(FName Name) const;
+    /// Changes whenever an actor joins or leaves the list or a component joins the world,
+    /// so that lists of the world's components made from it know when to be made again.
+    uint64 GetComponentListVersion() const { return ComponentListVersion; }
+    void NoteComponentListChanged() { ++ComponentListVersion; }
 
     /// Runs every actor's start of play, in spawn order.
     void BeginPlay();
@@ -92,6 +96,7 @@ private:
 
     float FixedDeltaSeconds = 1.f / 60.f;
     uint64 FrameNumber = 0;
+    uint64 ComponentListVersion = 0;
     double TimeSeconds = 0.0;
     bool bBegunPlay = false;
     TArray<TObjectOwner<AActor>> Actors;
