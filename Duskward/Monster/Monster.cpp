@@ -358,6 +358,13 @@ void AMonster::GetDebugDescription(FDebugDescription& Out) const
     Out.Add({"RemainingPath", RemainingPath});
 }
 
+bool AMonster::GetDebugState(FDebugValue& OutState) const
+{
+    if (!TopMachine.Current) return false;
+    OutState = GetBehaviourStateName();
+    return true;
+}
+
 void AMonster::CheckForErrors(TArray<FString>& OutProblems) const
 {
     Super::CheckForErrors(OutProblems);

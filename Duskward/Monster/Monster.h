@@ -134,6 +134,7 @@ public:
     /// state (the full top-level state name; left out while there is none), Pain,
     /// PainOverThreshold, FollowingPath, CurrentWaypoint, RemainingPath.
     void GetDebugDescription(FDebugDescription& Out) const override;
+    bool GetDebugState(FDebugValue& OutState) const override;
     /// One line for each missing reference that keeps the monster standing still.
     void CheckForErrors(TArray<FString>& OutProblems) const override;
 

@@ -174,30 +174,30 @@ void FGameSession::ApplyDueSteps(TArray<FJson>& Events, FStatus& Failure)
 
 void FGameSession::ReportStateChanges(FSessionListener& Listener)
 {
-    // Compared at the end of the frame; actors that are gone are forgotten.
-    TMap<FString, FJson> Current;
-    for (const AActor* Actor : World->GetActors())
+    // Compared at the end of the frame, in spawn order; actors that are gone, or that name
+    // no state this frame, are forgotten, so their next state is written again.
+    ++StateCheck;
+    for (const AActor* Actor : World->GetAllActorsIncludingPendingKill())
     {
-        FDebugDescription Debug;
-        Actor->GetDebugDescription(Debug);
-        for (const auto& [Key, Value] : Debug)
+        FDebugValue State;
+        if (Actor->IsPendingKill() || !Actor->GetDebugState(State)) continue;
+        FStateWatch* Watch = nullptr;
+        for (FStateWatch& Entry : LastStates)
+            if (Entry.Actor.Get() == Actor) Watch = &Entry;
+        if (Watch && Watch->State == State)
         {
-            if (Key != "state") continue;
-            const FString Name = GetTraceName(*Actor);
-            FJson State = FTraceSample::DebugValueToJson(Value);
-            const FJson* Last = LastStates.Find(Name);
-            if (!Last || *Last != State)
-            {
-                FJson Event = MakeEvent("state");
-                Event["actor"] = Name;
-                Event["state"] = State;
-                Listener.OnEvent(Event);
-            }
-            Current.Add(Name, State);
-            break;
+            Watch->LastCheck = StateCheck;
+            continue;
         }
+        FJson Event = MakeEvent("state");
+        Event["actor"] = GetTraceName(*Actor);
+        Event["state"] = FTraceSample::DebugValueToJson(State);
+        Listener.OnEvent(Event);
+        if (!Watch) Watch = &LastStates.Emplace_GetRef(FStateWatch{Actor, {}, 0});
+        Watch->State = std::move(State);
+        Watch->LastCheck = StateCheck;
     }
-    LastStates = std::move(Current);
+    std::erase_if(LastStates, [this](const FStateWatch& Entry) { return Entry.LastCheck != StateCheck; });
 }
 
 FStatus FGameSession::RunFrame(FSessionListener& Listener)

@@ -91,8 +91,15 @@ private:
     TObjectOwner<UWorld> World;
     TWeakObjectPtr<AActor> Pawn;
     std::unique_ptr<FRunContext> RunContext;
-    /// The last "state" written for each actor, by trace name.
-    TMap<FString, FJson> LastStates;
+    /// The last "state" written for each actor that names one.
+    struct FStateWatch
+    {
+        TWeakObjectPtr<const AActor> Actor;
+        FDebugValue State;
+        int64 LastCheck = 0;
+    };
+    TArray<FStateWatch> LastStates;
+    int64 StateCheck = 0;
     int64 FrameCount = 0;
     int64 FramesRun = 0;
     TArray<TWeakObjectPtr<AActor>> LevelActors;

@@ -80,13 +80,6 @@ FRunSettings FRunSettings::Load(FLoadProblems& Problems)
 
 namespace
 {
-std::optional<float> ReadFloat(const AActor& Actor, FName Property)
-{
-    if (Property.IsNone()) return std::nullopt;
-    TResult<float> Value = GetPropertyValueAs<float>(&Actor, Property);
-    return Value ? std::optional<float>(*Value) : std::nullopt;
-}
-
 /// The actors a reference property holds: one reference or an array of them.
 TArray<AActor*> ReadReferences(const AActor& Actor, FName Property)
 {
@@ -140,7 +133,12 @@ void FPlayRecorder::EnsurePlayerTrack()
 
 void FPlayRecorder::WatchNewActors(const UWorld& World)
 {
-    // Actors spawned during play (crates from a script, say) are watched from their first frame.
+    // Actors spawned during play (crates from a script, say) are watched from their first
+    // frame. Spawning changes the world's component list, so an unchanged list means no
+    // new actor.
+    if (bWatching && World.GetComponentListVersion() == WatchedVersion) return;
+    bWatching = true;
+    WatchedVersion = World.GetComponentListVersion();
     for (AActor* Actor : World.GetAllActorsIncludingPendingKill())
     {
         if (Actor->IsPendingKill()) continue;
@@ -149,12 +147,12 @@ void FPlayRecorder::WatchNewActors(const UWorld& World)
         if (!Seen.insert(Key).second) continue;
         FWatched Entry;
         Entry.Actor = Actor;
-        const std::optional<float> Health = ReadFloat(*Actor, Settings.Health);
-        Entry.bHasHealth = Health.has_value();
-        Entry.Health = Health.value_or(0.f);
+        if (!Settings.Health.IsNone())
+            Entry.Health = dynamic_cast<const UFloatProperty*>(Actor->GetClass()->FindPropertyByName(Settings.Health));
+        Entry.LastHealth = Entry.Health ? Entry.Health->GetValue(Actor) : 0.f;
         Entry.bSimulated = IsSimulated(*Actor);
         Entry.Speed = Actor->GetVelocity().Size();
-        if (Entry.bHasHealth || Entry.bSimulated) Watched.Add(Entry);
+        if (Entry.Health || Entry.bSimulated) Watched.Add(Entry);
     }
 }
 
@@ -209,15 +207,15 @@ void FPlayRecorder::Observe(int64 Frame)
     {
         AActor* Actor = Entry.Actor.Get();
         if (!Actor) continue;
-        if (Entry.bHasHealth)
+        if (Entry.Health)
         {
-            const float Health = ReadFloat(*Actor, Settings.Health).value_or(Entry.Health);
-            if (Health < Entry.Health)
+            const float Health = Entry.Health->GetValue(Actor);
+            if (Health < Entry.LastHealth)
             {
-                Emit({{"event", "hit"}, {"health", FContentJson::Float(Health)}, {"before", FContentJson::Float(Entry.Health)}}, *Actor);
+                Emit({{"event", "hit"}, {"health", FContentJson::Float(Health)}, {"before", FContentJson::Float(Entry.LastHealth)}}, *Actor);
                 Hits.Add({Actor->GetActorLocation(), Session.GetTraceName(*Actor)});
             }
-            Entry.Health = Health;
+            Entry.LastHealth = Health;
         }
         if (Entry.bSimulated)
         {

@@ -65,9 +65,10 @@ private:
     struct FWatched
     {
         TWeakObjectPtr<AActor> Actor;
-        float Health = 0.f;
+        /// The watched health property, when the actor's class has one.
+        const UFloatProperty* Health = nullptr;
+        float LastHealth = 0.f;
         float Speed = 0.f;
-        bool bHasHealth = false;
         bool bSimulated = false;
     };
     struct FTrackRecord
@@ -93,4 +94,6 @@ private:
     /// Every actor looked at once, by object index and serial (indices are reused).
     std::unordered_set<uint64> Seen;
     bool bPlayerTrackAdded = false;
+    bool bWatching = false;
+    uint64 WatchedVersion = 0;
 };

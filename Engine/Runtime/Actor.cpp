@@ -142,3 +142,16 @@ void AActor::ReceiveInputAction(FName ActionName, bool bPressed)
 {
     for (const auto& Graph : Graphs) Graph->ReceiveInputAction(*this, ActionName, bPressed);
 }
+
+bool AActor::GetDebugState(FDebugValue& OutState) const
+{
+    FDebugDescription Description;
+    GetDebugDescription(Description);
+    for (auto& [Key, Value] : Description)
+    {
+        if (Key != "state") continue;
+        OutState = std::move(Value);
+        return true;
+    }
+    return false;
+}

@@ -46,6 +46,10 @@ public:
     virtual void Tick(float DeltaSeconds);
     /// Debug tools read this; game behaviour never does.
     virtual void GetDebugDescription(FDebugDescription& Out) const { (void)Out; }
+    /// The description's "state" entry alone (a behaviour state's full name, say), for tools
+    /// that watch it every frame; false when the description has none. This reads the whole
+    /// description; actors whose description costs more than their state override it.
+    virtual bool GetDebugState(FDebugValue& OutState) const;
     /// Set-up problems a level check reports for this placed actor (one line each).
     virtual void CheckForErrors(TArray<FString>& OutProblems) const { (void)OutProblems; }
 
