@@ -1,7 +1,7 @@
 // The one main of the benchmark program: starts the engine as the game does, runs every
 // benchmark the files registered with BENCHMARK() (the usual Google Benchmark flags apply,
 // e.g. --benchmark_filter), prints their results as they finish, then the summaries the
-// files registered.
+// files registered (each with its title, unless it has nothing to say).
 #include "BenchmarkSummary.h"
 #include "Core/Logging.h"
 #include "Runtime/Engine.h"
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <iostream>
+#include <sstream>
 #include <unistd.h>
 
 namespace
@@ -77,8 +78,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     for (const FSummaryEntry& Entry : Summaries())
     {
-        std::cout << '\n' << Entry.Title << '\n';
-        Entry.Summary(Reporter.Results, std::cout);
+        // A summary whose benchmarks were all filtered out prints nothing, title included.
+        std::ostringstream Text;
+        Entry.Summary(Reporter.Results, Text);
+        if (!Text.str().empty()) std::cout << '\n' << Entry.Title << '\n' << Text.str();
     }
     benchmark::Shutdown();
     return 0;

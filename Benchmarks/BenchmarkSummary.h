@@ -22,7 +22,8 @@ struct FBenchmarkResult
 };
 using FBenchmarkResults = std::vector<FBenchmarkResult>;
 
-/// Prints a summary of the results to Out.
+/// Prints a summary of the results to Out; printing nothing (when its runs were filtered
+/// out, say) leaves out the title too.
 using FBenchmarkSummary = void (*)(const FBenchmarkResults& Results, std::ostream& Out);
 
 /// Registers a summary during static initialisation; summaries print in registration order

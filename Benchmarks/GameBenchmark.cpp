@@ -4,8 +4,10 @@
 // Blueprint, 12 in each room, wandering their room's navigation points). One iteration is
 // one frame at 60 frames per second, so a run covers minutes of game time from the start of
 // play. Counters: frames per second of wall time, times faster than real time, and the
-// wall seconds 10 minutes of game time take. The summary compares the default level with
-// the goal of 2,000 times real time (10 minutes in under 0.3 s).
+// wall seconds 10 minutes of game time take. A third benchmark times whole plays of the
+// default level, 10 minutes of game time each, from loading the level to the last frame.
+// The summary compares the default level with the goal of 2,000 times real time (10
+// minutes in under 0.3 s).
 #include "BenchmarkSummary.h"
 
 #include "Content/AssetRegistry.h"
@@ -23,6 +25,7 @@ namespace
 {
 constexpr int32 FramesPerSecond = 60;
 constexpr double GoalTimesRealTime = 2000.0;
+constexpr double PlaySeconds = 600.0;
 const char* const MonsterClassPath = "/Game/Monsters/Blueprints/Monster.Monster_C";
 
 class FQuietListener : public FSessionListener
@@ -56,12 +59,23 @@ bool AddCrowd(FGameSession& Session, FString& Error)
     if (!MonsterClass) return Error = Problems.ToString(), false;
     UWorld& World = Session.GetWorld();
     AActor* Planner = World.FindActorByName("Planner");
+    if (!Planner || Planner->GetClass()->GetName() != "PathPlanner") return Error = "the default level has no path planner \"Planner\"", false;
     int32 Count = 0;
     for (const FRoom& Room : Rooms)
     {
+        // The crowd names the level's points: a renamed point must stop the run, never hand a
+        // monster a missing one.
+        const auto FindPoint = [&World, &Error](const char* Name) -> UObject* {
+            AActor* Point = World.FindActorByName(Name);
+            if (!Point || Point->GetClass()->GetName() != "NavPoint") Error = FString("the default level has no navigation point ") + Name;
+            return Point && Point->GetClass()->GetName() == "NavPoint" ? Point : nullptr;
+        };
         TArray<UObject*> WanderPoints;
-        for (const char* Point : Room.Points) WanderPoints.Add(World.FindActorByName(Point));
-        UObject* RunAwaySpot = World.FindActorByName(Room.RunAwaySpot);
+        for (const char* Point : Room.Points)
+            if (UObject* Found = FindPoint(Point)) WanderPoints.Add(Found);
+            else return false;
+        UObject* RunAwaySpot = FindPoint(Room.RunAwaySpot);
+        if (!RunAwaySpot) return false;
         for (int32 Column = 0; Column < 4; ++Column)
             for (int32 Row = 0; Row < 3; ++Row)
             {
@@ -112,11 +126,30 @@ void PlayFrames(benchmark::State& State, bool bCrowded)
         benchmark::Counter(double(State.iterations()) / (600.0 * FramesPerSecond), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+/// Whole plays: load, spawn, start and 10 minutes of frames, as `duskward run --seconds 600`.
+void BM_DefaultLevelTenMinutePlay(benchmark::State& State)
+{
+    FQuietListener Listener;
+    for (auto _ : State)
+    {
+        std::srand(1);
+        FSessionOptions Options;
+        Options.FramesPerSecond = FramesPerSecond;
+        Options.Seconds = PlaySeconds;
+        FLoadProblems Problems;
+        std::unique_ptr<FGameSession> Session = FGameSession::Load(Options, Problems);
+        if (!Session) return State.SkipWithError(Problems.ToString().c_str());
+        if (FStatus Played = Session->Play(Listener); !Played) return State.SkipWithError(Played.GetError().c_str());
+        if (Session->GetFramesRun() != int64(PlaySeconds * FramesPerSecond)) return State.SkipWithError("the play stopped early");
+    }
+}
+
 void BM_DefaultLevel(benchmark::State& State) { PlayFrames(State, false); }
 void BM_DefaultLevelWith50Monsters(benchmark::State& State) { PlayFrames(State, true); }
 
 BENCHMARK(BM_DefaultLevel)->Name("Game/DefaultLevel")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_DefaultLevelWith50Monsters)->Name("Game/DefaultLevel/50Monsters")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_DefaultLevelTenMinutePlay)->Name("Game/DefaultLevel/TenMinutePlay")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void PrintGameSummary(const FBenchmarkResults& Results, std::ostream& Out)
 {
@@ -135,6 +168,14 @@ void PrintGameSummary(const FBenchmarkResults& Results, std::ostream& Out)
         if (std::string(Name) == "Game/DefaultLevel")
             Out << (TimesRealTime >= GoalTimesRealTime ? "  (meets" : "  (misses") << " the goal of " << GoalTimesRealTime << " x)";
         Out << '\n';
+    }
+    if (const FBenchmarkResult* Play = FindBenchmarkResult(Results, "Game/DefaultLevel/TenMinutePlay"))
+    {
+        if (!Play->Error.empty()) Out << "  Game/DefaultLevel/TenMinutePlay: " << Play->Error << '\n';
+        else
+            Out << "  Game/DefaultLevel/TenMinutePlay: " << Play->SecondsPerIteration << " s of wall time per 10 min of game"
+                << (Play->SecondsPerIteration < PlaySeconds / GoalTimesRealTime ? "  (meets" : "  (misses") << " the goal of "
+                << PlaySeconds / GoalTimesRealTime << " s)\n";
     }
 }
 

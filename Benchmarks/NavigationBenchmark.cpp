@@ -281,7 +281,9 @@ void PrintNavigationTable(const FBenchmarkResults& Results, std::ostream& Out)
     std::snprintf(Line, sizeof Line, "%8s %8s %8s | %12s %14s %12s | %9s %9s | %s\n", "points", "links", "queries", "planner us",
                   "reference us", "Boost us", "ref/plan", "Boost/plan", "identical routes");
     Out << "Search without smoothing, per query\n" << Line;
+    // A goal whose runs were filtered out is reported as not measured, never as met.
     bool bAllIdentical = true, bFastEnough = false, bNeverSlowerThanBoost = true, bAnyRow = false;
+    bool bComparedRoutes = false, bMeasuredAt10000 = false, bComparedWithBoost = false;
     for (int64_t Size : Sizes)
     {
         const std::string Suffix = "/" + std::to_string(Size);
@@ -300,9 +302,18 @@ void PrintNavigationTable(const FBenchmarkResults& Results, std::ostream& Out)
             const double Same = Reference->Counters.at("identical"), Total = Reference->Counters.at("queries");
             Identical = std::to_string(static_cast<long long>(Same)) + " of " + std::to_string(static_cast<long long>(Total));
             bAllIdentical = bAllIdentical && Same == Total;
+            bComparedRoutes = true;
         }
-        if (Size == 10000) bFastEnough = RefRatio >= 50.0;
-        if (BoostRatio > 0 && BoostRatio < 1.0) bNeverSlowerThanBoost = false;
+        if (Size == 10000 && RefRatio > 0)
+        {
+            bFastEnough = RefRatio >= 50.0;
+            bMeasuredAt10000 = true;
+        }
+        if (BoostRatio > 0)
+        {
+            bComparedWithBoost = true;
+            if (BoostRatio < 1.0) bNeverSlowerThanBoost = false;
+        }
         std::snprintf(Line, sizeof Line, "%8lld %8.0f %8.0f | %12s %14s %12s | %9s %9s | %s\n", static_cast<long long>(Size),
                       Planner->Counters.at("links"), Planner->Counters.at("queries"), Format("%.2f", PlannerUs).c_str(),
                       Format("%.2f", ReferenceUs).c_str(), Format("%.2f", BoostUs).c_str(), Format("%.1f", RefRatio).c_str(),
@@ -327,10 +338,11 @@ void PrintNavigationTable(const FBenchmarkResults& Results, std::ostream& Out)
         Out << Line;
     }
 
+    auto Verdict = [](bool bMeasured, bool bMet) { return !bMeasured ? "not measured" : bMet ? "met" : "NOT MET"; };
     Out << "\nGoals\n"
-        << "  identical routes to the reference on every query: " << (bAllIdentical ? "met" : "NOT MET") << '\n'
-        << "  at 10,000 points at least 50 times faster than the reference: " << (bFastEnough ? "met" : "NOT MET") << '\n'
-        << "  no slower than Boost.Graph at any size: " << (bNeverSlowerThanBoost ? "met" : "NOT MET") << '\n';
+        << "  identical routes to the reference on every query: " << Verdict(bComparedRoutes, bAllIdentical) << '\n'
+        << "  at 10,000 points at least 50 times faster than the reference: " << Verdict(bMeasuredAt10000, bFastEnough) << '\n'
+        << "  no slower than Boost.Graph at any size: " << Verdict(bComparedWithBoost, bNeverSlowerThanBoost) << '\n';
 }
 
 const bool bTableRegistered = RegisterBenchmarkSummary("Navigation: path planner", &PrintNavigationTable);

@@ -43,6 +43,8 @@ public:
     int32 NumCollected() const { return LiveCollected; }
 
     const FVector& GetLocation(int32 Node) const { return Locations[Node]; }
+    /// Every point's location, by number.
+    const TArray<FVector>& GetLocations() const { return Locations; }
     /// Links of a point in Neighbors order (empty entries and dead points left out).
     std::span<const FLink> GetLinks(int32 Node) const
     {

@@ -2,17 +2,33 @@
 
 #include <algorithm>
 
-void FNavSearchState::Begin(int32 NumNodes)
+namespace
 {
-    if (Records.Num() != NumNodes || OpenStamp >= 0xfffffff0u)
+// Keys[-3 .. -1] are padding in front of the root, so that children blocks are aligned.
+constexpr size_t KeyPadding = 3;
+} // namespace
+
+void FNavSearchState::Bind(const TArray<FVector>& Locations)
+{
+    Records.assign(Locations.size(), FRecord{});
+    for (int32 Node = 0; Node < Locations.Num(); ++Node) Records[Node].Location = Locations[Node];
+    OpenStamp = ClosedStamp = 0;
+}
+
+void FNavSearchState::Begin(const FVector& InGoalLocation)
+{
+    if (OpenStamp >= 0xfffffff0u)
     {
-        // A new graph, or the stamps ran out: start every record afresh.
-        Records.assign(static_cast<size_t>(NumNodes), FRecord{});
+        // The stamps ran out: mark every record unseen again.
+        for (FRecord& Record : Records) Record.Stamp = 0;
         OpenStamp = 0;
     }
     OpenStamp += 2;
     ClosedStamp = OpenStamp + 1;
-    Heap.Reset();
+    GoalLocation = InGoalLocation;
+    HeapStorage.resize(KeyPadding);
+    Keys = HeapStorage.data() + KeyPadding;
+    HeapSize = 0;
     EntryNodes.Reset();
     NumOpen = 0;
     bTopClosed = false;
@@ -29,29 +45,30 @@ void FNavSearchState::Push(uint64 Key)
         SiftDown(0, Key);
         return;
     }
-    size_t Index = Heap.size();
-    Heap.push_back(Key);
+    HeapStorage.push_back(Key);
+    Keys = HeapStorage.data() + KeyPadding;
+    size_t Index = HeapSize++;
     while (Index > 0)
     {
         const size_t Parent = (Index - 1) / 4;
-        if (Heap[Parent] <= Key) break;
-        Heap[Index] = Heap[Parent];
+        if (Keys[Parent] <= Key) break;
+        Keys[Index] = Keys[Parent];
         Index = Parent;
     }
-    Heap[Index] = Key;
+    Keys[Index] = Key;
 }
 
 void FNavSearchState::PopTop()
 {
-    const uint64 Last = Heap.back();
-    Heap.pop_back();
-    if (!Heap.empty()) SiftDown(0, Last);
+    const uint64 Last = Keys[--HeapSize];
+    HeapStorage.pop_back();
+    if (HeapSize > 0) SiftDown(0, Last);
 }
 
 void FNavSearchState::SiftDown(size_t Index, uint64 Key)
 {
-    const size_t Count = Heap.size();
-    uint64* const Keys = Heap.data();
+    const size_t Count = HeapSize;
+    uint64* const Heap = Keys;
     for (;;)
     {
         const size_t First = 4 * Index + 1;
@@ -61,22 +78,24 @@ void FNavSearchState::SiftDown(size_t Index, uint64 Key)
         {
             // All four children: pick the least by selects, not branches, since which
             // child wins is unpredictable.
-            const uint64 A = Keys[First], B = Keys[First + 1], C = Keys[First + 2], D = Keys[First + 3];
+            const uint64 A = Heap[First], B = Heap[First + 1], C = Heap[First + 2], D = Heap[First + 3];
             const size_t LeftIndex = First + (B < A), RightIndex = First + 2 + (D < C);
             const uint64 Left = B < A ? B : A, Right = D < C ? D : C;
-            Least = Right < Left ? RightIndex : LeftIndex;
-            LeastKey = Right < Left ? Right : Left;
+            // Masks, not a branch: which pair wins is as unpredictable as which child.
+            const size_t Mask = size_t(0) - static_cast<size_t>(Right < Left);
+            Least = (RightIndex & Mask) | (LeftIndex & ~Mask);
+            LeastKey = (Right & Mask) | (Left & ~Mask);
         }
         else
         {
             if (First >= Count) break;
             Least = First;
-            for (size_t Child = First + 1; Child < Count; ++Child) Least = Keys[Child] < Keys[Least] ? Child : Least;
-            LeastKey = Keys[Least];
+            for (size_t Child = First + 1; Child < Count; ++Child) Least = Heap[Child] < Heap[Least] ? Child : Least;
+            LeastKey = Heap[Least];
         }
         if (LeastKey >= Key) break;
-        Keys[Index] = LeastKey;
+        Heap[Index] = LeastKey;
         Index = Least;
     }
-    Keys[Index] = Key;
+    Heap[Index] = Key;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // FNavSearchState: the bookkeeping of one A* search over an FNavGraph: cost so far,
-// estimate, came-from and open/closed state per point number, in flat arrays that are
-// reused by the next search (a stamp tells this search's entries from older ones), and the
-// open list as a 4-ary heap.
+// distance from the goal point, came-from and open/closed state per point number, in one
+// flat array of records that is reused by the next search (a stamp tells this search's
+// entries from older ones), and the open list as a 4-ary heap. Each record also holds its
+// point's location, so reaching a point for the first time reads one cache line.
 //
 // The open list reproduces the plain rule exactly: the point with the lowest estimate is
 // expanded, and among equal estimates the one that entered the open list first. The heap
@@ -16,21 +17,31 @@
 
 #include <bit>
 #include <limits>
+#include <new>
+#include <vector>
+
+/// Hands out memory aligned to a cache line (for the open list's heap).
+template <typename T> struct FAlignedAllocator
+{
+    using value_type = T;
+    FAlignedAllocator() = default;
+    template <typename U> FAlignedAllocator(const FAlignedAllocator<U>&) {}
+    T* allocate(size_t Count) { return static_cast<T*>(::operator new(Count * sizeof(T), std::align_val_t(64))); }
+    void deallocate(T* Memory, size_t) { ::operator delete(Memory, std::align_val_t(64)); }
+    template <typename U> bool operator==(const FAlignedAllocator<U>&) const { return true; }
+};
 
 class FNavSearchState
 {
 public:
-    /// What a search needs to know of a point's place relative to the goal point.
-    struct FGoalRelation
-    {
-        /// Straight-line distance from the goal point.
-        float Heuristic;
-        /// Whether the point stands exactly at the goal point's location.
-        bool bAtGoal;
-    };
+    /// Takes the locations of the graph's points, by number; every record starts unseen.
+    /// Called whenever the graph is built anew.
+    void Bind(const TArray<FVector>& Locations);
+    int32 Num() const { return Records.Num(); }
 
-    /// Starts a search over NumNodes points: every point unseen, the open list empty.
-    void Begin(int32 NumNodes);
+    /// Starts a search towards the goal point's location: every point unseen, the open list
+    /// empty.
+    void Begin(const FVector& InGoalLocation);
 
     bool IsOpen(int32 Node) const { return Records[Node].Stamp == OpenStamp; }
     bool IsClosed(int32 Node) const { return Records[Node].Stamp == ClosedStamp; }
@@ -38,54 +49,48 @@ public:
     float GetCost(int32 Node) const { return Records[Node].Cost; }
     /// The predecessor on the point's best known route; NoNavNode for none.
     int32 GetCameFrom(int32 Node) const { return IsSeen(Records[Node]) ? Records[Node].CameFrom : NoNavNode; }
-    /// Whether a seen point stands at the goal point's location.
-    bool IsAtGoal(int32 Node) const { return Records[Node].bAtGoal; }
+    /// Whether the point stands exactly at the goal point's location.
+    bool IsAtGoal(int32 Node) const { return Records[Node].Location == GoalLocation; }
 
-    /// Appends an unseen point to the open list. Its estimate is Cost + Heuristic; both
-    /// are distances (never negative).
-    void Open(int32 Node, float Cost, FGoalRelation Goal, int32 CameFrom)
+    /// Appends an unseen point to the open list. Its estimate is Cost + the straight-line
+    /// distance between the goal point's location and its own.
+    void Open(int32 Node, float Cost, int32 CameFrom)
     {
         FRecord& Record = Records[Node];
         Record.Stamp = OpenStamp;
         Record.EntryOrder = static_cast<uint32>(EntryNodes.Num());
         Record.CameFrom = CameFrom;
         Record.Cost = Cost;
-        Record.Heuristic = Goal.Heuristic;
-        Record.bAtGoal = Goal.bAtGoal;
-        Record.Estimate = Cost + Goal.Heuristic;
+        Record.Heuristic = FVector::Dist(GoalLocation, Record.Location);
         EntryNodes.Add(Node);
         ++NumOpen;
-        Push(MakeKey(Record.Estimate, Record.EntryOrder));
+        Push(MakeKey(Cost + Record.Heuristic, Record.EntryOrder));
     }
 
     /// One neighbour of the point being expanded, reached at cost Tentative:
     /// a closed point is left alone; an open one takes the route only if it is strictly
-    /// shorter (keeping its place in the open list); an unseen one is opened with the
-    /// estimate Tentative + RelateToGoal().Heuristic, computed only then.
-    template <typename FRelateToGoal> void Relax(int32 Node, float Tentative, int32 CameFrom, FRelateToGoal&& RelateToGoal)
+    /// shorter (keeping its place in the open list); an unseen one is opened.
+    void Relax(int32 Node, float Tentative, int32 CameFrom)
     {
         FRecord& Record = Records[Node];
         if (IsSeen(Record))
         {
             // A closed point's cost is minus infinity, so this also leaves closed points alone.
             if (!(Record.Cost > Tentative)) return;
+            const float OldEstimate = Record.Cost + Record.Heuristic;
             Record.CameFrom = CameFrom;
             Record.Cost = Tentative;
             const float Estimate = Tentative + Record.Heuristic;
             // A lower cost never raises the estimate; when rounding leaves it unchanged
             // the key already in the heap is still right.
-            if (Estimate == Record.Estimate) return;
-            Record.Estimate = Estimate;
+            if (Estimate == OldEstimate) return;
             Push(MakeKey(Estimate, Record.EntryOrder));
         }
         else
         {
-            Open(Node, Tentative, RelateToGoal(), CameFrom);
+            Open(Node, Tentative, CameFrom);
         }
     }
-
-    /// Warms the cache for a point about to be relaxed.
-    void Prefetch(int32 Node) const { __builtin_prefetch(&Records[Node]); }
 
     bool HasOpen() const { return NumOpen > 0; }
 
@@ -97,13 +102,14 @@ public:
             bTopClosed = false;
             PopTop();
         }
-        // Keys of closed points, or keys a later improvement replaced, are stale.
+        // Keys of closed points, or keys a later improvement replaced, are stale: an open
+        // point's one live key holds its current estimate.
         for (;;)
         {
-            const uint64 Top = Heap.front();
+            const uint64 Top = Keys[0];
             const int32 Node = EntryNodes[static_cast<uint32>(Top)];
             const FRecord& Record = Records[Node];
-            if (Record.Stamp == OpenStamp && std::bit_cast<uint32>(Record.Estimate) == static_cast<uint32>(Top >> 32)) return Node;
+            if (Record.Stamp == OpenStamp && std::bit_cast<uint32>(Record.Cost + Record.Heuristic) == static_cast<uint32>(Top >> 32)) return Node;
             PopTop();
         }
     }
@@ -123,17 +129,19 @@ public:
     }
 
 private:
-    struct FRecord
+    /// One point's state, a half cache line.
+    struct alignas(32) FRecord
     {
         /// OpenStamp or ClosedStamp of the search that last touched it.
         uint32 Stamp = 0;
         uint32 EntryOrder = 0;
         int32 CameFrom = NoNavNode;
         float Cost = 0.f;
-        float Estimate = 0.f;
+        /// Straight-line distance from the goal point; the estimate is Cost + Heuristic.
         float Heuristic = 0.f;
-        bool bAtGoal = false;
+        FVector Location;
     };
+    static_assert(sizeof(FRecord) == 32);
 
     // The open list's order as one integer: the estimate's bits above the order of entry.
     // For floats that are not negative (estimates are sums of distances), the bit patterns
@@ -148,11 +156,16 @@ private:
     void SiftDown(size_t Index, uint64 Key);
 
     TArray<FRecord> Records;
-    /// Heap keys, least first; a 4-ary heap is shallower than a binary one. The order of
+    /// Heap keys, least first, in a 4-ary heap (shallower than a binary one). Keys points
+    /// three places into HeapStorage, whose start is 32-byte aligned, so that the four
+    /// children of a key (4i + 1 to 4i + 4) share one aligned 32-byte block. The order of
     /// entry in a key identifies the point (EntryNodes).
-    TArray<uint64> Heap;
+    std::vector<uint64, FAlignedAllocator<uint64>> HeapStorage;
+    uint64* Keys = nullptr;
+    size_t HeapSize = 0;
     /// Point numbers by order of entry into the open list.
     TArray<int32> EntryNodes;
+    FVector GoalLocation;
     /// Each search takes two new stamps; older records hold smaller ones.
     uint32 OpenStamp = 0;
     uint32 ClosedStamp = 0;

@@ -22,22 +22,27 @@ void APathPlanner::CollectNavPoints()
         if (ANavPoint* Point = Cast<ANavPoint>(*It)) Found.Add(Point);
     }
     Graph.Build(Found);
+    Search.Bind(Graph.GetLocations());
     bNavPointsRemoved = false;
 }
 
-ANavPoint* APathPlanner::FindNearestNavPoint(const FVector& Position) const
+ANavPoint* APathPlanner::FindNearestNavPoint(const FVector& Position)
 {
+    DropDeadPoints();
     const int32 Node = Graph.FindNearest(Position);
     return Node == NoNavNode ? nullptr : Graph.GetPoint(Node);
 }
 
+void APathPlanner::DropDeadPoints()
+{
+    if (!bNavPointsRemoved) return;
+    Graph.RemoveDeadPoints();
+    bNavPointsRemoved = false;
+}
+
 bool APathPlanner::PrepareNavPoints()
 {
-    if (bNavPointsRemoved)
-    {
-        Graph.RemoveDeadPoints();
-        bNavPointsRemoved = false;
-    }
+    DropDeadPoints();
     if (Graph.NumCollected() == 0) CollectNavPoints();
     return Graph.NumCollected() > 0;
 }
@@ -49,17 +54,10 @@ bool APathPlanner::SearchRoute(const FVector& start, const FVector& goal, int32&
     if (!PrepareNavPoints()) return false;
     const int32 StartNode = Graph.FindNearest(start);
     const int32 GoalNode = Graph.FindNearest(goal);
-    const FVector GoalLocation = Graph.GetLocation(GoalNode);
     OutGoalNode = GoalNode;
 
-    // The estimate's distance and the goal test both compare a point with the goal point;
-    // both are settled once, when the point is first reached.
-    auto RelateToGoal = [&](int32 Node) {
-        const FVector& Location = Graph.GetLocation(Node);
-        return FNavSearchState::FGoalRelation{FVector::Dist(GoalLocation, Location), Location == GoalLocation};
-    };
-    Search.Begin(Graph.Num());
-    Search.Open(StartNode, 0.f, RelateToGoal(StartNode), NoNavNode);
+    Search.Begin(Graph.GetLocation(GoalNode));
+    Search.Open(StartNode, 0.f, NoNavNode);
     for (;;)
     {
         const int32 Current = FindLowestScorePoint();
@@ -68,13 +66,9 @@ bool APathPlanner::SearchRoute(const FVector& start, const FVector& goal, int32&
         if (Search.IsAtGoal(Current)) return true;
         const float CurrentCost = Search.CloseLowest(Current);
         const std::span<const FNavGraph::FLink> Links = Graph.GetLinks(Current);
-        for (const FNavGraph::FLink& Link : Links) Search.Prefetch(Link.To);
-        for (const FNavGraph::FLink& Link : Links)
-        {
-            // Closed: skipped. Open: replaced only by a strictly shorter route. Unseen:
-            // opened with the estimate cost + distance from the goal point.
-            Search.Relax(Link.To, CurrentCost + Link.Length, Current, [&] { return RelateToGoal(Link.To); });
-        }
+        // Closed: skipped. Open: replaced only by a strictly shorter route. Unseen: opened
+        // with the estimate cost + distance from the goal point.
+        for (const FNavGraph::FLink& Link : Links) Search.Relax(Link.To, CurrentCost + Link.Length, Current);
         if (!Search.HasOpen()) return false;
     }
 }

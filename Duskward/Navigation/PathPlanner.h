@@ -33,8 +33,8 @@ public:
     /// of their links. Replaces an earlier list.
     void CollectNavPoints();
     /// The listed point nearest to Position, the earliest listed among equal distances;
-    /// null when the list is empty. Collects nothing.
-    ANavPoint* FindNearestNavPoint(const FVector& Position) const;
+    /// null when the list is empty. Collects nothing; drops points that left play.
+    ANavPoint* FindNearestNavPoint(const FVector& Position);
     /// The planner's navigation points in order (empty before the first search).
     TArray<ANavPoint*> GetNavPoints() const { return Graph.GetCollectedPoints(); }
 
@@ -50,6 +50,8 @@ public:
     void NotifyNavPointRemoved() { bNavPointsRemoved = true; }
 
 private:
+    /// Drops the points that left play since the last look.
+    void DropDeadPoints();
     /// Drops points that left play, and collects when the list is empty (the first search,
     /// or every point has gone). False when there is still no point to search.
     bool PrepareNavPoints();

@@ -5,27 +5,36 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <ostream>
+
 namespace
 {
+constexpr int32 NumNodes = 8;
+
 struct FStep
 {
     enum EKind
     {
         Open,
-        /// Reach the point at Cost from point 7; Heuristic is used only if it is unseen.
+        /// Reach the point at Cost from point 7.
         Relax,
         ExpectLowestThenClose,
     } Kind;
     int32 Node;
     float Cost = 0.f;
-    float Heuristic = 0.f;
 };
 
 struct FOpenListCase
 {
     const char* Name;
+    /// Each point's straight-line distance from the goal point (points stand on the X axis,
+    /// the goal point at the origin, so these are exact).
+    std::array<float, NumNodes> Heuristics;
     TArray<FStep> Steps;
 };
+
+void PrintTo(const FOpenListCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class NavSearchStateTest : public testing::TestWithParam<FOpenListCase>
 {
@@ -33,33 +42,33 @@ class NavSearchStateTest : public testing::TestWithParam<FOpenListCase>
 
 TEST_P(NavSearchStateTest, ExpandsInThePlainListsOrder)
 {
+    TArray<FVector> Locations;
+    for (float Heuristic : GetParam().Heuristics) Locations.Add({Heuristic, 0.f, 0.f});
     FNavSearchState State;
+    State.Bind(Locations);
     // Run twice: the second search must not see anything of the first.
     for (int32 Run = 0; Run < 2; ++Run)
     {
-        State.Begin(8);
+        State.Begin(FVector::ZeroVector);
         for (const FStep& Step : GetParam().Steps)
         {
             switch (Step.Kind)
             {
             case FStep::Open:
                 ASSERT_FALSE(State.IsOpen(Step.Node) || State.IsClosed(Step.Node));
-                State.Open(Step.Node, Step.Cost, {Step.Heuristic, false}, NoNavNode);
+                State.Open(Step.Node, Step.Cost, NoNavNode);
+                EXPECT_TRUE(State.IsOpen(Step.Node));
                 break;
             case FStep::Relax:
             {
                 const bool bWasOpen = State.IsOpen(Step.Node), bWasClosed = State.IsClosed(Step.Node);
                 const float Before = bWasOpen ? State.GetCost(Step.Node) : 0.f;
                 const int32 CameFromBefore = State.GetCameFrom(Step.Node);
-                bool bAskedForHeuristic = false;
-                State.Relax(Step.Node, Step.Cost, 7, [&] {
-                    bAskedForHeuristic = true;
-                    return FNavSearchState::FGoalRelation{Step.Heuristic, false};
-                });
-                EXPECT_EQ(bAskedForHeuristic, !bWasOpen && !bWasClosed) << "the heuristic is computed once, on first reaching a point";
+                State.Relax(Step.Node, Step.Cost, 7);
                 const bool bTaken = !bWasClosed && (!bWasOpen || Before > Step.Cost);
                 EXPECT_EQ(State.GetCameFrom(Step.Node), bTaken ? 7 : CameFromBefore);
                 EXPECT_EQ(State.IsClosed(Step.Node), bWasClosed);
+                EXPECT_EQ(State.IsOpen(Step.Node), !bWasClosed);
                 if (bTaken)
                 {
                     EXPECT_EQ(State.GetCost(Step.Node), Step.Cost);
@@ -83,47 +92,72 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NavSearchStateTest,
     testing::Values(
         FOpenListCase{"LowestEstimateFirst",
-                      {{S::Open, 0, 0, 10}, {S::Open, 1, 3, 4}, {S::Open, 2, 1, 8}, {S::ExpectLowestThenClose, 1},
-                       {S::ExpectLowestThenClose, 2}, {S::ExpectLowestThenClose, 0}}},
+                      {10, 4, 8},
+                      {{S::Open, 0, 0}, {S::Open, 1, 3}, {S::Open, 2, 1}, {S::ExpectLowestThenClose, 1}, {S::ExpectLowestThenClose, 2},
+                       {S::ExpectLowestThenClose, 0}}},
         FOpenListCase{"EqualEstimatesInOrderOfEntry",
-                      {{S::Open, 3, 5, 5}, {S::Open, 1, 0, 10}, {S::Open, 2, 9, 1}, {S::ExpectLowestThenClose, 3},
-                       {S::ExpectLowestThenClose, 1}, {S::ExpectLowestThenClose, 2}}},
+                      {0, 10, 1, 5},
+                      {{S::Open, 3, 5}, {S::Open, 1, 0}, {S::Open, 2, 9}, {S::ExpectLowestThenClose, 3}, {S::ExpectLowestThenClose, 1},
+                       {S::ExpectLowestThenClose, 2}}},
         // Point 2 entered after point 0; lowering its estimate to 0's keeps it behind 0.
         FOpenListCase{"ALoweredEstimateKeepsItsPlace",
-                      {{S::Open, 0, 0, 10}, {S::Open, 2, 8, 5}, {S::Relax, 2, 5}, {S::ExpectLowestThenClose, 0},
-                       {S::ExpectLowestThenClose, 2}}},
+                      {10, 0, 5},
+                      {{S::Open, 0, 0}, {S::Open, 2, 8}, {S::Relax, 2, 5}, {S::ExpectLowestThenClose, 0}, {S::ExpectLowestThenClose, 2}}},
         // Point 0 entered first; lowered to tie with a later point, it still goes first.
         FOpenListCase{"AnEarlierPointLoweredToATieGoesFirst",
-                      {{S::Open, 0, 10, 10}, {S::Open, 1, 5, 10}, {S::Relax, 0, 5}, {S::ExpectLowestThenClose, 0},
-                       {S::ExpectLowestThenClose, 1}}},
+                      {10, 10},
+                      {{S::Open, 0, 10}, {S::Open, 1, 5}, {S::Relax, 0, 5}, {S::ExpectLowestThenClose, 0}, {S::ExpectLowestThenClose, 1}}},
         FOpenListCase{"ALoweredEstimateOvertakes",
-                      {{S::Open, 0, 0, 10}, {S::Open, 1, 20, 1}, {S::Relax, 1, 2}, {S::ExpectLowestThenClose, 1},
-                       {S::ExpectLowestThenClose, 0}}},
+                      {10, 1},
+                      {{S::Open, 0, 0}, {S::Open, 1, 20}, {S::Relax, 1, 2}, {S::ExpectLowestThenClose, 1}, {S::ExpectLowestThenClose, 0}}},
         FOpenListCase{"RepeatedImprovementsLeaveNoStaleEntryBehind",
-                      {{S::Open, 0, 0, 10}, {S::Open, 1, 30, 1}, {S::Relax, 1, 20}, {S::Relax, 1, 12},
-                       {S::Relax, 1, 9}, {S::ExpectLowestThenClose, 0}, {S::Open, 4, 0, 12}, {S::ExpectLowestThenClose, 1},
-                       {S::ExpectLowestThenClose, 4}}},
+                      {10, 1, 0, 0, 12},
+                      {{S::Open, 0, 0}, {S::Open, 1, 30}, {S::Relax, 1, 20}, {S::Relax, 1, 12}, {S::Relax, 1, 9},
+                       {S::ExpectLowestThenClose, 0}, {S::Open, 4, 0}, {S::ExpectLowestThenClose, 1}, {S::ExpectLowestThenClose, 4}}},
         FOpenListCase{"AnEqualOrLongerRouteChangesNothing",
-                      {{S::Open, 0, 5, 5}, {S::Open, 1, 1, 10}, {S::Relax, 0, 5}, {S::Relax, 0, 6},
-                       {S::ExpectLowestThenClose, 0}, {S::ExpectLowestThenClose, 1}}},
+                      {5, 10},
+                      {{S::Open, 0, 5}, {S::Open, 1, 1}, {S::Relax, 0, 5}, {S::Relax, 0, 6}, {S::ExpectLowestThenClose, 0},
+                       {S::ExpectLowestThenClose, 1}}},
         FOpenListCase{"AClosedPointIsNeverReopened",
-                      {{S::Open, 0, 0, 1}, {S::ExpectLowestThenClose, 0}, {S::Relax, 0, 0}, {S::Relax, 3, 2, 2},
-                       {S::ExpectLowestThenClose, 3}}},
+                      {1, 0, 0, 2},
+                      {{S::Open, 0, 0}, {S::ExpectLowestThenClose, 0}, {S::Relax, 0, 0}, {S::Relax, 3, 2}, {S::ExpectLowestThenClose, 3}}},
         FOpenListCase{"RelaxingAnUnseenPointOpensIt",
-                      {{S::Relax, 2, 3, 4}, {S::Relax, 5, 1, 7}, {S::Relax, 4, 2, 5}, {S::ExpectLowestThenClose, 2},
-                       {S::ExpectLowestThenClose, 4}, {S::ExpectLowestThenClose, 5}}},
+                      {0, 0, 4, 0, 5, 7},
+                      {{S::Relax, 2, 3}, {S::Relax, 5, 1}, {S::Relax, 4, 2}, {S::ExpectLowestThenClose, 2}, {S::ExpectLowestThenClose, 4},
+                       {S::ExpectLowestThenClose, 5}}},
         FOpenListCase{"PointsOpenedLaterJoinBehindEqualOnes",
-                      {{S::Open, 0, 0, 7}, {S::ExpectLowestThenClose, 0}, {S::Open, 5, 4, 4}, {S::Open, 6, 2, 6},
-                       {S::Open, 7, 1, 6}, {S::ExpectLowestThenClose, 7}, {S::ExpectLowestThenClose, 5},
-                       {S::ExpectLowestThenClose, 6}}}),
+                      {7, 0, 0, 0, 0, 4, 6, 6},
+                      {{S::Open, 0, 0}, {S::ExpectLowestThenClose, 0}, {S::Open, 5, 4}, {S::Open, 6, 2}, {S::Open, 7, 1},
+                       {S::ExpectLowestThenClose, 7}, {S::ExpectLowestThenClose, 5}, {S::ExpectLowestThenClose, 6}}},
+        // Enough points for two levels of the heap; estimates 3, 3, then five 4s (point 0
+        // lowered to 4 keeps its place as the first to enter), then 5.
+        FOpenListCase{"ADeeperHeapKeepsTheOrder",
+                      {0, 3, 3, 1, 2, 2, 1, 0},
+                      {{S::Open, 0, 5}, {S::Open, 1, 0}, {S::Open, 2, 1}, {S::Open, 3, 3}, {S::Open, 4, 2}, {S::Open, 5, 1}, {S::Open, 6, 4},
+                       {S::Open, 7, 4}, {S::Relax, 0, 4}, {S::ExpectLowestThenClose, 1}, {S::ExpectLowestThenClose, 5},
+                       {S::ExpectLowestThenClose, 0}, {S::ExpectLowestThenClose, 2}, {S::ExpectLowestThenClose, 3},
+                       {S::ExpectLowestThenClose, 4}, {S::ExpectLowestThenClose, 7}, {S::ExpectLowestThenClose, 6}}}),
     [](const testing::TestParamInfo<FOpenListCase>& Info) { return std::string(Info.param.Name); });
 
-TEST(NavSearchState, AGrownGraphStartsFromScratch)
+TEST(NavSearchState, ARecordKnowsWhetherItStandsAtTheGoal)
 {
     FNavSearchState State;
-    State.Begin(2);
-    State.Open(1, 0, {0, false}, NoNavNode);
-    State.Begin(4);
+    State.Bind({{0, 0, 0}, {5, 0, 0}, {5, 0, 0}, {5, 0, 1}});
+    State.Begin({5, 0, 0});
+    EXPECT_FALSE(State.IsAtGoal(0));
+    EXPECT_TRUE(State.IsAtGoal(1));
+    EXPECT_TRUE(State.IsAtGoal(2)) << "any point at the goal point's location";
+    EXPECT_FALSE(State.IsAtGoal(3)) << "the comparison is exact";
+}
+
+TEST(NavSearchState, ANewGraphStartsFromScratch)
+{
+    FNavSearchState State;
+    State.Bind({{0, 0, 0}, {1, 0, 0}});
+    State.Begin({0, 0, 0});
+    State.Open(1, 0, 0);
+    State.Bind({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+    State.Begin({0, 0, 0});
     for (int32 Node = 0; Node < 4; ++Node) EXPECT_FALSE(State.IsOpen(Node) || State.IsClosed(Node));
     EXPECT_EQ(State.GetCameFrom(1), NoNavNode);
     EXPECT_FALSE(State.HasOpen());

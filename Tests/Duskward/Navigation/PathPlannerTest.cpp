@@ -237,6 +237,7 @@ TEST_F(PathPlannerTest, DestroyedPointsDropOutAtOnce)
     EXPECT_EQ(Planner()->GetNavPoints(), (TArray<ANavPoint*>{A, Detour, C}));
 
     C->Destroy();
+    EXPECT_EQ(Planner()->FindNearestNavPoint({1000, 0, 0}), Detour) << "also before the next search";
     EXPECT_EQ(Raw({0, 0, 0}, {1000, 0, 0}).at(1), Detour->GetActorLocation()) << "the goal attaches to the nearest survivor";
     Detour->Destroy();
     A->Destroy();
