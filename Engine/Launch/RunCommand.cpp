@@ -1,6 +1,7 @@
 // `duskward run`: plays a level headless, prints a short timeline and writes the trace.
 #include "Launch/BuiltinCommands.h"
 #include "Launch/PlayRecorder.h"
+#include "Launch/ProgressBar.h"
 #include "Launch/TraceWriter.h"
 
 #include <unistd.h>
@@ -33,50 +34,6 @@ void CheckMapFile(const FString& File, FLoadProblems& Problems)
     else if (Path.has_parent_path() && !std::filesystem::is_directory(Path.parent_path(), Error))
         Problems.Add(File, "--map", "the folder " + Path.parent_path().string() + " does not exist");
 }
-
-/// A progress bar on standard error for plays that take a while, drawn only when both
-/// standard output and standard error are a terminal, so logs and pipes never see it.
-class FProgressBar
-{
-public:
-    explicit FProgressBar(int64 InTotal)
-        : Total(InTotal), bEnabled(InTotal > 0 && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)), Start(FClock::now())
-    {
-    }
-    ~FProgressBar() { Clear(); }
-
-    void Update(int64 Done)
-    {
-        if (!bEnabled) return;
-        const FClock::time_point Now = FClock::now();
-        // Short plays finish before the bar would help; redraws are limited to ten a second.
-        if (Now - Start < ShowAfter || Now - LastDraw < RedrawEvery) return;
-        LastDraw = Now;
-        const double Fraction = double(Done) / double(Total);
-        const int Filled = int(Fraction * Width);
-        std::fprintf(stderr, "\r[%s%s] %3d%%", FString(size_t(Filled), '#').c_str(), FString(size_t(Width - Filled), '-').c_str(),
-                     int(Fraction * 100.0));
-        std::fflush(stderr);
-        bDrawn = true;
-    }
-    void Clear()
-    {
-        if (!bDrawn) return;
-        std::fprintf(stderr, "\r%s\r", FString(size_t(Width + 8), ' ').c_str());
-        std::fflush(stderr);
-        bDrawn = false;
-    }
-
-private:
-    static constexpr int Width = 40;
-    static constexpr std::chrono::seconds ShowAfter{2};
-    static constexpr std::chrono::milliseconds RedrawEvery{100};
-    int64 Total;
-    bool bEnabled;
-    bool bDrawn = false;
-    FClock::time_point Start;
-    FClock::time_point LastDraw;
-};
 
 void PrintSummary(const FGameSession& Session, double WallSeconds)
 {
@@ -125,7 +82,9 @@ int Run(const FRunOptions& Options)
     const auto WallStart = FClock::now();
     FStatus Played = Session->Start();
     {
-        FProgressBar Progress(Session->GetFrameCount());
+        // On a terminal only: logs and pipes never see the bar.
+        const bool bTerminal = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
+        FProgressBar Progress(Session->GetFrameCount(), bTerminal ? stderr : nullptr);
         while (Played && Session->GetFramesRun() < Session->GetFrameCount())
         {
             Played = Session->RunFrame(Listeners);
