@@ -1,7 +1,10 @@
 #pragma once
 // Runs the built `duskward` program with arguments and collects its exit code, standard
-// output and standard error (POSIX popen; the error stream goes through a temporary file).
+// output and standard error (POSIX popen; the error stream goes through a temporary file),
+// and reads one class of its class list.
 #include "Core/CoreMinimal.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,21 +32,36 @@ inline FString ShellQuote(const FString& Text)
 /// Runs DUSKWARD_EXECUTABLE with Arguments (already quoted where needed).
 inline FProcessResult RunDuskward(const FString& Arguments)
 {
-    const std::filesystem::path ErrFile =
-        std::filesystem::temp_directory_path() / ("duskward-stderr-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()) + ".txt");
-    const FString Command = ShellQuote(DUSKWARD_EXECUTABLE) + " " + Arguments + " 2>" + ShellQuote(ErrFile.string());
     FProcessResult Result;
+    FString ErrFile = (std::filesystem::temp_directory_path() / "duskward-stderr-XXXXXX").string();
+    const int Descriptor = ::mkstemp(ErrFile.data());
+    if (Descriptor < 0) return Result;
+    ::close(Descriptor);
+    const FString Command = ShellQuote(DUSKWARD_EXECUTABLE) + " " + Arguments + " 2>" + ShellQuote(ErrFile);
     std::FILE* Pipe = ::popen(Command.c_str(), "r");
-    if (!Pipe) return Result;
-    char Buffer[4096];
-    for (size_t Read; (Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) > 0;) Result.Out.append(Buffer, Read);
-    const int Status = ::pclose(Pipe);
-    Result.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    if (Pipe)
+    {
+        char Buffer[4096];
+        for (size_t Read; (Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) > 0;) Result.Out.append(Buffer, Read);
+        const int Status = ::pclose(Pipe);
+        Result.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    }
     std::ostringstream Err;
     Err << std::ifstream(ErrFile).rdbuf();
     Result.Err = Err.str();
     std::filesystem::remove(ErrFile);
     return Result;
+}
+
+/// One class of `duskward classes --json`, by name; null when the list lacks it or the
+/// program failed (the test's expectations then say why).
+inline nlohmann::json FindListedClass(const FString& Name, const FString& Arguments = "")
+{
+    const FProcessResult Run = RunDuskward("classes --json " + Arguments);
+    if (Run.ExitCode != 0) return nullptr;
+    for (const nlohmann::json& Class : nlohmann::json::parse(Run.Out))
+        if (Class["name"] == Name) return Class;
+    return nullptr;
 }
 
 /// A file of the source tree, quoted for the shell.

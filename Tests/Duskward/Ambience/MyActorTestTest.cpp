@@ -1,7 +1,7 @@
 // The damage test actor: its reflection as the editor and Blueprints see it (in process and
 // as `duskward classes --json` lists it), and that it computes nothing from its values.
 #include "Ambience/MyActorTest.h"
-#include "Duskward/Player/DuskwardProcess.h"
+#include "Launch/DuskwardProcess.h"
 #include "CoreUObject/Field.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Support/TestWorld.h"
@@ -48,11 +48,8 @@ TEST(MyActorTest, ReflectionMatchesTheEditorContract)
 
 TEST(MyActorTest, TheClassListShowsItsThreePropertiesInDeclarationOrder)
 {
-    const FDuskwardRun Run = RunDuskward("classes --json");
-    ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
-    const nlohmann::json Classes = nlohmann::json::parse(Run.Out);
-    const auto Found = std::find_if(Classes.begin(), Classes.end(), [](const nlohmann::json& Class) { return Class["name"] == "MyActorTest"; });
-    ASSERT_NE(Found, Classes.end());
+    const nlohmann::json Found = FindListedClass("MyActorTest");
+    ASSERT_FALSE(Found.is_null()) << "classes --json lists MyActorTest";
     const nlohmann::json Expected = nlohmann::json::parse(R"({
         "name": "MyActorTest", "cppName": "AMyActorTest", "parent": "Actor", "package": "/Script/Duskward", "config": "Engine",
         "classFlags": ["compiled in", "native", "holds instanced sub-objects", "exported", "constructed"],
@@ -64,7 +61,7 @@ TEST(MyActorTest, TheClassListShowsItsThreePropertiesInDeclarationOrder)
           {"name": "DamagePerSecond", "kind": "FloatProperty",
            "flags": ["visible only", "Blueprint read-only", "transient", "zero constructor", "plain old data", "no destructor"]}],
         "functions": []})");
-    EXPECT_EQ(*Found, Expected) << Found->dump(2);
+    EXPECT_EQ(Found, Expected) << Found.dump(2);
 }
 
 TEST(MyActorTest, TicksAndLeavesDamagePerSecondAtZero)

@@ -3,7 +3,7 @@
 // volume without a player); and the missing references a level can leave it with.
 #include "Ambience/PostProcessingManager.h"
 
-#include "Duskward/Player/DuskwardProcess.h"
+#include "Launch/DuskwardProcess.h"
 #include "Player/DuskwardCharacter.h"
 #include "Runtime/GameFramework/Character.h"
 #include "Runtime/GameFramework/PlayerController.h"
@@ -244,11 +244,8 @@ TEST(PostProcessingManagerClass, IsRegisteredAsTheGameDescribesIt)
 }
 TEST(PostProcessingManagerClass, TheClassListShowsPPVolAlone)
 {
-    const FDuskwardRun Run = RunDuskward("classes --json");
-    ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
-    const nlohmann::json Classes = nlohmann::json::parse(Run.Out);
-    const auto Found = std::find_if(Classes.begin(), Classes.end(), [](const nlohmann::json& Class) { return Class["name"] == "PostProcessingManager"; });
-    ASSERT_NE(Found, Classes.end());
+    const nlohmann::json Found = FindListedClass("PostProcessingManager");
+    ASSERT_FALSE(Found.is_null()) << "classes --json lists PostProcessingManager";
     const nlohmann::json Expected = nlohmann::json::parse(R"({
         "name": "PostProcessingManager", "cppName": "APostProcessingManager", "parent": "Actor", "package": "/Script/Duskward",
         "config": "Engine", "classFlags": ["compiled in", "native", "holds instanced sub-objects", "exported", "constructed"],
@@ -256,6 +253,6 @@ TEST(PostProcessingManagerClass, TheClassListShowsPPVolAlone)
           {"name": "PPVol", "kind": "ObjectProperty", "class": "PostProcessVolume",
            "flags": ["editable anywhere", "Blueprint read/write", "zero constructor", "plain old data", "no destructor"]}],
         "functions": []})");
-    EXPECT_EQ(*Found, Expected) << Found->dump(2);
+    EXPECT_EQ(Found, Expected) << Found.dump(2);
 }
 } // namespace

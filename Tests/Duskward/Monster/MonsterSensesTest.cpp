@@ -8,25 +8,11 @@
 
 namespace
 {
-/// Two wander points and a run-away spot, linked; the player; a monster at the origin.
-class MonsterSenses : public testing::Test
+/// The shared fixture: two wander points, a run-away spot, the player and one monster.
+class MonsterSenses : public FLinkedPointsMonsterTest
 {
 protected:
-    MonsterSenses()
-    {
-        A = W.AddPoint(FVector(0.f, 0.f, 50.f), "A");
-        B = W.AddPoint(FVector(1000.f, 0.f, 50.f), "B");
-        C = W.AddPoint(FVector(0.f, 1000.f, 50.f), "C");
-        FMonsterTestWorld::Chain({B, A, C});
-        W.AddPlayer(FVector(600.f, 600.f, 100.f));
-        Monster = W.AddMonster(FVector(0.f, 0.f, 100.f), {B, C}, A);
-    }
-
     WanderState* Wander() const { return static_cast<WanderState*>(Monster->States.at(MonsterStateId::Wander)); }
-
-    FMonsterTestWorld W;
-    ANavPoint *A = nullptr, *B = nullptr, *C = nullptr;
-    AMonster* Monster = nullptr;
 };
 
 // --- GetHurt ------------------------------------------------------------------------------------

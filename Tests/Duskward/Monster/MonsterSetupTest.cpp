@@ -11,23 +11,9 @@
 
 namespace
 {
-/// Two wander points and a run-away spot, linked; the player; a monster at the origin.
-class MonsterSetup : public testing::Test
+/// The shared fixture: two wander points, a run-away spot, the player and one monster.
+class MonsterSetup : public FLinkedPointsMonsterTest
 {
-protected:
-    MonsterSetup()
-    {
-        A = W.AddPoint(FVector(0.f, 0.f, 50.f), "A");
-        B = W.AddPoint(FVector(1000.f, 0.f, 50.f), "B");
-        C = W.AddPoint(FVector(0.f, 1000.f, 50.f), "C");
-        FMonsterTestWorld::Chain({B, A, C});
-        W.AddPlayer(FVector(600.f, 600.f, 100.f));
-        Monster = W.AddMonster(FVector(0.f, 0.f, 100.f), {B, C}, A);
-    }
-
-    FMonsterTestWorld W;
-    ANavPoint *A = nullptr, *B = nullptr, *C = nullptr;
-    AMonster* Monster = nullptr;
 };
 
 // --- Incomplete set-up ------------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include "Runtime/GameFramework/PlayerController.h"
 #include "Support/TestWorld.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <initializer_list>
 
@@ -109,6 +111,26 @@ public:
     APathPlanner* Planner = nullptr;
     APlayerController* Controller = nullptr;
     ADuskwardCharacter* Player = nullptr;
+};
+
+/// Two wander points (B, C) and a run-away spot (A) between them, linked B-A-C; the player;
+/// a monster at A. The fixture of the tests that poke one monster.
+class FLinkedPointsMonsterTest : public testing::Test
+{
+protected:
+    FLinkedPointsMonsterTest()
+    {
+        A = W.AddPoint(FVector(0.f, 0.f, 50.f), "A");
+        B = W.AddPoint(FVector(1000.f, 0.f, 50.f), "B");
+        C = W.AddPoint(FVector(0.f, 1000.f, 50.f), "C");
+        FMonsterTestWorld::Chain({B, A, C});
+        W.AddPlayer(FVector(600.f, 600.f, 100.f));
+        Monster = W.AddMonster(FVector(0.f, 0.f, 100.f), {B, C}, A);
+    }
+
+    FMonsterTestWorld W;
+    ANavPoint *A = nullptr, *B = nullptr, *C = nullptr;
+    AMonster* Monster = nullptr;
 };
 
 /// The full name of the monster's top-level state ("Agro::Run to Player").

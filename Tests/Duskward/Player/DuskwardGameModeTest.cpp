@@ -2,7 +2,7 @@
 // crosshair are found once, at start-up) and with a content root that lacks one or both of
 // them (the `duskward` program run on a copy of the content); the three player classes as
 // `duskward classes --json` lists them.
-#include "Duskward/Player/DuskwardProcess.h"
+#include "Launch/DuskwardProcess.h"
 #include "Duskward/Player/PlayerTestWorld.h"
 #include "Content/Texture2D.h"
 #include "Player/DuskwardGameMode.h"
@@ -158,7 +158,7 @@ TEST_P(MissingContentTest, ConstructionCompletesAndEachFailureIsReportedOnce)
 {
     const FMissingCase& Case = GetParam();
     const std::filesystem::path TraceFile = Root / "trace.jsonl";
-    const FDuskwardRun Run = RunDuskward("run " + Content() + " --seconds 0.5 --sample 10 --trace '" + TraceFile.string() + "'");
+    const FProcessResult Run = RunDuskward("run " + Content() + " --seconds 0.5 --sample 10 --trace '" + TraceFile.string() + "'");
     ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
     FLogCapture Counter;
     Counter.Text = Run.Err;
@@ -194,7 +194,7 @@ TEST_P(MissingContentTest, ConstructionCompletesAndEachFailureIsReportedOnce)
 
 TEST_P(MissingContentTest, TheRegistryStillListsEveryClass)
 {
-    const FDuskwardRun Run = RunDuskward("classes --json " + Content());
+    const FProcessResult Run = RunDuskward("classes --json " + Content());
     ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
     const nlohmann::json Classes = nlohmann::json::parse(Run.Out);
     EXPECT_EQ(Classes.size(), 10u);
@@ -234,7 +234,7 @@ nlohmann::json Entry(const char* Name, const char* Kind, const TArray<FString>& 
 
 TEST(DuskwardClasses, ListsThePlayerClassesWithEveryReflectedMember)
 {
-    const FDuskwardRun Run = RunDuskward("classes --json");
+    const FProcessResult Run = RunDuskward("classes --json");
     ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
     const nlohmann::json Classes = nlohmann::json::parse(Run.Out);
     ASSERT_GE(Classes.size(), 3u);

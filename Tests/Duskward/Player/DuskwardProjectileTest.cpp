@@ -5,7 +5,7 @@
 // level fires projectiles with the script's spawn step and a rotation.
 #include "Player/DuskwardProjectile.h"
 
-#include "Duskward/Player/DuskwardProcess.h"
+#include "Launch/DuskwardProcess.h"
 #include "Content/CollisionSettings.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Runtime/GameFramework/Character.h"
@@ -128,11 +128,8 @@ TEST_F(DuskwardProjectileTest, OnHitIsReflectedForTheHitEvent)
 
 TEST(DuskwardProjectileClass, TheClassListShowsItsComponentsAndOnHit)
 {
-    const FDuskwardRun Run = RunDuskward("classes --json");
-    ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
-    const nlohmann::json Classes = nlohmann::json::parse(Run.Out);
-    const auto Found = std::find_if(Classes.begin(), Classes.end(), [](const nlohmann::json& Class) { return Class["name"] == "DuskwardProjectile"; });
-    ASSERT_NE(Found, Classes.end());
+    const nlohmann::json Found = FindListedClass("DuskwardProjectile");
+    ASSERT_FALSE(Found.is_null()) << "classes --json lists DuskwardProjectile";
     // The sphere is visible on the class defaults only and out of Blueprints' reach; the
     // movement component is visible and Blueprint read-only; both own their sub-object.
     const nlohmann::json Expected = nlohmann::json::parse(R"({
@@ -150,7 +147,7 @@ TEST(DuskwardProjectileClass, TheClassListShowsItsComponentsAndOnHit)
              "flags": ["parameter", "zero constructor", "plain old data", "no destructor"]},
             {"name": "NormalImpulse", "kind": "StructProperty", "struct": "Vector", "flags": ["parameter"]},
             {"name": "Hit", "kind": "StructProperty", "struct": "HitResult", "flags": ["parameter", "out", "const", "by reference"]}]}]})");
-    EXPECT_EQ(*Found, Expected) << Found->dump(2);
+    EXPECT_EQ(Found, Expected) << Found.dump(2);
 }
 
 TEST_F(DuskwardProjectileTest, LaunchesAlongItsSpawnRotationAtFullSpeed)

@@ -2,7 +2,7 @@
 // its script's "input" steps: the player walks, holds "Sprint" until the charge runs out,
 // walks through the exhaustion (still holding it, then not), and sprints again. The trace's
 // samples must show the two gaits' speeds and the sprint cycle of the shipped character.
-#include "Duskward/Player/DuskwardProcess.h"
+#include "Launch/DuskwardProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,7 +26,7 @@ struct FSample
 
 struct FScenario
 {
-    FDuskwardRun Run;
+    FProcessResult Run;
     std::vector<FSample> Samples;
     std::vector<nlohmann::json> Inputs;
     /// The reflected class of the player's pawn in every sample.
@@ -156,7 +156,7 @@ TEST(SprintScenario, SprintsAgainOnceRecovered)
 
 TEST(SprintScenario, TheSameScriptGivesTheSameTrace)
 {
-    const FDuskwardRun Again = RunDuskward(FString("run ") + DUSKWARD_SOURCE_DIR +
+    const FProcessResult Again = RunDuskward(FString("run ") + DUSKWARD_SOURCE_DIR +
                                            "/Tests/Duskward/Player/Levels/SprintCycle.json --seconds 13 --sample 15 --trace -");
     EXPECT_EQ(Again.Out, Play().Run.Out);
 }
