@@ -4,6 +4,7 @@
 #include "Runtime/World.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -56,9 +57,9 @@ ECollisionResponse MutualResponse(const UPrimitiveComponent& A, const UPrimitive
 
 bool HasOverlapResponse(const UPrimitiveComponent& Component)
 {
-    for (int32 Channel = 0; Channel < ECC_MAX; ++Channel)
-        if (Component.GetCollisionResponseToChannel(ECollisionChannel(Channel)) == ECR_Overlap) return true;
-    return false;
+    const auto& Responses = Component.BodyInstance.Responses.Responses;
+    static_assert(sizeof(Responses[0]) == 1, "responses are searched as bytes");
+    return std::memchr(Responses.data(), ECR_Overlap, Responses.size()) != nullptr;
 }
 
 bool IsPawn(const UPrimitiveComponent& Component) { return Component.GetCollisionObjectType() == ECC_Pawn; }
@@ -85,6 +86,12 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
         FPairFilter(const UPrimitiveComponent& InSource, ECollisionResponse InWanted, bool bInPawnsOnly)
             : Source(InSource), Wanted(InWanted), bPawnsOnly(bInPawnsOnly)
         {
+        }
+        bool MayAccept(ECollisionEnabled::Type Enabled, ECollisionChannel ObjectType, const FCollisionResponseContainer& Responses) const override
+        {
+            // The parts of CanPair that the settings alone decide.
+            return AllowsQuery(Enabled) && (!bPawnsOnly || ObjectType == ECC_Pawn) &&
+                   std::min(Source.GetCollisionResponseToChannel(ObjectType), Responses.GetResponse(Source.GetCollisionObjectType())) == Wanted;
         }
         bool Accepts(const UPrimitiveComponent& Other) const override { return CanPair(Source, Other, Wanted, bPawnsOnly); }
     };

@@ -20,6 +20,12 @@ struct FBodyCollisionState
     {
         return {Component.GetCollisionEnabled(), Component.GetCollisionObjectType(), Component.BodyInstance.Responses};
     }
+    /// Whether the component's settings are these, read in place.
+    bool Matches(const UPrimitiveComponent& Component) const
+    {
+        return Enabled == Component.GetCollisionEnabled() && ObjectType == Component.GetCollisionObjectType() &&
+               Responses.Responses == Component.BodyInstance.Responses.Responses;
+    }
     bool operator==(const FBodyCollisionState& Other) const
     {
         return Enabled == Other.Enabled && ObjectType == Other.ObjectType && Responses.Responses == Other.Responses.Responses;
@@ -53,6 +59,8 @@ struct FPhysicsBody
     /// Tight bounds of the shape where the body is now, in metres. Queries leave out bodies
     /// whose bounds lie clear of what they test; the narrow phase could never report them.
     btVector3 BoundsMin, BoundsMax;
+    /// BoundsMax grown by the query clearance, for the bounds tests queries make.
+    btVector3 BoundsMaxGrown;
     /// The collision settings the overlap pass last saw.
     FBodyCollisionState Collision;
     /// Listed among the bodies that moved or changed since the last overlap pass.
@@ -90,7 +98,6 @@ FRotator FromBulletBasis(const btMatrix3x3& M)
     return FRotator::FromAxes(X, Y, Z);
 }
 
-btTransform ToBulletTransform(const FVector& Location, const FRotator& Rotation) { return btTransform(ToBulletBasis(Rotation), ToBullet(Location)); }
 
 std::unique_ptr<btConvexShape> MakeShape(const FCollisionShape& Shape)
 {
@@ -139,6 +146,17 @@ bool BoundsOverlap(const btVector3& MinA, const btVector3& MaxA, const btVector3
     return true;
 }
 
+/// The maximum corner grown by the query clearance, as BoundsOverlap grows it.
+btVector3 GrowByClearance(const btVector3& Max) { return Max + btVector3(QueryClearance, QueryClearance, QueryClearance); }
+
+/// BoundsOverlap with QueryClearance, both maxima grown beforehand (the same sums, so the
+/// same answer), for queries that test every body.
+bool GrownBoundsOverlap(const btVector3& MinA, const btVector3& GrownMaxA, const btVector3& MinB, const btVector3& GrownMaxB)
+{
+    return !(MinA.x() > GrownMaxB.x() || MinB.x() > GrownMaxA.x() || MinA.y() > GrownMaxB.y() || MinB.y() > GrownMaxA.y() || MinA.z() > GrownMaxB.z() ||
+             MinB.z() > GrownMaxA.z());
+}
+
 /// Whether the segment From-To passes within Clearance of the box Min-Max (slab test).
 bool SegmentNearBounds(const btVector3& From, const btVector3& To, const btVector3& Min, const btVector3& Max, btScalar Clearance)
 {
@@ -159,6 +177,129 @@ bool SegmentNearBounds(const btVector3& From, const btVector3& To, const btVecto
         if (Enter > Leave) return false;
     }
     return true;
+}
+
+/// A capsule standing exactly upright and dropped straight down onto the flat top of an
+/// unrotated box, its footprint well inside that top and its bottom clearly above it, first
+/// meets the box where its bottom reaches the top's plane. Fills Callback with that hit (or
+/// leaves it empty for a miss) and returns true; false when the case does not apply, or
+/// lies so near contact at either end of the sweep that the general test must decide.
+bool DropOntoBoxTop(const btConvexShape& Cast, const btTransform& From, const btTransform& To, const btCollisionObject& Object,
+                    btCollisionWorld::ClosestConvexResultCallback& Callback)
+{
+    const btCollisionShape* Shape = Object.getCollisionShape();
+    if (Cast.getShapeType() != CAPSULE_SHAPE_PROXYTYPE || Shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const auto& Capsule = static_cast<const btCapsuleShape&>(Cast);
+    const auto& Box = static_cast<const btBoxShape&>(*Shape);
+    if (Capsule.getUpAxis() != 2) return false;
+    // Upright: the capsule's axis is the vertical; a turn about it changes nothing.
+    const btMatrix3x3& Basis = From.getBasis();
+    if (Basis[0][2] != btScalar(0) || Basis[1][2] != btScalar(0) || Basis[2][2] != btScalar(1)) return false;
+    const btVector3& Start = From.getOrigin();
+    const btVector3& End = To.getOrigin();
+    if (Start.x() != End.x() || Start.y() != End.y() || !(End.z() < Start.z())) return false;
+    const btTransform& BoxTransform = Object.getWorldTransform();
+    const btMatrix3x3& BoxBasis = BoxTransform.getBasis();
+    for (int Row = 0; Row < 3; ++Row)
+        for (int Column = 0; Column < 3; ++Column)
+            if (BoxBasis[Row][Column] != btScalar(Row == Column ? 1 : 0)) return false;
+
+    // The top is flat inside the box's margin, where its edges are rounded; the footprint
+    // keeps a further centimetre clear of that.
+    constexpr btScalar EdgeClearance = 0.01f;
+    const btVector3 Half = Box.getHalfExtentsWithMargin();
+    const btVector3& Centre = BoxTransform.getOrigin();
+    const btScalar Inset = Box.getMargin() + EdgeClearance + Capsule.getRadius();
+    for (int Axis = 0; Axis < 2; ++Axis)
+        if (Start[Axis] < Centre[Axis] - Half[Axis] + Inset || Start[Axis] > Centre[Axis] + Half[Axis] - Inset) return false;
+
+    // Within a couple of millimetres of contact at the start or at the end, the general
+    // test's own tolerances decide.
+    constexpr btScalar ContactBand = 0.002f;
+    const btScalar Top = Centre.z() + Half.z();
+    const btScalar Gap = Start.z() - Capsule.getHalfHeight() - Capsule.getRadius() - Top;
+    const btScalar Length = Start.z() - End.z();
+    if (Gap < ContactBand || btFabs(Gap - Length) < ContactBand) return false;
+    if (Gap > Length) return true;
+    Callback.m_closestHitFraction = Gap / Length;
+    Callback.m_hitNormalWorld = btVector3(0, 0, 1);
+    Callback.m_hitPointWorld = btVector3(Start.x(), Start.y(), Top);
+    Callback.m_hitCollisionObject = &Object;
+    return true;
+}
+
+/// A shape as Bullet's contact tests see it: every point within Radius of a core that is an
+/// axis-aligned box (a point for a sphere, an upright segment for a capsule, the inner box
+/// inside a box's margin).
+struct FRoundedBox
+{
+    bool bBox = false;
+    btVector3 Centre, CoreHalf;
+    btScalar Radius = 0.f;
+};
+
+std::optional<FRoundedBox> RoundedBoxOf(const btCollisionShape& Shape, const btTransform& Transform)
+{
+    const btMatrix3x3& Basis = Transform.getBasis();
+    switch (Shape.getShapeType())
+    {
+    case SPHERE_SHAPE_PROXYTYPE:
+        return FRoundedBox{false, Transform.getOrigin(), btVector3(0, 0, 0), static_cast<const btSphereShape&>(Shape).getRadius()};
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        const auto& Capsule = static_cast<const btCapsuleShape&>(Shape);
+        // Upright only: a turn about the vertical leaves the segment where it is.
+        if (Capsule.getUpAxis() != 2 || Basis[0][2] != btScalar(0) || Basis[1][2] != btScalar(0) || Basis[2][2] != btScalar(1)) return std::nullopt;
+        return FRoundedBox{false, Transform.getOrigin(), btVector3(0, 0, Capsule.getHalfHeight()), Capsule.getRadius()};
+    }
+    case BOX_SHAPE_PROXYTYPE:
+    {
+        for (int Row = 0; Row < 3; ++Row)
+            for (int Column = 0; Column < 3; ++Column)
+                if (Basis[Row][Column] != btScalar(Row == Column ? 1 : 0)) return std::nullopt;
+        const auto& Box = static_cast<const btBoxShape&>(Shape);
+        return FRoundedBox{true, Transform.getOrigin(), Box.getHalfExtentsWithoutMargin(), Box.getMargin()};
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+/// Whether two shapes touch (come within zero distance), where that is plain from their
+/// distance: a sphere or an upright capsule against another or against an unrotated box.
+/// Empty when the shapes are of other kinds (two boxes included) or lie within a millimetre
+/// of touching, where the contact test itself must decide.
+std::optional<bool> ShapesPlainlyTouch(const btCollisionShape& ShapeA, const btTransform& TransformA, const btCollisionShape& ShapeB,
+                                       const btTransform& TransformB)
+{
+    const std::optional<FRoundedBox> A = RoundedBoxOf(ShapeA, TransformA);
+    if (!A) return std::nullopt;
+    const std::optional<FRoundedBox> B = RoundedBoxOf(ShapeB, TransformB);
+    if (!B) return std::nullopt;
+    constexpr btScalar UndecidedBand = 0.001f;
+    if (A->bBox && B->bBox)
+    {
+        // Two boxes are compared whole, margins included: they touch where they overlap
+        // along every axis.
+        const btVector3 HalfA = static_cast<const btBoxShape&>(ShapeA).getHalfExtentsWithMargin();
+        const btVector3 HalfB = static_cast<const btBoxShape&>(ShapeB).getHalfExtentsWithMargin();
+        btScalar Separation = -BT_LARGE_FLOAT;
+        for (int Axis = 0; Axis < 3; ++Axis)
+            Separation = std::max(Separation, btFabs(A->Centre[Axis] - B->Centre[Axis]) - HalfA[Axis] - HalfB[Axis]);
+        if (Separation < -UndecidedBand) return true;
+        if (Separation > UndecidedBand) return false;
+        return std::nullopt;
+    }
+    btScalar DistanceSquared = 0.f;
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+        const btScalar Apart = btFabs(A->Centre[Axis] - B->Centre[Axis]) - A->CoreHalf[Axis] - B->CoreHalf[Axis];
+        if (Apart > 0.f) DistanceSquared += Apart * Apart;
+    }
+    const btScalar Gap = btSqrt(DistanceSquared) - A->Radius - B->Radius;
+    if (Gap < -UndecidedBand) return true;
+    if (Gap > UndecidedBand) return false;
+    return std::nullopt;
 }
 
 bool AllowsQuery(ECollisionEnabled::Type Enabled) { return Enabled == ECollisionEnabled::QueryOnly || Enabled == ECollisionEnabled::QueryAndPhysics; }
@@ -208,10 +349,11 @@ struct FClosestSweep final : btCollisionWorld::ClosestConvexResultCallback
     {
         const auto* Object = static_cast<btCollisionObject*>(Proxy->m_clientObject);
         const FPhysicsBody* Body = BodyOf(Object);
-        return Body && BoundsOverlap(SweptMin, SweptMax, Body->BoundsMin, Body->BoundsMax, QueryClearance) && Filter.ResponseOf(*Body) == ECR_Block;
+        return Body && GrownBoundsOverlap(SweptMin, SweptMaxGrown, Body->BoundsMin, Body->BoundsMaxGrown) && Filter.ResponseOf(*Body) == ECR_Block;
     }
     /// Bounds of the moving shape over the whole sweep.
     btVector3 SweptMin, SweptMax;
+    btVector3 SweptMaxGrown = GrowByClearance(SweptMax);
     const FQueryFilter& Filter;
 };
 
@@ -310,6 +452,19 @@ struct FPhysScene::FImpl
         else DynamicsWorld.removeCollisionObject(Body.Object.get());
     }
 
+    /// The basis of a rotation, as ToBulletBasis gives it. The last few are kept: bodies and
+    /// queries mostly keep their rotation from frame to frame, and the sines it takes are dear.
+    const btMatrix3x3& Basis(const FRotator& Rotation)
+    {
+        for (const FBasisEntry& Entry : Bases)
+            if (Entry.bValid && SameBits(Entry.Rotation, Rotation)) return Entry.Basis;
+        FBasisEntry& Entry = Bases[NextBasis];
+        NextBasis = (NextBasis + 1) % BasisCacheSize;
+        Entry = {true, Rotation, ToBulletBasis(Rotation)};
+        return Entry.Basis;
+    }
+    btTransform Transform(const FVector& Location, const FRotator& Rotation) { return btTransform(Basis(Rotation), ToBullet(Location)); }
+
     /// A shape for queries, made once for each size and kept.
     btConvexShape* QueryShape(const FCollisionShape& Shape)
     {
@@ -326,6 +481,7 @@ struct FPhysScene::FImpl
     void UpdateBounds(FPhysicsBody& Body)
     {
         Body.Object->getCollisionShape()->getAabb(Body.Object->getWorldTransform(), Body.BoundsMin, Body.BoundsMax);
+        Body.BoundsMaxGrown = GrowByClearance(Body.BoundsMax);
     }
 
     /// Notes a change to the scene within the given bounds, for cached sweeps.
@@ -409,6 +565,15 @@ struct FPhysScene::FImpl
         /// moving callers, whose sweeps never repeat, do not push out those that stand still.
         uint64 LastUse = 0;
     };
+    struct FBasisEntry
+    {
+        bool bValid = false;
+        FRotator Rotation;
+        btMatrix3x3 Basis;
+    };
+    static constexpr int32 BasisCacheSize = 8;
+    FBasisEntry Bases[BasisCacheSize];
+    int32 NextBasis = 0;
     static constexpr int32 SweepMemoSize = 16;
     FSweepMemo SweepMemos[SweepMemoSize];
     uint64 SweepUses = 0;
@@ -429,7 +594,7 @@ FPhysicsBody* FPhysScene::CreateBody(UPrimitiveComponent& Component)
     const FCollisionShape Shape = Component.GetCollisionShape();
     auto ConvexShape = MakeShape(Shape);
     if (!ConvexShape) return nullptr;
-    const btTransform Transform = ToBulletTransform(Component.GetComponentLocation(), Component.GetComponentRotation());
+    const btTransform Transform = Impl->Transform(Component.GetComponentLocation(), Component.GetComponentRotation());
 
     Body->bSimulated = Component.BodyInstance.bSimulatePhysics;
     if (Body->bSimulated)
@@ -490,7 +655,7 @@ void FPhysScene::DestroyBody(FPhysicsBody* Body)
 void FPhysScene::SyncBodyToComponent(FPhysicsBody* Body)
 {
     if (!Body) return;
-    const btTransform Transform = ToBulletTransform(Body->Component->GetComponentLocation(), Body->Component->GetComponentRotation());
+    const btTransform Transform = Impl->Transform(Body->Component->GetComponentLocation(), Body->Component->GetComponentRotation());
     Body->Object->setWorldTransform(Transform);
     if (auto* Rigid = btRigidBody::upcast(Body->Object.get()))
     {
@@ -628,7 +793,7 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, int32 
         Memo.Shape = Shape;
         Memo.Grow = Grow;
         Memo.Collision = Collision;
-        Memo.ProbeTransform = ToBulletTransform(Location, Rotation);
+        Memo.ProbeTransform = Impl->Transform(Location, Rotation);
         ConvexShape->getAabb(Memo.ProbeTransform, Memo.ProbeMin, Memo.ProbeMax);
         Memo.Overlapping.clear();
     }
@@ -636,9 +801,20 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, int32 
     Memo.Epoch = Impl->MemoEpoch;
 
     std::optional<btCollisionObject> Probe;
+    const btVector3 ProbeMaxGrown = GrowByClearance(Memo.ProbeMax);
+    // The cheap tests first, on what the body holds: its bounds, and its collision settings
+    // as this pass began (BeginOverlapPass brought them up to date and nothing changes them
+    // while the pass searches).
+    auto MayTouch = [&](const FPhysicsBody& Other) {
+        return &Other != SourceBody && GrownBoundsOverlap(Memo.ProbeMin, ProbeMaxGrown, Other.BoundsMin, Other.BoundsMaxGrown) &&
+               Accept.MayAccept(Other.Collision.Enabled, Other.Collision.ObjectType, Other.Collision.Responses);
+    };
     auto Touches = [&](FPhysicsBody& Other) {
-        if (&Other == SourceBody || !BoundsOverlap(Memo.ProbeMin, Memo.ProbeMax, Other.BoundsMin, Other.BoundsMax, QueryClearance)) return false;
         if (!Accept.Accepts(*Other.Component)) return false;
+        const btCollisionObject& OtherObject = *Other.Object;
+        if (const std::optional<bool> Plain =
+                ShapesPlainlyTouch(*ConvexShape, Memo.ProbeTransform, *OtherObject.getCollisionShape(), OtherObject.getWorldTransform()))
+            return *Plain;
         if (!Probe)
         {
             Probe.emplace();
@@ -657,12 +833,12 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, int32 
         // Changed bodies are judged afresh; the others keep their answer.
         std::erase_if(Memo.Overlapping, [](const FPhysicsBody* Other) { return Other->bChangedSincePass; });
         for (FPhysicsBody* Other : Impl->Changed)
-            if (Touches(*Other)) Memo.Overlapping.push_back(Other);
+            if (MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other);
     }
     else
     {
         for (const auto& Other : Impl->Bodies)
-            if (Touches(*Other)) Memo.Overlapping.push_back(Other.get());
+            if (MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other.get());
     }
     std::sort(Memo.Overlapping.begin(), Memo.Overlapping.end(), [](const FPhysicsBody* A, const FPhysicsBody* B) { return A->Order < B->Order; });
     for (FPhysicsBody* Other : Memo.Overlapping) Out.Add(Other->Component);
@@ -674,9 +850,8 @@ void FPhysScene::BeginOverlapPass()
     // count as a change too.
     for (const auto& Body : Impl->Bodies)
     {
-        const FBodyCollisionState Now = FBodyCollisionState::Of(*Body->Component);
-        if (Now == Body->Collision) continue;
-        Body->Collision = Now;
+        if (Body->Collision.Matches(*Body->Component)) continue;
+        Body->Collision = FBodyCollisionState::Of(*Body->Component);
         Impl->LogChange(Body->BoundsMin, Body->BoundsMax);
         Impl->MarkChanged(*Body);
     }
@@ -710,8 +885,9 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     if (Start == End) return false;
     btConvexShape* ConvexShape = Impl->QueryShape(Shape);
     const FQueryFilter Filter{Channel, Params, ResponseParams};
-    const btTransform From = ToBulletTransform(Start, Rotation);
-    const btTransform To = ToBulletTransform(End, Rotation);
+    const btMatrix3x3 Basis = Impl->Basis(Rotation);
+    const btTransform From(Basis, ToBullet(Start));
+    const btTransform To(Basis, ToBullet(End));
     btVector3 SweptMin, SweptMax, EndMin, EndMax;
     ConvexShape->getAabb(From, SweptMin, SweptMax);
     ConvexShape->getAabb(To, EndMin, EndMax);
@@ -740,7 +916,26 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     }
 
     FClosestSweep Callback(From.getOrigin(), To.getOrigin(), SweptMin, SweptMax, Filter);
-    Impl->DynamicsWorld.convexSweepTest(ConvexShape, From, To, Callback);
+    // Only the bodies the callback would let through can be reported. With none there is
+    // nothing to hit; with one it is tested alone, as the broadphase would hand it over, or
+    // worked out directly when it is a box's flat top under an upright capsule dropped
+    // straight down (a character looking for its floor).
+    const FPhysicsBody* Only = nullptr;
+    int32 Candidates = 0;
+    for (const auto& Body : Impl->Bodies)
+    {
+        if (!GrownBoundsOverlap(SweptMin, Callback.SweptMaxGrown, Body->BoundsMin, Body->BoundsMaxGrown) || Filter.ResponseOf(*Body) != ECR_Block) continue;
+        Only = Body.get();
+        if (++Candidates > 1) break;
+    }
+    if (Candidates > 1) Impl->DynamicsWorld.convexSweepTest(ConvexShape, From, To, Callback);
+    else if (Candidates == 1)
+    {
+        const btCollisionObject& Object = *Only->Object;
+        if (!DropOntoBoxTop(*ConvexShape, From, To, Object, Callback))
+            btCollisionWorld::objectQuerySingle(ConvexShape, From, To, Only->Object.get(), Object.getCollisionShape(), Object.getWorldTransform(),
+                                                Callback, 0.f);
+    }
     const bool bHit = Callback.hasHit();
     if (bHit)
     {
@@ -758,8 +953,21 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
         }
         if (Candidate.LastUse < Memo->LastUse) Memo = &Candidate;
     }
-    *Memo = {true,     Start,   End,      Rotation, Channel,           Shape, Params.IgnoredActors, ResponseParams.CollisionResponse,
-             SweptMin, SweptMax, Impl->ChangeCount, bHit, OutHit, ++Impl->SweepUses};
+    // Filled in place, so that the memo's list of ignored actors keeps its storage.
+    Memo->bValid = true;
+    Memo->Start = Start;
+    Memo->End = End;
+    Memo->Rotation = Rotation;
+    Memo->Channel = Channel;
+    Memo->Shape = Shape;
+    Memo->IgnoredActors.assign(Params.IgnoredActors.begin(), Params.IgnoredActors.end());
+    Memo->Responses = ResponseParams.CollisionResponse;
+    Memo->SweptMin = SweptMin;
+    Memo->SweptMax = SweptMax;
+    Memo->Mark = Impl->ChangeCount;
+    Memo->bHit = bHit;
+    Memo->Hit = OutHit;
+    Memo->LastUse = ++Impl->SweepUses;
     return bHit;
 }
 
@@ -772,7 +980,7 @@ TArray<UPrimitiveComponent*> FPhysScene::OverlapMulti(const FVector& Location, c
     if (!ConvexShape) return Result;
     btCollisionObject Probe;
     Probe.setCollisionShape(ConvexShape);
-    Probe.setWorldTransform(ToBulletTransform(Location, Rotation));
+    Probe.setWorldTransform(Impl->Transform(Location, Rotation));
     const FQueryFilter Filter{Channel, Params, ResponseParams};
     FContactCollector Collector(&Probe, Filter, false);
     Impl->DynamicsWorld.contactTest(&Probe, Collector);
@@ -794,7 +1002,7 @@ bool FPhysScene::ComputePenetration(FVector& OutAdjustment, const FVector& Locat
     if (!ConvexShape) return false;
     btCollisionObject Probe;
     Probe.setCollisionShape(ConvexShape);
-    Probe.setWorldTransform(ToBulletTransform(Location, Rotation));
+    Probe.setWorldTransform(Impl->Transform(Location, Rotation));
     const FQueryFilter Filter{Channel, Params, ResponseParams};
     FContactCollector Collector(&Probe, Filter, true);
     Impl->DynamicsWorld.contactTest(&Probe, Collector);

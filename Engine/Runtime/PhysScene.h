@@ -5,7 +5,10 @@
 // Bodies that are not simulated rest except in the step after they moved, so simulated
 // bodies at rest on them fall asleep (and wake when touched or pushed). A sweep repeated
 // with the same inputs, where nothing was made, moved, removed or changed since, returns
-// the answer it gave before.
+// the answer it gave before. Plain cases skip Bullet's general tests: a sweep whose bounds
+// reach no blocking body, an upright capsule dropped straight onto a box's flat top, and
+// overlap tests of spheres and upright capsules against unrotated boxes, spheres and
+// capsules, decided by their distance wherever it is more than a millimetre from touching.
 #include "Runtime/EngineTypes.h"
 
 #include <memory>
@@ -63,11 +66,19 @@ public:
     struct FOverlapFilter
     {
         virtual ~FOverlapFilter() = default;
+        /// Asked first, with the other body's collision settings as the pass began (read
+        /// without touching its component): false leaves the body out. It must never refuse
+        /// a body that Accepts would let through.
+        virtual bool MayAccept(ECollisionEnabled::Type Enabled, ECollisionChannel ObjectType, const FCollisionResponseContainer& Responses) const
+        {
+            (void)Enabled, (void)ObjectType, (void)Responses;
+            return true;
+        }
         virtual bool Accepts(const UPrimitiveComponent& Other) const = 0;
     };
     /// The overlap pass's query: components of other bodies that Source's own shape, grown
     /// by Grow, touches, among those Accept lets through, in the order the bodies were added.
-    /// Accept is asked before any shapes are compared. Slot (0 or 1) keeps one answer per
+    /// Accept is asked (MayAccept, then Accepts) before any shapes are compared. Slot (0 or 1) keeps one answer per
     /// kind of query: what a body that neither moved nor changed since the last pass gave
     /// is reused.
     void FindComponentOverlaps(const UPrimitiveComponent& Source, int32 Slot, float Grow, const FOverlapFilter& Accept, TArray<UPrimitiveComponent*>& Out);

@@ -10,28 +10,32 @@ UInputComponent::UInputComponent(const FObjectInitializer& ObjectInitializer) : 
 
 FInputActionBinding& UInputComponent::AddActionBinding(FInputActionBinding Binding)
 {
-    ActionBindings.Add(std::move(Binding));
-    return ActionBindings.Last();
+    TArray<FInputActionBinding>& List = Writable(ActionBindings);
+    List.Add(std::move(Binding));
+    return List.Last();
 }
 
 FInputAxisBinding& UInputComponent::AddAxisBinding(FInputAxisBinding Binding)
 {
-    AxisBindings.Add(std::move(Binding));
-    return AxisBindings.Last();
+    TArray<FInputAxisBinding>& List = Writable(AxisBindings);
+    List.Add(std::move(Binding));
+    return List.Last();
 }
 
 void UInputComponent::ClearBindings()
 {
-    ActionBindings.Empty();
-    AxisBindings.Empty();
+    // A dispatch in progress keeps the lists it holds; this component starts new ones.
+    ActionBindings = std::make_shared<TArray<FInputActionBinding>>();
+    AxisBindings = std::make_shared<TArray<FInputAxisBinding>>();
 }
 
 int32 UInputComponent::DispatchAction(FName ActionName, EInputEvent KeyEvent) const
 {
     int32 Calls = 0;
-    // A handler may add or clear bindings; work on a copy so the loop stays valid.
-    const TArray<FInputActionBinding> Bindings = ActionBindings;
-    for (const FInputActionBinding& Binding : Bindings)
+    // A handler may add or clear bindings; holding the list keeps this loop on the bindings
+    // as they were when the event came.
+    const std::shared_ptr<const TArray<FInputActionBinding>> Bindings = ActionBindings;
+    for (const FInputActionBinding& Binding : *Bindings)
     {
         if (Binding.ActionName != ActionName || Binding.KeyEvent != KeyEvent) continue;
         ++Calls;
@@ -42,7 +46,7 @@ int32 UInputComponent::DispatchAction(FName ActionName, EInputEvent KeyEvent) co
 
 bool UInputComponent::HasActionBinding(FName ActionName, EInputEvent KeyEvent) const
 {
-    for (const FInputActionBinding& Binding : ActionBindings)
+    for (const FInputActionBinding& Binding : *ActionBindings)
         if (Binding.ActionName == ActionName && Binding.KeyEvent == KeyEvent) return true;
     return false;
 }

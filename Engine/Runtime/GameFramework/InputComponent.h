@@ -6,6 +6,7 @@
 #include "CoreUObject/WeakObjectPtr.h"
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 enum EInputEvent : uint8
@@ -61,8 +62,11 @@ public:
     void ClearBindings();
 
     /// Bindings in the order they were made.
-    const TArray<FInputActionBinding>& GetActionBindings() const { return ActionBindings; }
-    const TArray<FInputAxisBinding>& GetAxisBindings() const { return AxisBindings; }
+    const TArray<FInputActionBinding>& GetActionBindings() const { return *ActionBindings; }
+    const TArray<FInputAxisBinding>& GetAxisBindings() const { return *AxisBindings; }
+    /// The axis bindings as they are now, kept as they are for the holder while handlers
+    /// add or clear bindings (which then go to a fresh list); taking them copies nothing.
+    std::shared_ptr<const TArray<FInputAxisBinding>> ShareAxisBindings() const { return AxisBindings; }
 
     /// Calls every live handler bound to this action event, in binding order; returns
     /// how many there were.
@@ -71,6 +75,13 @@ public:
     bool HasActionBinding(FName ActionName, EInputEvent KeyEvent) const;
 
 private:
-    TArray<FInputActionBinding> ActionBindings;
-    TArray<FInputAxisBinding> AxisBindings;
+    /// Shared with a dispatch in progress: a change while it runs is made to a copy, so
+    /// the bindings being called stay alive and unchanged.
+    template <typename T> static TArray<T>& Writable(std::shared_ptr<TArray<T>>& List)
+    {
+        if (List.use_count() > 1) List = std::make_shared<TArray<T>>(*List);
+        return *List;
+    }
+    std::shared_ptr<TArray<FInputActionBinding>> ActionBindings = std::make_shared<TArray<FInputActionBinding>>();
+    std::shared_ptr<TArray<FInputAxisBinding>> AxisBindings = std::make_shared<TArray<FInputAxisBinding>>();
 };

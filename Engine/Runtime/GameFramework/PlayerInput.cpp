@@ -11,17 +11,29 @@ bool FPlayerInput::InputKey(FName Key, EInputEvent Event)
 {
     const bool bDown = Event == IE_Pressed;
     if (IsKeyDown(Key) == bDown) return false;
-    KeyValues.Add(Key, bDown ? 1.f : 0.f);
+    SetKeyValue(Key, bDown ? 1.f : 0.f);
     PendingKeyEvents.Add({Key, Event});
     return true;
 }
 
-void FPlayerInput::InputAxis(FName Key, float Value) { KeyValues.Add(Key, Value); }
+void FPlayerInput::InputAxis(FName Key, float Value) { SetKeyValue(Key, Value); }
+
+void FPlayerInput::SetKeyValue(FName Key, float Value)
+{
+    for (auto& [Known, Held] : KeyValues)
+        if (Known == Key)
+        {
+            Held = Value;
+            return;
+        }
+    KeyValues.Add({Key, Value});
+}
 
 float FPlayerInput::GetKeyValue(FName Key) const
 {
-    const float* Value = KeyValues.Find(Key);
-    return Value ? *Value : 0.f;
+    for (const auto& [Known, Held] : KeyValues)
+        if (Known == Key) return Held;
+    return 0.f;
 }
 
 FStatus FPlayerInput::SetActionPressed(FName ActionName, bool bPressed)
@@ -67,8 +79,9 @@ void FPlayerInput::ProcessInputStack(const std::function<UInputComponent*()>& Ge
 
     const TWeakObjectPtr<UInputComponent> Component(GetInputComponent());
     if (!Component.Get()) return;
-    const TArray<FInputAxisBinding> Bindings = Component->GetAxisBindings();
-    for (const FInputAxisBinding& Binding : Bindings)
+    // Held, not copied: bindings a handler adds or clears take effect from the next frame.
+    const std::shared_ptr<const TArray<FInputAxisBinding>> Bindings = Component->ShareAxisBindings();
+    for (const FInputAxisBinding& Binding : *Bindings)
     {
         // A handler may have unpossessed the pawn; its bindings then stop at once.
         if (!Component.Get() || GetInputComponent() != Component.Get()) return;

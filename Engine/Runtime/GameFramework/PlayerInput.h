@@ -41,7 +41,11 @@ public:
     const TArray<TPair<FName, EInputEvent>>& GetPendingKeyEvents() const { return PendingKeyEvents; }
 
 private:
+    void SetKeyValue(FName Key, float Value);
+
     mutable std::shared_ptr<const FInputSettings> Settings;
-    TMap<FName, float> KeyValues;
+    /// Every key that was ever given a value, with that value; looked up by name identity
+    /// (a player touches only a handful of keys).
+    TArray<TPair<FName, float>> KeyValues;
     TArray<TPair<FName, EInputEvent>> PendingKeyEvents;
 };

@@ -218,6 +218,41 @@ TEST_F(PlayerInputTest, AHandlerThatUnpossessesStopsTheRestOfTheFrame)
     EXPECT_EQ(Controller->GetPawn(), nullptr);
 }
 
+TEST_F(PlayerInputTest, BindingsChangedByAHandlerTakeEffectFromTheNextCall)
+{
+    // An axis handler that clears every binding and binds a new one, and an action handler
+    // that does the same: the bindings being called run on as they were; the new ones
+    // answer from the next frame (or the next event) on.
+    TArray<FString> Calls;
+    UInputComponent* Component = Pawn->InputComponent;
+    ASSERT_NE(Component, nullptr);
+    Component->AddAxisBinding({"MoveForward", Pawn, [&](float) {
+        Calls.Add("rebind axes");
+        Component->ClearBindings();
+        Component->AddAxisBinding({"MoveForward", Pawn, [&](float) { Calls.Add("new axis"); }});
+        Component->AddActionBinding({"Fire", IE_Pressed, Pawn, [&]() {
+            Calls.Add("rebind actions");
+            Component->ClearBindings();
+            Component->AddActionBinding({"Fire", IE_Pressed, Pawn, [&]() { Calls.Add("new action"); }});
+        }});
+    }});
+    World.Step();
+    EXPECT_EQ(Calls, TArray<FString>{"rebind axes"});
+    EXPECT_EQ(Pawn->MoveForwardValues.Num(), 1) << "the pawn's own binding ran before the change";
+    World.Step();
+    EXPECT_EQ(Calls, (TArray<FString>{"rebind axes", "new axis"}));
+    EXPECT_EQ(Pawn->MoveForwardValues.Num(), 1) << "cleared bindings stay cleared";
+
+    Input().InputKey("F", IE_Pressed);
+    World.Step();
+    Input().InputKey("F", IE_Released);
+    World.Step();
+    Input().InputKey("F", IE_Pressed);
+    World.Step();
+    EXPECT_EQ(Calls, (TArray<FString>{"rebind axes", "new axis", "rebind actions", "new action"})) << "the action handler cleared the new axis too";
+    EXPECT_TRUE(Pawn->Actions.empty());
+}
+
 TEST_F(PlayerInputTest, ADestroyedPawnIsReleasedAtOnce)
 {
     Pawn->Destroy();
