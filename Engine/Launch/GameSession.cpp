@@ -5,7 +5,9 @@
 #include "Runtime/World.h"
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 
 namespace
 {
@@ -156,10 +158,18 @@ FJson FGameSession::MakeEvent(const char* Event) const
 void FGameSession::ApplyDueSteps(TArray<FJson>& Events, FStatus& Failure)
 {
     const double Now = World->GetTimeSecondsDouble();
+    // Most frames have nothing due: the earliest time of a step not yet applied says so.
+    if (NextStepAt > Now + StepTimeTolerance) return;
+    NextStepAt = std::numeric_limits<double>::infinity();
     for (int32 Index = 0; Index < Script.Num(); ++Index)
     {
         const FScriptEntry& Entry = Script[Index];
-        if (Applied[size_t(Index)] || Entry.At > Now + StepTimeTolerance) continue;
+        if (Applied[size_t(Index)]) continue;
+        if (Entry.At > Now + StepTimeTolerance)
+        {
+            NextStepAt = std::min(NextStepAt, Entry.At);
+            continue;
+        }
         Applied[size_t(Index)] = true;
         FJson Event = MakeEvent(Entry.Verb.c_str());
         FStatus Status = Entry.Step->Apply(*RunContext, Event);
@@ -182,8 +192,9 @@ void FGameSession::ReportStateChanges(FSessionListener& Listener)
         FDebugValue State;
         if (Actor->IsPendingKill() || !Actor->GetDebugState(State)) continue;
         FStateWatch* Watch = nullptr;
+        // The address finds the entry; the weak reference confirms it is still this actor.
         for (FStateWatch& Entry : LastStates)
-            if (Entry.Actor.Get() == Actor) Watch = &Entry;
+            if (Entry.Address == Actor && Entry.Actor.Get() == Actor) Watch = &Entry;
         if (Watch && Watch->State == State)
         {
             Watch->LastCheck = StateCheck;
@@ -193,7 +204,7 @@ void FGameSession::ReportStateChanges(FSessionListener& Listener)
         Event["actor"] = GetTraceName(*Actor);
         Event["state"] = FTraceSample::DebugValueToJson(State);
         Listener.OnEvent(Event);
-        if (!Watch) Watch = &LastStates.Emplace_GetRef(FStateWatch{Actor, {}, 0});
+        if (!Watch) Watch = &LastStates.Emplace_GetRef(FStateWatch{Actor, Actor, {}, 0});
         Watch->State = std::move(State);
         Watch->LastCheck = StateCheck;
     }

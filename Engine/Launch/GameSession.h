@@ -87,6 +87,8 @@ private:
     /// The level's script, then the extra script's steps, in file order.
     TArray<FScriptEntry> Script;
     TArray<bool> Applied;
+    /// The earliest time of a step not yet applied (0 until the first frame looks).
+    double NextStepAt = 0.0;
     FString Note;
     TObjectOwner<UWorld> World;
     TWeakObjectPtr<AActor> Pawn;
@@ -95,6 +97,7 @@ private:
     struct FStateWatch
     {
         TWeakObjectPtr<const AActor> Actor;
+        const AActor* Address = nullptr;
         FDebugValue State;
         int64 LastCheck = 0;
     };
