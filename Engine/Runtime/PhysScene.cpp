@@ -9,6 +9,13 @@
 #include <cstring>
 #include <optional>
 
+/// Whether two sets of responses are the same, compared as one block of bytes.
+static bool SameResponses(const FCollisionResponseContainer& A, const FCollisionResponseContainer& B)
+{
+    static_assert(sizeof(A.Responses) == ECC_MAX, "responses are compared as bytes");
+    return std::memcmp(A.Responses.data(), B.Responses.data(), sizeof(A.Responses)) == 0;
+}
+
 /// The collision settings of a component that decide which queries see it and how.
 struct FBodyCollisionState
 {
@@ -24,11 +31,11 @@ struct FBodyCollisionState
     bool Matches(const UPrimitiveComponent& Component) const
     {
         return Enabled == Component.GetCollisionEnabled() && ObjectType == Component.GetCollisionObjectType() &&
-               Responses.Responses == Component.BodyInstance.Responses.Responses;
+               SameResponses(Responses, Component.BodyInstance.Responses);
     }
     bool operator==(const FBodyCollisionState& Other) const
     {
-        return Enabled == Other.Enabled && ObjectType == Other.ObjectType && Responses.Responses == Other.Responses.Responses;
+        return Enabled == Other.Enabled && ObjectType == Other.ObjectType && SameResponses(Responses, Other.Responses);
     }
 };
 
@@ -516,6 +523,30 @@ struct FPhysScene::FImpl
         Changed.push_back(&Body);
     }
 
+    /// Whether a step would leave every body as it is: no simulated body is awake, and no
+    /// awake unsimulated body (one that just moved) shares a broadphase pair with one, so
+    /// none can be woken. Pairs form only between a simulated body and another (the pair
+    /// filter), and a moved body's pairs are made as it moves, before the step.
+    bool AllAtRest() const
+    {
+        bool bAnyAwake = false;
+        for (const auto& Body : Bodies)
+        {
+            if (!Body->Object->isActive()) continue;
+            if (Body->bSimulated) return false;
+            bAnyAwake = true;
+        }
+        if (!bAnyAwake) return true;
+        const btBroadphasePairArray& Pairs = const_cast<btDiscreteDynamicsWorld&>(DynamicsWorld).getPairCache()->getOverlappingPairArray();
+        for (int32 Index = 0; Index < Pairs.size(); ++Index)
+        {
+            const auto* A = static_cast<const btCollisionObject*>(Pairs[Index].m_pProxy0->m_clientObject);
+            const auto* B = static_cast<const btCollisionObject*>(Pairs[Index].m_pProxy1->m_clientObject);
+            if (A->isActive() || B->isActive()) return false;
+        }
+        return true;
+    }
+
     /// Bodies that are not simulated rest between the frames they move in. Moving one wakes
     /// it for the next step, so that simulated bodies it touches wake up too.
     void WakeForNextStep(FPhysicsBody& Body)
@@ -532,6 +563,9 @@ struct FPhysScene::FImpl
     btSequentialImpulseConstraintSolver Solver;
     btDiscreteDynamicsWorld DynamicsWorld{&Dispatcher, &Broadphase, &Solver, &Configuration};
     FPhysicsPairFilter PairFilter;
+    /// The overlap pass's probe for pair tests, given its shape and place before each use
+    /// (never added to the world).
+    btCollisionObject OverlapProbe;
     std::vector<std::unique_ptr<FPhysicsBody>> Bodies;
     uint64 NextOrder = 0;
     std::vector<std::pair<FCollisionShape, std::unique_ptr<btConvexShape>>> QueryShapes;
@@ -656,6 +690,9 @@ void FPhysScene::SyncBodyToComponent(FPhysicsBody* Body)
 {
     if (!Body) return;
     const btTransform Transform = Impl->Transform(Body->Component->GetComponentLocation(), Body->Component->GetComponentRotation());
+    // A body that is not simulated and is put where it already is has not moved: its
+    // bounds, its pairs and the bodies resting against it stay as they are.
+    if (!Body->bSimulated && SameBits(Transform, Body->Object->getWorldTransform())) return;
     Body->Object->setWorldTransform(Transform);
     if (auto* Rigid = btRigidBody::upcast(Body->Object.get()))
     {
@@ -722,7 +759,8 @@ float FPhysScene::GetMass(const FPhysicsBody* Body) const
 void FPhysScene::Step(float DeltaSeconds)
 {
     // One fixed step per frame, no interpolation: the same frames give the same motion.
-    Impl->DynamicsWorld.stepSimulation(DeltaSeconds, 0);
+    // A step that could move nothing is left out.
+    if (!Impl->AllAtRest()) Impl->DynamicsWorld.stepSimulation(DeltaSeconds, 0);
     for (FPhysicsBody* Body : Impl->AwakeUnsimulated) Body->Object->setActivationState(ISLAND_SLEEPING);
     Impl->AwakeUnsimulated.clear();
     for (const auto& Body : Impl->Bodies)
@@ -800,7 +838,7 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, int32 
     Memo.Pass = Impl->OverlapPass;
     Memo.Epoch = Impl->MemoEpoch;
 
-    std::optional<btCollisionObject> Probe;
+    bool bProbeReady = false;
     const btVector3 ProbeMaxGrown = GrowByClearance(Memo.ProbeMax);
     // The cheap tests first, on what the body holds: its bounds, and its collision settings
     // as this pass began (BeginOverlapPass brought them up to date and nothing changes them
@@ -815,17 +853,18 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, int32 
         if (const std::optional<bool> Plain =
                 ShapesPlainlyTouch(*ConvexShape, Memo.ProbeTransform, *OtherObject.getCollisionShape(), OtherObject.getWorldTransform()))
             return *Plain;
-        if (!Probe)
+        btCollisionObject& Probe = Impl->OverlapProbe;
+        if (!bProbeReady)
         {
-            Probe.emplace();
-            Probe->setCollisionShape(ConvexShape);
-            Probe->setWorldTransform(Memo.ProbeTransform);
+            Probe.setCollisionShape(ConvexShape);
+            Probe.setWorldTransform(Memo.ProbeTransform);
+            bProbeReady = true;
         }
         // The pair is tested as the scene's contact test tests each body it finds.
         static const FCollisionQueryParams NoParams;
         const FQueryFilter Unused{ECC_WorldStatic, NoParams, FCollisionResponseParams::DefaultResponseParam};
-        FContactCollector Collector(&*Probe, Unused, false);
-        Impl->DynamicsWorld.contactPairTest(&*Probe, Other.Object.get(), Collector);
+        FContactCollector Collector(&Probe, Unused, false);
+        Impl->DynamicsWorld.contactPairTest(&Probe, Other.Object.get(), Collector);
         return !Collector.Contacts.empty();
     };
     if (bReuse)
@@ -943,10 +982,12 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
                 Callback.m_hitCollisionObject);
         OutHit.bStartPenetrating = Callback.m_closestHitFraction <= 0.f;
     }
+    // The first free memo, else the least recently used. None of the valid ones matches
+    // (a match was either answered above or dropped there), so it is not asked again.
     FImpl::FSweepMemo* Memo = &Impl->SweepMemos[0];
     for (FImpl::FSweepMemo& Candidate : Impl->SweepMemos)
     {
-        if (!Candidate.bValid || Matches(Candidate))
+        if (!Candidate.bValid)
         {
             Memo = &Candidate;
             break;

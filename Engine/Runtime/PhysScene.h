@@ -3,7 +3,9 @@
 // characters' capsules, trigger volumes and projectiles live here. Bullet works in metres:
 // every position, size, velocity and impulse is scaled by 0.01 here and nowhere else.
 // Bodies that are not simulated rest except in the step after they moved, so simulated
-// bodies at rest on them fall asleep (and wake when touched or pushed). A sweep repeated
+// bodies at rest on them fall asleep (and wake when touched or pushed); a body put where it
+// already is has not moved. A step in which nothing can move (no simulated body awake, and
+// none sharing a broadphase pair with a body that just moved) is left out. A sweep repeated
 // with the same inputs, where nothing was made, moved, removed or changed since, returns
 // the answer it gave before. Plain cases skip Bullet's general tests: a sweep whose bounds
 // reach no blocking body, an upright capsule dropped straight onto a box's flat top, and

@@ -67,13 +67,6 @@ void UPrimitiveComponent::SetCollisionProfileName(FName ProfileName)
     RecreatePhysicsState();
 }
 
-ECollisionEnabled::Type UPrimitiveComponent::GetCollisionEnabled() const
-{
-    const AActor* Owner = GetOwner();
-    if (Owner && !Owner->GetActorEnableCollision()) return ECollisionEnabled::NoCollision;
-    return BodyInstance.CollisionEnabled;
-}
-
 void UPrimitiveComponent::SetCollisionEnabled(ECollisionEnabled::Type NewType)
 {
     BodyInstance.CollisionEnabled = NewType;

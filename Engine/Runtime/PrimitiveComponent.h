@@ -1,6 +1,7 @@
 #pragma once
 // UPrimitiveComponent: a component with a collision shape that lives in the world's
 // physics scene: it blocks traces and sweeps, may be simulated, raises hit and overlap events.
+#include "Runtime/Actor.h"
 #include "Runtime/SceneComponent.h"
 
 #include <functional>
@@ -108,7 +109,14 @@ public:
 
     void SetCollisionProfileName(FName ProfileName);
     void SetCollisionEnabled(ECollisionEnabled::Type NewType);
-    ECollisionEnabled::Type GetCollisionEnabled() const;
+    /// The body's collision switch; none while the owner has its collision turned off.
+    /// Inline: the physics scene and the overlap pass ask it for every body each frame.
+    ECollisionEnabled::Type GetCollisionEnabled() const
+    {
+        const AActor* Owner = GetOwner();
+        if (Owner && !Owner->GetActorEnableCollision()) return ECollisionEnabled::NoCollision;
+        return BodyInstance.CollisionEnabled;
+    }
     ECollisionChannel GetCollisionObjectType() const { return BodyInstance.ObjectType; }
     void SetCollisionObjectType(ECollisionChannel Channel);
     ECollisionResponse GetCollisionResponseToChannel(ECollisionChannel Channel) const { return BodyInstance.Responses.GetResponse(Channel); }

@@ -186,6 +186,26 @@ TEST_F(CrateSleepTest, ABodyMovedIntoASleepingCrateWakesAndPushesIt)
     EXPECT_LT(Crate->GetActorLocation().X, -5.f) << "pushed out of the wall, which reaches X = 25";
 }
 
+TEST_F(CrateSleepTest, ABodyPutBackWhereItIsLeavesACrateAgainstItAsleep)
+{
+    // A wall standing half a unit from the crate's side, inside the contact margin.
+    const FVector WallAt{Crate->GetActorLocation().X + 32.f + 10.f + 0.5f, 0, 50};
+    AStaticBox* Wall = World.SpawnBox(WallAt, {10, 200, 50}, "Wall");
+    World.Simulate(3.f);
+    ASSERT_EQ(Crate->GetVelocity(), FVector::ZeroVector);
+    const FVector Rested = Crate->GetActorLocation();
+    for (int32 Frame = 0; Frame < 120; ++Frame)
+    {
+        Wall->SetActorLocation(WallAt); // not a move: the crate is not woken
+        World.Step();
+        ASSERT_EQ(Crate->GetActorLocation(), Rested) << "frame " << Frame;
+        ASSERT_EQ(Crate->GetVelocity(), FVector::ZeroVector) << "frame " << Frame;
+    }
+    Wall->SetActorLocation(WallAt - FVector(5.f, 0, 0)); // a real move into the crate still pushes it
+    World.Simulate(1.f);
+    EXPECT_LT(Crate->GetActorLocation().X, Rested.X - 1.f);
+}
+
 TEST(ActorComponents, AComponentAddedAfterSpawnIsListed)
 {
     FTestWorld World;
