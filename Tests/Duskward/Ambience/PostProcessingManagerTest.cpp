@@ -55,6 +55,8 @@ struct FHealthRow
     /// point below 100 from two single-precision products.
     float Base;
     bool bPulses;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FHealthRow& Case, std::ostream* Out) { *Out << "health " << Case.Health; }
 };
 
 /// The stated arithmetic for a pulsing row: the single-precision sine, widened, times 0.05,

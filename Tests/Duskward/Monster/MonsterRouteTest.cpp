@@ -74,6 +74,8 @@ struct FSlowDownCase
     bool bFinal;
     float ExpectedFactor; ///< of MoveInputScale
     bool bArrives;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FSlowDownCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterSlowDown : public MonsterRoute, public testing::WithParamInterface<FSlowDownCase>
@@ -172,6 +174,8 @@ struct FFacingCase
     const char* Name;
     FVector MovedSinceSample;
     float ExpectedYaw;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FFacingCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterFacing : public MonsterRoute, public testing::WithParamInterface<FFacingCase>

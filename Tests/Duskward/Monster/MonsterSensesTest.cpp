@@ -25,6 +25,8 @@ struct FHurtCase
     float DeltaSeconds;
     float ExpectedPain;
     bool bExpectedFlag;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FHurtCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterGetHurt : public MonsterSenses, public testing::WithParamInterface<FHurtCase>

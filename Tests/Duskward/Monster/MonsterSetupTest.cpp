@@ -162,6 +162,8 @@ struct FDestroyedCase
     bool bInFlight;
     std::function<AActor*(AMonster&, ANavPoint* WanderPoint)> Victim;
     const char* Problem;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FDestroyedCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterDestroyedReference : public MonsterSetup, public testing::WithParamInterface<FDestroyedCase>

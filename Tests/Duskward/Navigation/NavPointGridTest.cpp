@@ -31,6 +31,8 @@ struct FPointSetCase
 {
     const char* Name;
     TArray<FVector> (*Make)(FNavRandom& Random);
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FPointSetCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 TArray<FVector> Scattered(FNavRandom& Random)

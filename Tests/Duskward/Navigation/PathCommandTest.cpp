@@ -29,6 +29,8 @@ struct FPathCommandCase
     FString Out;
     /// Text standard error must contain (empty: must be empty).
     FString ErrFragment;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FPathCommandCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class PathCommandTest : public testing::TestWithParam<FPathCommandCase>

@@ -270,6 +270,8 @@ struct FSmoothingCase
     FPath Before;
     TArray<TPair<FVector, FVector>> Walls; // centre, half size
     FPath After;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FSmoothingCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class PathSmoothingTest : public testing::TestWithParam<FSmoothingCase>

@@ -209,6 +209,8 @@ struct FOffCentreCase
     const char* Name;
     float OffsetY;   ///< the shot's distance from the crate's centre line
     int32 YawSign;   ///< -1, 0 or +1: which way the crate turns
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FOffCentreCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class DuskwardProjectilePushPoint : public DuskwardProjectileTest, public testing::WithParamInterface<FOffCentreCase>
@@ -244,6 +246,8 @@ struct FHitCase
     enum EOther { NoActor, Itself, Crate } Other;
     enum EComp { NoComp, CrateBody, WallBody } Comp;
     bool bPushes;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FHitCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class DuskwardProjectileOnHit : public DuskwardProjectileTest, public testing::WithParamInterface<FHitCase>
@@ -315,6 +319,8 @@ struct FStandCase
 {
     const char* Name;
     bool bAsBuilt; ///< false: the sphere's walkability is put back to the engine's defaults
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FStandCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class DuskwardProjectileUnderfoot : public DuskwardProjectileTest, public testing::WithParamInterface<FStandCase>

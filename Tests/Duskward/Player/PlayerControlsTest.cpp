@@ -47,6 +47,8 @@ struct FGaitCase
     EGait Gait;
     float AxisValue;
     float ExpectedScale;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FGaitCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class GaitTest : public PlayerControlsTest, public testing::WithParamInterface<FGaitCase>
@@ -109,6 +111,8 @@ struct FSpeedCase
     const char* Name;
     EGait Gait;
     float ExpectedSpeed;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FSpeedCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class GaitSpeedTest : public PlayerControlsTest, public testing::WithParamInterface<FSpeedCase>

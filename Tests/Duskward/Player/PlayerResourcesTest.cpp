@@ -58,6 +58,8 @@ struct FSprintCase
     bool bExpectCanSprint;
     float ExpectSprintRem;
     float ExpectExhaustionEndTime;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FSprintCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class SprintRuleTest : public PlayerResourcesTest, public testing::WithParamInterface<FSprintCase>
@@ -252,6 +254,8 @@ struct FHealthCase
     float Health;
     float HealingResumeTime;
     float Expected;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FHealthCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class HealthRuleTest : public PlayerResourcesTest, public testing::WithParamInterface<FHealthCase>

@@ -70,6 +70,8 @@ struct FSpeedCase
     FVector Direction;
     float Scale;
     float ExpectedSpeed;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FSpeedCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class SpeedLimitTest : public CharacterMovementTest, public testing::WithParamInterface<FSpeedCase>
@@ -236,6 +238,8 @@ struct FStepCase
     const char* Name;
     float Height;
     bool bClimbs;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FStepCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class StepTest : public CharacterMovementTest, public testing::WithParamInterface<FStepCase>
@@ -289,6 +293,8 @@ struct FRampCase
     const char* Name;
     float SlopeDegrees;
     bool bClimbs;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FRampCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class RampTest : public CharacterMovementTest, public testing::WithParamInterface<FRampCase>

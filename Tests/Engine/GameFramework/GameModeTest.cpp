@@ -66,6 +66,8 @@ struct FRefusalCase
     const char* Name;
     UClass* (*PawnClass)();
     const char* Message;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FRefusalCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 UClass* NoClass() { return nullptr; }

@@ -79,6 +79,8 @@ struct FBadStepCase
     const char* Name;
     const char* Step;
     const char* Message;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FBadStepCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class BadInputStepTest : public testing::TestWithParam<FBadStepCase>

@@ -45,6 +45,8 @@ struct FBadSettingsCase
     const char* Name;
     const char* Text;
     const char* Message;
+    /// Test names and failure messages show the case by its name.
+    friend void PrintTo(const FBadSettingsCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class BadInputSettingsTest : public testing::TestWithParam<FBadSettingsCase>
