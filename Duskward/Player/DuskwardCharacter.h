@@ -95,8 +95,6 @@ public:
     bool GetCanSprint() const { return CanSprint; }
 
     void GetDebugDescription(FDebugDescription& Out) const override;
-    /// The player's description names no behaviour state.
-    bool GetDebugState(FDebugValue& OutState) const override { (void)OutState; return false; }
 
 private:
     /// Tests reach the private resource state through this.

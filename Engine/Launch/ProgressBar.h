@@ -13,9 +13,12 @@ class FProgressBar
 public:
     using FClock = std::chrono::steady_clock;
 
-    /// Draws to Out (none: draws nothing) for a play of Total steps.
-    FProgressBar(int64 InTotal, std::FILE* InOut, FClock::duration InShowAfter = std::chrono::seconds(2))
-        : Total(InTotal), Out(InTotal > 0 ? InOut : nullptr), ShowAfter(InShowAfter), Start(FClock::now())
+    using FNow = FClock::time_point (*)();
+
+    /// Draws to Out (none: draws nothing) for a play of Total steps. Now reads the clock
+    /// (tests give their own).
+    FProgressBar(int64 InTotal, std::FILE* InOut, FClock::duration InShowAfter = std::chrono::seconds(2), FNow InNow = &FClock::now)
+        : Total(InTotal), Out(InTotal > 0 ? InOut : nullptr), ShowAfter(InShowAfter), Now(InNow), Start(InNow())
     {
     }
     ~FProgressBar() { Clear(); }
@@ -26,9 +29,9 @@ public:
     void Update(int64 Done)
     {
         if (!Out) return;
-        const FClock::time_point Now = FClock::now();
-        if (Now - Start < ShowAfter || (bDrawn && Now - LastDraw < RedrawEvery)) return;
-        LastDraw = Now;
+        const FClock::time_point Time = Now();
+        if (Time - Start < ShowAfter || (bDrawn && Time - LastDraw < RedrawEvery)) return;
+        LastDraw = Time;
         const double Fraction = std::clamp(double(Done) / double(Total), 0.0, 1.0);
         const int Filled = int(Fraction * Width);
         std::fprintf(Out, "\r[%s%s] %3d%%", FString(size_t(Filled), '#').c_str(), FString(size_t(Width - Filled), '-').c_str(),
@@ -52,6 +55,7 @@ private:
     int64 Total;
     std::FILE* Out;
     FClock::duration ShowAfter;
+    FNow Now;
     FClock::time_point Start;
     FClock::time_point LastDraw;
     bool bDrawn = false;

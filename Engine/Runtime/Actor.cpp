@@ -143,7 +143,7 @@ void AActor::ReceiveInputAction(FName ActionName, bool bPressed)
     for (const auto& Graph : Graphs) Graph->ReceiveInputAction(*this, ActionName, bPressed);
 }
 
-bool AActor::GetDebugState(FDebugValue& OutState) const
+bool AActor::FindStateInDescription(FDebugValue& OutState) const
 {
     FDebugDescription Description;
     GetDebugDescription(Description);

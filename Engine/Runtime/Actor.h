@@ -47,9 +47,16 @@ public:
     /// Debug tools read this; game behaviour never does.
     virtual void GetDebugDescription(FDebugDescription& Out) const { (void)Out; }
     /// The description's "state" entry alone (a behaviour state's full name, say), for tools
-    /// that watch it every frame; false when the description has none. This reads the whole
-    /// description; actors whose description costs more than their state override it.
-    virtual bool GetDebugState(FDebugValue& OutState) const;
+    /// that watch it every frame; false when the description has none. Tools ask every actor
+    /// every frame, so this answers false at once: an actor whose description names a state
+    /// overrides it, cheaply, or with FindStateInDescription.
+    virtual bool GetDebugState(FDebugValue& OutState) const
+    {
+        (void)OutState;
+        return false;
+    }
+    /// The "state" entry of the whole description, for GetDebugState overrides.
+    bool FindStateInDescription(FDebugValue& OutState) const;
     /// Set-up problems a level check reports for this placed actor (one line each).
     virtual void CheckForErrors(TArray<FString>& OutProblems) const { (void)OutProblems; }
 

@@ -20,6 +20,7 @@ public:
     void Tick(float DeltaSeconds) override;
     FVector GetVelocity() const override { return Drift; }
     void GetDebugDescription(FDebugDescription& Out) const override;
+    bool GetDebugState(FDebugValue& OutState) const override { return FindStateInDescription(OutState); }
 };
 
 class ALaunchTestPawn : public AActor

@@ -31,6 +31,7 @@ public:
     /// "Poke"(times, strength) -> times x strength: Blueprint callable; adds times to Count.
     float Poke(int32 Times, float Strength);
     void GetDebugDescription(FDebugDescription& Out) const override;
+    bool GetDebugState(FDebugValue& OutState) const override { return FindStateInDescription(OutState); }
 };
 
 /// Runs the constructor-time finders on the paths below whenever one is set.

@@ -33,15 +33,45 @@ TEST(ProgressBar, DrawsTheShareDoneInPlaceAndWipesItselfAtTheEnd)
     std::fclose(File);
 }
 
+// A clock the test moves by hand.
+FProgressBar::FClock::time_point FakeTime;
+FProgressBar::FClock::time_point FakeNow() { return FakeTime; }
+
 TEST(ProgressBar, RedrawsAtMostTenTimesASecond)
 {
     std::FILE* File = std::tmpfile();
     ASSERT_NE(File, nullptr);
-    FProgressBar Bar(100, File, std::chrono::seconds(0));
-    for (int64 Done = 0; Done <= 100; ++Done) Bar.Update(Done);
+    FakeTime = {};
+    {
+        FProgressBar Bar(100, File, std::chrono::seconds(0), &FakeNow);
+        // A hundred updates, 30 ms apart: three seconds, so thirty draws at ten a second.
+        for (int64 Done = 1; Done <= 100; ++Done)
+        {
+            Bar.Update(Done);
+            FakeTime += std::chrono::milliseconds(30);
+        }
+        Bar.Clear();
+    }
     size_t Draws = 0;
     for (const char C : Drawn(File)) Draws += C == '%';
-    EXPECT_EQ(Draws, 1u) << "a hundred updates in well under a tenth of a second";
+    EXPECT_EQ(Draws, 25u) << "the first update, then every fourth: 120 ms apart";
+    std::fclose(File);
+}
+
+TEST(ProgressBar, AppearsOnlyOnceThePlayHasTakenAWhile)
+{
+    std::FILE* File = std::tmpfile();
+    ASSERT_NE(File, nullptr);
+    FakeTime = {};
+    {
+        FProgressBar Bar(100, File, std::chrono::seconds(2), &FakeNow);
+        FakeTime += std::chrono::milliseconds(1999);
+        Bar.Update(10);
+        EXPECT_EQ(Drawn(File), "") << "not yet two seconds";
+        FakeTime += std::chrono::milliseconds(1);
+        Bar.Update(20);
+        EXPECT_NE(Drawn(File).find("]  20%"), FString::npos);
+    }
     std::fclose(File);
 }
 
