@@ -4,6 +4,7 @@
 #include "Content/ContentJson.h"
 #include "CoreUObject/Field.h"
 #include "Launch/DuskwardProcess.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         FBadInputCase{"NegativeSeconds", R"({"actors": []})", "--seconds -1", "duskward: --seconds: the play time must be 0 or more"},
         FBadInputCase{"NotANumber", R"({"actors": []})", "--seconds soon", "duskward: Could not convert: --seconds = soon"},
         FBadInputCase{"UnknownOption", R"({"actors": []})", "--speed 3", "duskward: The following arguments were not expected: 3 --speed"}),
-    [](const auto& Info) { return FString(Info.param.Name); });
+    FCaseName());
 
 TEST(CommandLineTest, SamplesNeedATrace)
 {

@@ -7,6 +7,7 @@
 
 #include "Launch/DuskwardProcess.h"
 #include "Navigation/NavPoint.h"
+#include "Support/CaseName.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -252,5 +253,5 @@ INSTANTIATE_TEST_SUITE_P(Levels, CompanionScript,
                          testing::Values(FCompanionCase{"WithCompanion", "Companion", "", 25.f},
                                          FCompanionCase{"AnExplicitScriptReplacesIt", "Companion", "Extra.script", 75.f},
                                          FCompanionCase{"WithoutCompanion", "Volumes", "", 100.f}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 } // namespace

@@ -5,6 +5,7 @@
 // player overriding the Blueprints' numbers (sight, reach, light), so each graph must read
 // them from the actor rather than assume the Blueprint's.
 #include "ContentGraphSession.h"
+#include "Support/CaseName.h"
 
 namespace
 {
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Places, MonsterSight,
                                          FSightCase{"BeyondAShorterSight", {800.f, 0.f, 100.f}, false, "Overrides"},
                                          FSightCase{"WideOfANarrowerCone", {500.f, 250.f, 100.f}, false, "Overrides"},
                                          FSightCase{"WithinTheDefaultCone", {500.f, 250.f, 100.f}, true}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 // --- Contact ------------------------------------------------------------------------------
 
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, MonsterContact,
                                          FContactCase{"AboveItsHead", {-20.f, 0.f, 400.f}, false},
                                          FContactCase{"WithinAWiderReach", {-100.f, 0.f, 100.f}, true, "Overrides"},
                                          FContactCase{"BeyondAWiderReach", {-112.f, 0.f, 100.f}, false, "Overrides"}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 // --- The player's light ---------------------------------------------------------------------
 
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Places, MonsterLightPain,
                                          FLightCase{"WithinAShorterRange", {300.f, 0.f, 100.f}, 0.f, true, true, "Overrides"},
                                          FLightCase{"BeyondAShorterRange", {600.f, 0.f, 100.f}, 0.f, true, false, "Overrides"},
                                          FLightCase{"WideOfANarrowerCone", {300.f, 60.f, 100.f}, 0.f, true, false, "Overrides"}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 // --- A player without the character Blueprint ------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The player's light and the chargers (PlayerLight, LightCharger) in Levels/Content/Volumes.json:
 // the lamp Charger_Lamp (y 800..1200) overlaps Charger_Twin (y 1100..1500).
 #include "ContentGraphSession.h"
+#include "Support/CaseName.h"
 
 namespace
 {
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Places, LightCharger,
                                          FChargeCase{"InTheLampAtThirtyFramesPerSecond", {0.f, 1000.f, 100.f}, 10.f, 20.f, 30},
                                          // RegenLight runs only below MaxLightAmmount (60): one step takes it past and it stops.
                                          FChargeCase{"NearlyFull", {0.f, 1000.f, 100.f}, 59.95f, 59.95f + RegenPerFrame}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 TEST(LightCharger, LeavingTheChargerStopsTheCharge)
 {

@@ -4,6 +4,7 @@
 #include "ContentGraphSession.h"
 
 #include "Runtime/GameFramework/CameraComponent.h"
+#include "Support/CaseName.h"
 
 namespace
 {
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Views, PlayerThrow,
                          testing::Values(FThrowCase{"Ahead", 0.f, 0.f}, FThrowCase{"TurnedAndRaised", 30.f, 10.f},
                                          FThrowCase{"BehindAndLowered", -135.f, -20.f},
                                          FThrowCase{"FartherAheadWhereTheLevelSaysSo", 0.f, 0.f, "Overrides", 120.f}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 TEST(PlayerThrowPresses, OneProjectileForEachPressHoweverLongTheKeyIsHeld)
 {

@@ -2,6 +2,7 @@
 // overlapping safe zones (West x 700..1300, East x 1200..1800), a plain trigger box and a
 // monster standing in the East zone; a third zone, "Refuge", is one by its tag alone.
 #include "ContentGraphSession.h"
+#include "Support/CaseName.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Places, PlayerSafeZoneAtStart,
                                          FStartCase{"InAPlainTriggerBox", {-1000.f, 0.f, 100.f}, false},
                                          FStartCase{"InAZoneKnownByItsTag", {-1000.f, -1500.f, 100.f}, true},
                                          FStartCase{"JustOutsideTheEdge", {650.f, 0.f, 100.f}, false}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 TEST(PlayerSafeZone, EnteringAndLeavingZonesSetsAndClearsTheFlag)
 {

@@ -2,6 +2,7 @@
 // waypoint, arrival strictly below 10 units, the finishing frame's input, the facing from
 // the last sample, the 5-frame sample and the 20-frame behaviour cadence.
 #include "MonsterTestWorld.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FSlowDownCase{"FinalNearZeroArrives", 1.f, true, 0.104f, true},
                     FSlowDownCase{"NotFinalAt250NoSlowDown", 250.f, false, 1.f, false},
                     FSlowDownCase{"NotFinalBelow10TakesTheNextPoint", 5.f, false, 1.f, true}),
-    [](const testing::TestParamInfo<FSlowDownCase>& Info) { return std::string(Info.param.Name); });
+    FCaseName());
 
 TEST_F(MonsterRoute, ARouteIsConsumedFromItsEndOnePointPerArrival)
 {
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonsterFacing,
                                          FFacingCase{"BackAlongX", FVector(-2.f, 0.f, 0.f), 180.f},
                                          FFacingCase{"AlongMinusY", FVector(0.f, -7.f, 0.f), -90.f},
                                          FFacingCase{"OppositeToTheWaypoint", FVector(-1.f, -1.f, 0.f), -135.f}),
-                         [](const testing::TestParamInfo<FFacingCase>& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 TEST_F(MonsterRoute, TheFacingUsesTheSinglePrecisionDegreeFactor)
 {

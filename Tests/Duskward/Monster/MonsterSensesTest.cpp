@@ -3,6 +3,7 @@
 #include "CoreUObject/PropertyAccess.h"
 #include "Monster/WanderState.h"
 #include "MonsterTestWorld.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonsterGetHurt,
                                          FHurtCase{"NegativeTimeLowersPainButKeepsTheFlag", 20.f, true, -1.5f, 5.f, true},
                                          FHurtCase{"NoUpperLimit", 1.e6f, true, 100.f, 1.001e6f, true},
                                          FHurtCase{"NoLowerLimit", 0.f, false, -3.f, -30.f, false}),
-                         [](const testing::TestParamInfo<FHurtCase>& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 TEST_F(MonsterSenses, PainDoesNotDecayAndOnlyResetPainClearsIt)
 {

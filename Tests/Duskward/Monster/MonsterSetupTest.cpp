@@ -4,6 +4,7 @@
 // level check names what is missing.
 #include "CoreUObject/PropertyAccess.h"
 #include "MonsterTestWorld.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    W.Player = nullptr;
                                },
                                "no player character"}),
-    [](const testing::TestParamInfo<FSetupCase>& Info) { return std::string(Info.param.Name); });
+    FCaseName());
 
 TEST_F(MonsterSetup, ACompleteSetupHasNoProblems)
 {
@@ -209,5 +210,5 @@ INSTANTIATE_TEST_SUITE_P(
                                    "PathPlanner is not set"},
                     FDestroyedCase{"TheOnlyWanderPointWhileWandering", false, [](AMonster&, ANavPoint* WanderPoint) -> AActor* { return WanderPoint; },
                                    "WanderPoints[0] is empty"}),
-    [](const testing::TestParamInfo<FDestroyedCase>& Info) { return std::string(Info.param.Name); });
+    FCaseName());
 } // namespace

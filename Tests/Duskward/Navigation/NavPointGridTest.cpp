@@ -3,6 +3,7 @@
 // rounding likely, degenerate sets, far-away and non-finite positions.
 #include "Navigation/NavPointGrid.h"
 #include "Duskward/Navigation/NavGraphGenerator.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, NavPointGridTest,
                                          FPointSetCase{"WithDuplicates", &WithDuplicates}, FPointSetCase{"OnALine", &OnALine},
                                          FPointSetCase{"StackedAtOneSpot", &StackedAtOneSpot},
                                          FPointSetCase{"FarApartClusters", &FarApartClusters}, FPointSetCase{"Single", &Single}),
-                         [](const testing::TestParamInfo<FPointSetCase>& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 TEST(NavPointGrid, NonFiniteValuesFollowThePlainScan)
 {

@@ -2,6 +2,7 @@
 // estimates the one that entered first, also after a lowered estimate (a point keeps its
 // place); only a strictly shorter route replaces a known one; closed points never come back.
 #include "Navigation/NavSearchState.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {S::Open, 7, 4}, {S::Relax, 0, 4}, {S::ExpectLowestThenClose, 1}, {S::ExpectLowestThenClose, 5},
                        {S::ExpectLowestThenClose, 0}, {S::ExpectLowestThenClose, 2}, {S::ExpectLowestThenClose, 3},
                        {S::ExpectLowestThenClose, 4}, {S::ExpectLowestThenClose, 7}, {S::ExpectLowestThenClose, 6}}}),
-    [](const testing::TestParamInfo<FOpenListCase>& Info) { return std::string(Info.param.Name); });
+    FCaseName());
 
 TEST(NavSearchState, ARecordKnowsWhetherItStandsAtTheGoal)
 {

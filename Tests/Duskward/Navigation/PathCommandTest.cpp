@@ -16,6 +16,7 @@
 //   positions are left after i, the loop ends.
 // - Result: [goal, N2, N1, start] = (650 0 50), (600 600 50), (0 600 50), (-50 0 50).
 #include "Launch/DuskwardProcess.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -67,5 +68,5 @@ INSTANTIATE_TEST_SUITE_P(
                          "DanglingNeighbor.json: actors[0] \"N0\": properties.Neighbors[1]: no actor named \"Nowhere\""},
         FPathCommandCase{"NotFinite", WallLevel + " --from 0,0,0 --to inf,0,0", 2, "", "duskward: --to: expected X,Y,Z"},
         FPathCommandCase{"MissingOption", WallLevel + " --from 0,0,0", 2, "", "--to"}),
-    [](const testing::TestParamInfo<FPathCommandCase>& Info) { return std::string(Info.param.Name); });
+    FCaseName());
 } // namespace

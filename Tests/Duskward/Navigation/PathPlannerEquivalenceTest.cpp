@@ -7,6 +7,7 @@
 #include "../../../Benchmarks/ReferencePathPlanner.h"
 #include "Duskward/Navigation/NavGraphGenerator.h"
 #include "Navigation/PathPlanner.h"
+#include "Support/CaseName.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -212,5 +213,5 @@ INSTANTIATE_TEST_SUITE_P(
         FEquivalenceCase{"CrowdedLatticeWithOneWayLinks", 18, &CrowdedLattice, {.OneWay = 0.3f}, 600},
         FEquivalenceCase{"DestroyedPoints", 15, &Geometric, {.Walls = 4}, 200, 0.15f},
         FEquivalenceCase{"DestroyedPointsOnAGrid", 16, &Grid4, {.OneWay = 0.1f, .Untagged = 0.1f}, 200, 0.3f}),
-    [](const testing::TestParamInfo<FEquivalenceCase>& Info) { return std::string(Info.param.Name); });
+    FCaseName());
 } // namespace

@@ -6,6 +6,7 @@
 #include "Navigation/PathPlanner.h"
 #include "Runtime/GameFramework/Character.h"
 #include "Runtime/GameFramework/PlayerController.h"
+#include "Support/CaseName.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -308,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {P0, P1, P2},
                        {{{200, 0, 50}, {10, 10, 100}}},
                        {P0, P1, P2}}),
-    [](const testing::TestParamInfo<FSmoothingCase>& Info) { return std::string(Info.param.Name); });
+    FCaseName());
 
 TEST_F(PathPlannerTest, TheRequesterAndThePlayersCharacterNeverBlockTheTraces)
 {

@@ -8,6 +8,7 @@
 #include "Player/DuskwardGameMode.h"
 #include "Player/DuskwardHUD.h"
 #include "Runtime/GameFramework/CameraComponent.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -207,7 +208,7 @@ TEST_P(MissingContentTest, TheRegistryStillListsEveryClass)
 INSTANTIATE_TEST_SUITE_P(Assets, MissingContentTest,
                          testing::Values(FMissingCase{"CharacterBlueprint", true, false}, FMissingCase{"Crosshair", false, true},
                                          FMissingCase{"Both", true, true}),
-                         [](const testing::TestParamInfo<FMissingCase>& Info) { return FString(Info.param.Name); });
+                         FCaseName());
 
 TEST(DuskwardHUD, DrawsTheSameWithoutItsTexture)
 {

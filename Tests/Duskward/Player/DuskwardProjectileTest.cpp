@@ -14,6 +14,7 @@
 #include "Runtime/PlaceableActors.h"
 #include "Runtime/ProjectileMovementComponent.h"
 #include "Runtime/ShapeComponents.h"
+#include "Support/CaseName.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -238,7 +239,7 @@ TEST_P(DuskwardProjectilePushPoint, TheImpulseActsWhereTheProjectileIs)
 INSTANTIATE_TEST_SUITE_P(Cases, DuskwardProjectilePushPoint,
                          testing::Values(FOffCentreCase{"OnTheCentreLine", 0.f, 0}, FOffCentreCase{"RightOfCentre", 30.f, -1},
                                          FOffCentreCase{"LeftOfCentre", -30.f, +1}),
-                         [](const testing::TestParamInfo<FOffCentreCase>& Info) { return Info.param.Name; });
+                         FCaseName());
 
 struct FHitCase
 {
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DuskwardProjectileOnHit,
                                          FHitCase{"NoComponent", FHitCase::Crate, FHitCase::NoComp, false},
                                          FHitCase{"StaticComponent", FHitCase::Crate, FHitCase::WallBody, false},
                                          FHitCase{"SimulatedComponent", FHitCase::Crate, FHitCase::CrateBody, true}),
-                         [](const testing::TestParamInfo<FHitCase>& Info) { return Info.param.Name; });
+                         FCaseName());
 
 TEST_F(DuskwardProjectileTest, AnUntouchedProjectileIsGoneThreeSecondsAfterSpawning)
 {
@@ -383,7 +384,7 @@ TEST_P(DuskwardProjectileUnderfoot, ACharacterCannotStepUpOntoIt)
 
 INSTANTIATE_TEST_SUITE_P(Walkability, DuskwardProjectileUnderfoot,
                          testing::Values(FStandCase{"AsBuilt", true}, FStandCase{"WalkableControl", false}),
-                         [](const testing::TestParamInfo<FStandCase>& Info) { return Info.param.Name; });
+                         FCaseName());
 
 // A level fires two projectiles with the "spawn" step: the rotation aims them. The trace
 // shows one pushing the crate and vanishing, the other bouncing off the wall and flying

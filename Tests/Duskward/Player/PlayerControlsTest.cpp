@@ -5,6 +5,7 @@
 #include "Duskward/Player/PlayerTestWorld.h"
 #include "Runtime/GameFramework/CameraComponent.h"
 #include "Runtime/GameFramework/CharacterMovementComponent.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GaitTest,
                                          FGaitCase{"PassesATinyInputOn", EGait::NotSprinting, 1.e-6f, 0.5e-6f},
                                          FGaitCase{"FiringForcesWalking", EGait::SprintingWhileFiring, 1.f, 0.5f},
                                          FGaitCase{"ExhaustionForcesWalking", EGait::SprintingWhileExhausted, -0.8f, -0.4f}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 TEST_F(PlayerControlsTest, AZeroAxisAddsNoMovementInputAtAll)
 {
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GaitSpeedTest,
                          testing::Values(FSpeedCase{"Running", EGait::Sprinting, 600.f}, FSpeedCase{"Walking", EGait::NotSprinting, 300.f},
                                          FSpeedCase{"Firing", EGait::SprintingWhileFiring, 300.f},
                                          FSpeedCase{"Exhausted", EGait::SprintingWhileExhausted, 300.f}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 TEST_F(PlayerControlsTest, SprintFollowsTheKeyExactly)
 {

@@ -3,6 +3,7 @@
 // light drain and CanFire, RegenLight, the sprint cycle, TakeHit and health regeneration.
 #include "Duskward/Player/PlayerTestWorld.h"
 #include "Runtime/GameFramework/CharacterMovementComponent.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         FSprintCase{"ExhaustionEndsOnceTimePassesItsEnd", false, 0.f, 9.75f, true, false, Still, true, 0.25f, 9.75f},
         FSprintCase{"ExhaustionEndsWhateverTheCharge", false, -1.f, 9.f, true, false, Running, true, -0.75f, 9.f},
         FSprintCase{"ExhaustedAtTheCeilingOnlyWaits", false, 2.f, 9.f, false, false, Still, true, 2.f, 9.f}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    FCaseName());
 
 TEST_F(PlayerResourcesTest, ExhaustionCycleComparesWorldTimeStrictly)
 {
@@ -244,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegenLightTest,
                                          FRegenLightCase{"FromBelowZero", -1.f, 10.f, 2.f, 1.f, 1.f},
                                          FRegenLightCase{"ZeroRate", 5.f, 10.f, 0.f, 1.f, 5.f},
                                          FRegenLightCase{"NegativeStepIsTakenAsGiven", 5.f, 10.f, 2.f, -1.f, 3.f}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 // --- Health -----------------------------------------------------------------------------
 
@@ -281,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HealthRuleTest,
                                          FHealthCase{"WaitsWhileTimeEqualsTheResumeTime", 50.f, 10.f, 50.f},
                                          FHealthCase{"WaitsBeforeTheResumeTime", 50.f, 12.f, 50.f},
                                          FHealthCase{"ResumesOnceTimePassesIt", 50.f, 9.75f, 51.f}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 TEST_F(PlayerResourcesTest, HealthRegeneratesToOneHundredAndStays)
 {

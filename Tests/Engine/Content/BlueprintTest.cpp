@@ -7,6 +7,7 @@
 #include "CoreUObject/PropertyAccess.h"
 #include "Engine/Content/ContentTestClasses.h"
 #include "Engine/Content/TempContent.h"
+#include "Support/CaseName.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -219,5 +220,5 @@ INSTANTIATE_TEST_SUITE_P(
         FBadBlueprintCase{"BrokenJson", {{"B/Bad.json", R"({"parent": )"}}, "broken JSON at line 1, column 12: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         FBadBlueprintCase{"KeyTwice", {{"B/Bad.json", "{" + Parent + ", " + Parent + "}"}}, "key \"parent\" is given twice in one object"},
         FBadBlueprintCase{"NotAnObject", {{"B/Bad.json", "[]"}}, "expected a Blueprint object, got an array"}),
-    [](const auto& Info) { return FString(Info.param.Name); });
+    FCaseName());
 } // namespace

@@ -4,6 +4,7 @@
 #include "Content/Texture2D.h"
 #include "Engine/Content/ContentTestClasses.h"
 #include "Engine/Content/TempContent.h"
+#include "Support/CaseName.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Finders, ConstructorHelpersMissingTest,
                                          FMissingCase{"MissingTexture", "", "/Game/Textures/Cross", "/Game/Textures/Cross.Cross"},
                                          FMissingCase{"BlueprintIsNoTexture", "", "/Game/Blueprints/Crate", "/Game/Blueprints/Crate.Crate"},
                                          FMissingCase{"OutsideTheContent", "/Game/../Blueprints/Crate", "", "/Game/../Blueprints/Crate"}),
-                         [](const auto& Info) { return FString(Info.param.Name); });
+                         FCaseName());
 
 TEST_F(ConstructorHelpersTest, ObjectFinderFindsATexture)
 {

@@ -2,6 +2,7 @@
 // is reported for files that cannot be read or parsed.
 #include "Content/ContentJson.h"
 #include "Engine/Content/TempContent.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ContentJsonReadTest,
                                          FReadCase{"Trailing", "{} x", "broken JSON at line 1, column 4: syntax error while parsing value - invalid literal; last read: '{} x'; expected end of input"},
                                          FReadCase{"SecondLine", "{\n  \"a\": 1,\n}", "broken JSON at line 3, column 1: syntax error while parsing object key - unexpected '}'; expected string literal"},
                                          FReadCase{"KeyTwiceInside", R"({"a": {"b": 1, "b": 2}, "c": {"b": 3}})", "key \"b\" is given twice in one object"}),
-                         [](const auto& Info) { return FString(Info.param.Name); });
+                         FCaseName());
 
 TEST(ContentJsonReadTest, AFolderOrAMissingFileCannotBeRead)
 {

@@ -3,6 +3,7 @@
 #include "Content/AssetRegistry.h"
 #include "Content/Blueprint.h"
 #include "Engine/Content/TempContent.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, RefusedContentPathTest,
                                          FRefusedPathCase{"OtherObjectName", "/Game/Maps/Level.Other"},
                                          FRefusedPathCase{"EmptyObjectName", "/Game/Maps/Level."},
                                          FRefusedPathCase{"TwoObjectNames", "/Game/Maps/Level.Level.Level"}),
-                         [](const auto& Info) { return FString(Info.param.Name); });
+                         FCaseName());
 
 TEST(ContentPathTest, NamesTheAssetFileAndItsObjects)
 {

@@ -6,6 +6,7 @@
 #include "Runtime/PhysicsActors.h"
 #include "Runtime/PlaceableActors.h"
 #include "Runtime/PostProcessVolume.h"
+#include "Support/CaseName.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -202,5 +203,5 @@ INSTANTIATE_TEST_SUITE_P(
         FBadLevelCase{"PlayerProperty", R"({"actors": [], "player": {"class": "/Script/ContentTests.ContentTestActor", "properties": {"Shown": 1}}})",
                       "player: properties.Shown: Shown is visible only"},
         FBadLevelCase{"PlayerUnknownKey", R"({"actors": [], "player": {"pawn": "/Script/ContentTests.ContentTestActor"}})", "player: pawn: unknown key"}),
-    [](const auto& Info) { return FString(Info.param.Name); });
+    FCaseName());
 } // namespace

@@ -3,6 +3,7 @@
 #include "Content/CollisionSettings.h"
 #include "Content/ProjectSettings.h"
 #include "Engine/Content/TempContent.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadGameSettingsTest,
                                          FBadSettingsCase{"UnknownKey", R"({"GameMod": "/Script/Engine.StaticBox"})", "GameMod: unknown key"},
                                          FBadSettingsCase{"NotAPath", R"({"GameMode": 7})", "GameMode: expected a class path, got a number"},
                                          FBadSettingsCase{"NotAnObject", R"(["GameMode"])", "expected an object of settings, got an array"}),
-                         [](const auto& Info) { return FString(Info.param.Name); });
+                         FCaseName());
 
 TEST(CollisionSettingsTest, AddsEachProfile)
 {
@@ -109,5 +110,5 @@ INSTANTIATE_TEST_SUITE_P(
                                      "profiles[1]: responses.Pawn: expected one of Ignore, Overlap, Block, got \"Bounce\""},
                     FBadSettingsCase{"Twice", R"({"name": "ContentTestSound"})", "profiles: profile \"ContentTestSound\" is defined twice"},
                     FBadSettingsCase{"BrokenJson", R"({"profiles": [)", "broken JSON at line 1, column 15: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"}),
-    [](const auto& Info) { return FString(Info.param.Name); });
+    FCaseName());
 } // namespace

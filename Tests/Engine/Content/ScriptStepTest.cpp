@@ -4,6 +4,7 @@
 #include "Engine/Content/ContentTestClasses.h"
 #include "Runtime/PlaceableActors.h"
 #include "Runtime/World.h"
+#include "Support/CaseName.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -189,5 +190,5 @@ INSTANTIATE_TEST_SUITE_P(
         FBadStepCase{"SpawnWithoutName", R"([{"at": 0, "spawn": "/Script/Engine.StaticBox"}])", "script[0]: name: missing"},
         FBadStepCase{"SpawnBadProperty", R"([{"at": 0, "spawn": "/Script/ContentTests.ContentTestActor", "name": "S", "properties": {"Shown": 1}}])",
                      "script[0]: properties.Shown: Shown is visible only"}),
-    [](const auto& Info) { return FString(Info.param.Name); });
+    FCaseName());
 } // namespace

@@ -4,6 +4,7 @@
 #include "Runtime/GameFramework/Character.h"
 #include "Runtime/GameFramework/CharacterMovementComponent.h"
 #include "Runtime/PlaceableActors.h"
+#include "Support/CaseName.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SpeedLimitTest,
                                          FSpeedCase{"ScaleAboveOneIsClamped", {0, 1, 0}, 3.f, 600.f},
                                          FSpeedCase{"DiagonalSumIsClamped", {0.70710678f, 0.70710678f, 0}, 1.4f, 600.f},
                                          FSpeedCase{"UpwardPartIsIgnored", {0, 0.6f, 0.8f}, 1.f, 360.f}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 TEST_F(CharacterMovementTest, InputIsSummedThenConsumedEveryFrame)
 {
@@ -268,7 +269,7 @@ TEST_P(StepTest, StepsUpLedgesNoHigherThanMaxStepHeight)
 INSTANTIATE_TEST_SUITE_P(Heights, StepTest,
                          testing::Values(FStepCase{"Kerb", 8.f, true}, FStepCase{"Stair", 25.f, true}, FStepCase{"HighStair", 44.f, true},
                                          FStepCase{"TooHigh", 50.f, false}, FStepCase{"Table", 80.f, false}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 TEST_F(CharacterMovementTest, StepsDownLowLedgesAndFallsOffHighOnes)
 {
@@ -332,7 +333,7 @@ TEST_P(RampTest, WalksUpSlopesNoSteeperThanTheWalkableAngle)
 
 INSTANTIATE_TEST_SUITE_P(Slopes, RampTest,
                          testing::Values(FRampCase{"Gentle", 15.f, true}, FRampCase{"Steep", 35.f, true}, FRampCase{"TooSteep", 60.f, false}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 /// A small sphere that characters may neither stand nor step on, as projectiles are.
 class AUnwalkableBall : public AActor

@@ -4,6 +4,7 @@
 #include "Runtime/GameFramework/GameplayStatics.h"
 #include "Runtime/GameFramework/HUD.h"
 #include "Runtime/PlaceableActors.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST_P(GameModeRefusalTest, SpawnsNothingWhenThePawnCannotStart)
 INSTANTIATE_TEST_SUITE_P(Cases, GameModeRefusalTest,
                          testing::Values(FRefusalCase{"NoPawnClass", &NoClass, "the game mode names no pawn class for the player"},
                                          FRefusalCase{"NotAPawn", &NotAPawn, "'/Script/Engine.PlayerStart' is not a pawn class"}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         FCaseName());
 
 TEST_F(GameModeTest, AFailedConfigurationLeavesNothingBehind)
 {

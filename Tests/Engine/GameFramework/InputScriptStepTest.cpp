@@ -2,6 +2,7 @@
 // loads, applied by pressing the mapped key of the first player's controller.
 #include "Engine/GameFramework/GameFrameworkTestActors.h"
 #include "Content/ScriptStep.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -112,5 +113,5 @@ INSTANTIATE_TEST_SUITE_P(
         FBadStepCase{"AxisNotANumber", R"({"at": 0, "input": "Turn", "axis": "fast"})", "script.json: script[0]: axis: expected a finite number, got a string"},
         FBadStepCase{"UnknownKey", R"({"at": 0, "input": "Sprint", "pressed": true, "actor": "Player"})", "script.json: script[0]: actor: unknown key"},
         FBadStepCase{"NoPlayer", R"({"at": 0, "input": "Sprint", "pressed": true})", "script.json: script[0]: input: there is no player in this session"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    FCaseName());
 } // namespace

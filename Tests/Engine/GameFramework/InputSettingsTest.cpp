@@ -2,6 +2,7 @@
 // problem), and which key a script drives for each action and axis.
 #include "Content/ContentPath.h"
 #include "Runtime/GameFramework/InputSettings.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "Content/Config/Input.json: axisMappings[0].scale: must be a finite number other than 0"},
         FBadSettingsCase{"SameKeyTwice", R"({"axisMappings": [{"axis": "Turn", "key": "MouseX"}, {"axis": "Turn", "key": "MouseX", "scale": 2}]})",
                          "Content/Config/Input.json: axisMappings[1]: maps key 'MouseX' to axis 'Turn' a second time"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    FCaseName());
 
 TEST(InputSettings, AMissingFileIsReportedByName)
 {

@@ -5,6 +5,7 @@
 // with the scene's own contact query at the same place.
 #include "Engine/Physics/PhysicsTestActors.h"
 #include "Runtime/PhysScene.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -77,5 +78,5 @@ INSTANTIATE_TEST_SUITE_P(
         FTriggerCase{"BallInside", true, {50, 50, 50}, Level, 0, true},
         FTriggerCase{"BallOutside", true, {106, 0, 0}, Level, 0, false},
         FTriggerCase{"BallReachingIn", true, {103, 0, 0}, Level, 0, true}),
-    [](const testing::TestParamInfo<FTriggerCase>& Info) { return std::string(Info.param.Name); });
+    FCaseName());
 } // namespace

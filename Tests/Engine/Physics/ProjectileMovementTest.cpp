@@ -5,6 +5,7 @@
 #include "Engine/Physics/PhysicsTestActors.h"
 #include "Runtime/PhysScene.h"
 #include "Runtime/PlaceableActors.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,7 @@ TEST_P(ProjectileBounce, ReflectsTheVelocityOffTheSurface)
 INSTANTIATE_TEST_SUITE_P(Cases, ProjectileBounce,
                          testing::Values(FBounceCase{"HeadOn", 0, 0.6f, 0.2f}, FBounceCase{"Oblique", 45, 0.6f, 0.2f},
                                          FBounceCase{"Elastic", 30, 1.f, 0.f}, FBounceCase{"Dead", 20, 0.f, 0.5f}),
-                         [](const testing::TestParamInfo<FBounceCase>& Info) { return Info.param.Name; });
+                         FCaseName());
 
 TEST(ProjectileMovement, RaisesOneHitEventPerBlockingHit)
 {

@@ -4,6 +4,7 @@
 // same floor: these tests compare each answer with the geometry and with the general sweep
 // of a capsule moved a hair off the vertical, which never takes the shortcut.
 #include "Runtime/PlaceableActors.h"
+#include "Support/CaseName.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -136,5 +137,5 @@ INSTANTIATE_TEST_SUITE_P(
                         (2.f + (HalfHeight - Radius) * (1.f - std::cos(30.f * 3.14159265f / 180.f))) / 48.f},
         FFloorSweepCase{"TurnedFloor", 100, -50, 2, 48, Upright, 30, false, true, 2.f / 48.f},
         FFloorSweepCase{"WallBeside", 0, 0, 2, 48, Upright, 0, true, true, 2.f / 48.f}),
-    [](const testing::TestParamInfo<FFloorSweepCase>& Info) { return std::string(Info.param.Name); });
+    FCaseName());
 } // namespace
