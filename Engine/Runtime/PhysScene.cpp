@@ -522,6 +522,15 @@ struct FPhysScene::FImpl
         Body.bChangedSincePass = true;
         Changed.push_back(&Body);
     }
+    /// Collision settings written straight into a component, without telling its body,
+    /// count as a change too: logged where the body is and marked for the overlap pass.
+    void CatchUpOnCollision(FPhysicsBody& Body)
+    {
+        if (Body.Collision.Matches(*Body.Component)) return;
+        Body.Collision = FBodyCollisionState::Of(*Body.Component);
+        LogChange(Body.BoundsMin, Body.BoundsMax);
+        MarkChanged(Body);
+    }
 
     /// Whether a step would leave every body as it is: no simulated body is awake, and no
     /// awake unsimulated body (one that just moved) shares a broadphase pair with one, so
@@ -591,7 +600,6 @@ struct FPhysScene::FImpl
         FCollisionShape Shape;
         TArray<const AActor*> IgnoredActors;
         FCollisionResponseContainer Responses;
-        btVector3 SweptMin, SweptMax;
         uint64 Mark = 0;
         bool bHit = false;
         FHitResult Hit;
@@ -885,15 +893,7 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, int32 
 
 void FPhysScene::BeginOverlapPass()
 {
-    // Collision settings written straight into a component, without telling its body,
-    // count as a change too.
-    for (const auto& Body : Impl->Bodies)
-    {
-        if (Body->Collision.Matches(*Body->Component)) continue;
-        Body->Collision = FBodyCollisionState::Of(*Body->Component);
-        Impl->LogChange(Body->BoundsMin, Body->BoundsMax);
-        Impl->MarkChanged(*Body);
-    }
+    for (const auto& Body : Impl->Bodies) Impl->CatchUpOnCollision(*Body);
 }
 
 void FPhysScene::EndOverlapPass()
@@ -943,6 +943,10 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     for (FImpl::FSweepMemo& Memo : Impl->SweepMemos)
     {
         if (!Matches(Memo)) continue;
+        // Settings written straight into a body the sweep may reach, since the last overlap
+        // pass, are logged first, so that they count as a change in the region.
+        for (const auto& Body : Impl->Bodies)
+            if (BoundsOverlap(SweptMin, SweptMax, Body->BoundsMin, Body->BoundsMax, 2.f * QueryClearance)) Impl->CatchUpOnCollision(*Body);
         if (!Impl->RegionUnchangedSince(Memo.Mark, SweptMin, SweptMax))
         {
             Memo.bValid = false;
@@ -1003,8 +1007,6 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     Memo->Shape = Shape;
     Memo->IgnoredActors.assign(Params.IgnoredActors.begin(), Params.IgnoredActors.end());
     Memo->Responses = ResponseParams.CollisionResponse;
-    Memo->SweptMin = SweptMin;
-    Memo->SweptMax = SweptMax;
     Memo->Mark = Impl->ChangeCount;
     Memo->bHit = bHit;
     Memo->Hit = OutHit;

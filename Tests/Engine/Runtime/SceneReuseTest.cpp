@@ -6,6 +6,7 @@
 #include "Runtime/PhysScene.h"
 #include "Runtime/PhysicsActors.h"
 #include "Runtime/PlaceableActors.h"
+#include "Support/CaseName.h"
 #include "Support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -78,8 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         FSceneChange{"BoxSpawnedInFront", [](FTestWorld& World, AStaticBox&) { World.SpawnBox({200, 0, 0}, {10, 200, 200}, "Near"); }, "Near", 170.f},
         FSceneChange{"WallIgnoresPawns", [](FTestWorld&, AStaticBox& Wall) { Wall.Box->SetCollisionResponseToChannel(ECC_Pawn, ECR_Ignore); },
                      "nothing", 0.f},
+        // Written into the body's settings without telling the scene, between overlap passes.
+        FSceneChange{"WallResponseWrittenStraightIn",
+                     [](FTestWorld&, AStaticBox& Wall) { Wall.Box->BodyInstance.Responses.SetResponse(ECC_Pawn, ECR_Ignore); }, "nothing", 0.f},
+        FSceneChange{"WallProfileWrittenStraightIn",
+                     [](FTestWorld&, AStaticBox& Wall) { Wall.Box->BodyInstance.SetCollisionProfileName("Trigger"); }, "nothing", 0.f},
         FSceneChange{"WallLosesCollision", [](FTestWorld&, AStaticBox& Wall) { Wall.SetActorEnableCollision(false); }, "nothing", 0.f},
-        FSceneChange{"WallGrows", [](FTestWorld&, AStaticBox& Wall) { Wall.Box->SetBoxExtent({110, 200, 200}); }, "Wall", 370.f}));
+        FSceneChange{"WallGrows", [](FTestWorld&, AStaticBox& Wall) { Wall.Box->SetBoxExtent({110, 200, 200}); }, "Wall", 370.f}),
+    FCaseName());
 
 class OverlapReuseTest : public testing::Test
 {
