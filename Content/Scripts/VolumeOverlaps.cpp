@@ -15,9 +15,7 @@ void FVolumeOverlaps::Seed(const AActor& Self)
     for (UActorComponent* Component : Self.GetComponents())
     {
         const auto* Primitive = Cast<UPrimitiveComponent>(Component);
-        const ECollisionEnabled::Type Enabled = Primitive ? Primitive->GetCollisionEnabled() : ECollisionEnabled::NoCollision;
-        if (!Primitive || !Primitive->GetPhysicsBody() || (Enabled != ECollisionEnabled::QueryOnly && Enabled != ECollisionEnabled::QueryAndPhysics))
-            continue;
+        if (!Primitive || !Primitive->GetPhysicsBody() || !ECollisionEnabled::AllowsQuery(Primitive->GetCollisionEnabled())) continue;
         // The same question the world's overlap pass asks for this component.
         FCollisionQueryParams Params;
         Params.AddIgnoredActor(&Self);

@@ -44,7 +44,11 @@ enum Type : uint8
     PhysicsOnly,
     QueryAndPhysics,
 };
-}
+/// Whether traces, sweeps and overlaps see a body with this setting.
+inline bool AllowsQuery(Type Enabled) { return Enabled == QueryOnly || Enabled == QueryAndPhysics; }
+/// Whether the physics simulation collides with a body with this setting.
+inline bool AllowsPhysics(Type Enabled) { return Enabled == PhysicsOnly || Enabled == QueryAndPhysics; }
+} // namespace ECollisionEnabled
 
 /// One response per channel.
 struct FCollisionResponseContainer

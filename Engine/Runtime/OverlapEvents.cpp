@@ -36,7 +36,7 @@ const int32* FindKey(const FOverlapPassState& Index, const UPrimitiveComponent* 
 
 FPairKey MakeKey(int32 A, int32 B) { return A < B ? FPairKey(A, B) : FPairKey(B, A); }
 
-bool AllowsQuery(ECollisionEnabled::Type Enabled) { return Enabled == ECollisionEnabled::QueryOnly || Enabled == ECollisionEnabled::QueryAndPhysics; }
+using ECollisionEnabled::AllowsQuery;
 
 bool IsAlive(const UPrimitiveComponent& Component)
 {

@@ -186,6 +186,22 @@ bool SegmentNearBounds(const btVector3& From, const btVector3& To, const btVecto
     return true;
 }
 
+/// Whether a capsule stands upright: its axis is the vertical, and a turn about the
+/// vertical changes nothing.
+bool IsUpright(const btCapsuleShape& Capsule, const btMatrix3x3& Basis)
+{
+    return Capsule.getUpAxis() == 2 && Basis[0][2] == btScalar(0) && Basis[1][2] == btScalar(0) && Basis[2][2] == btScalar(1);
+}
+
+/// Whether a basis is exactly the identity (an unrotated box).
+bool IsIdentity(const btMatrix3x3& Basis)
+{
+    for (int Row = 0; Row < 3; ++Row)
+        for (int Column = 0; Column < 3; ++Column)
+            if (Basis[Row][Column] != btScalar(Row == Column ? 1 : 0)) return false;
+    return true;
+}
+
 /// A capsule standing exactly upright and dropped straight down onto the flat top of an
 /// unrotated box, its footprint well inside that top and its bottom clearly above it, first
 /// meets the box where its bottom reaches the top's plane. Fills Callback with that hit (or
@@ -198,18 +214,12 @@ bool DropOntoBoxTop(const btConvexShape& Cast, const btTransform& From, const bt
     if (Cast.getShapeType() != CAPSULE_SHAPE_PROXYTYPE || Shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
     const auto& Capsule = static_cast<const btCapsuleShape&>(Cast);
     const auto& Box = static_cast<const btBoxShape&>(*Shape);
-    if (Capsule.getUpAxis() != 2) return false;
-    // Upright: the capsule's axis is the vertical; a turn about it changes nothing.
-    const btMatrix3x3& Basis = From.getBasis();
-    if (Basis[0][2] != btScalar(0) || Basis[1][2] != btScalar(0) || Basis[2][2] != btScalar(1)) return false;
+    if (!IsUpright(Capsule, From.getBasis())) return false;
     const btVector3& Start = From.getOrigin();
     const btVector3& End = To.getOrigin();
     if (Start.x() != End.x() || Start.y() != End.y() || !(End.z() < Start.z())) return false;
     const btTransform& BoxTransform = Object.getWorldTransform();
-    const btMatrix3x3& BoxBasis = BoxTransform.getBasis();
-    for (int Row = 0; Row < 3; ++Row)
-        for (int Column = 0; Column < 3; ++Column)
-            if (BoxBasis[Row][Column] != btScalar(Row == Column ? 1 : 0)) return false;
+    if (!IsIdentity(BoxTransform.getBasis())) return false;
 
     // The top is flat inside the box's margin, where its edges are rounded; the footprint
     // keeps a further centimetre clear of that.
@@ -256,14 +266,12 @@ std::optional<FRoundedBox> RoundedBoxOf(const btCollisionShape& Shape, const btT
     {
         const auto& Capsule = static_cast<const btCapsuleShape&>(Shape);
         // Upright only: a turn about the vertical leaves the segment where it is.
-        if (Capsule.getUpAxis() != 2 || Basis[0][2] != btScalar(0) || Basis[1][2] != btScalar(0) || Basis[2][2] != btScalar(1)) return std::nullopt;
+        if (!IsUpright(Capsule, Basis)) return std::nullopt;
         return FRoundedBox{false, Transform.getOrigin(), btVector3(0, 0, Capsule.getHalfHeight()), Capsule.getRadius()};
     }
     case BOX_SHAPE_PROXYTYPE:
     {
-        for (int Row = 0; Row < 3; ++Row)
-            for (int Column = 0; Column < 3; ++Column)
-                if (Basis[Row][Column] != btScalar(Row == Column ? 1 : 0)) return std::nullopt;
+        if (!IsIdentity(Basis)) return std::nullopt;
         const auto& Box = static_cast<const btBoxShape&>(Shape);
         return FRoundedBox{true, Transform.getOrigin(), Box.getHalfExtentsWithoutMargin(), Box.getMargin()};
     }
@@ -309,8 +317,8 @@ std::optional<bool> ShapesPlainlyTouch(const btCollisionShape& ShapeA, const btT
     return std::nullopt;
 }
 
-bool AllowsQuery(ECollisionEnabled::Type Enabled) { return Enabled == ECollisionEnabled::QueryOnly || Enabled == ECollisionEnabled::QueryAndPhysics; }
-bool AllowsPhysics(ECollisionEnabled::Type Enabled) { return Enabled == ECollisionEnabled::PhysicsOnly || Enabled == ECollisionEnabled::QueryAndPhysics; }
+using ECollisionEnabled::AllowsPhysics;
+using ECollisionEnabled::AllowsQuery;
 
 /// Which bodies a query sees, and with which response.
 struct FQueryFilter
@@ -497,11 +505,16 @@ struct FPhysScene::FImpl
         ChangeLog[ChangeCount % ChangeLogSize] = {Min, Max};
         ++ChangeCount;
     }
-    void LogMove(btVector3 OldMin, btVector3 OldMax, const FPhysicsBody& Body)
+    /// A body whose transform changed: new bounds, the change logged over where it was and
+    /// where it is now, and marked for the overlap pass.
+    void NoteMoved(FPhysicsBody& Body)
     {
-        OldMin.setMin(Body.BoundsMin);
-        OldMax.setMax(Body.BoundsMax);
-        LogChange(OldMin, OldMax);
+        btVector3 ChangedMin = Body.BoundsMin, ChangedMax = Body.BoundsMax;
+        UpdateBounds(Body);
+        ChangedMin.setMin(Body.BoundsMin);
+        ChangedMax.setMax(Body.BoundsMax);
+        LogChange(ChangedMin, ChangedMax);
+        MarkChanged(Body);
     }
     /// Whether nothing changed within Min..Max (grown by the query clearance) since Mark.
     bool RegionUnchangedSince(uint64 Mark, const btVector3& Min, const btVector3& Max) const
@@ -708,11 +721,8 @@ void FPhysScene::SyncBodyToComponent(FPhysicsBody* Body)
         Rigid->activate(true);
     }
     Impl->DynamicsWorld.updateSingleAabb(Body->Object.get());
-    const btVector3 OldMin = Body->BoundsMin, OldMax = Body->BoundsMax;
-    Impl->UpdateBounds(*Body);
-    Impl->LogMove(OldMin, OldMax, *Body);
+    Impl->NoteMoved(*Body);
     Impl->WakeForNextStep(*Body);
-    Impl->MarkChanged(*Body);
 }
 
 void FPhysScene::UpdateBodyCollision(FPhysicsBody* Body)
@@ -788,10 +798,7 @@ void FPhysScene::Step(float DeltaSeconds)
         Body->WrittenRotation = Component.RelativeRotation;
         Body->bWritten = true;
         if (!bMoved) continue;
-        const btVector3 OldMin = Body->BoundsMin, OldMax = Body->BoundsMax;
-        Impl->UpdateBounds(*Body);
-        Impl->LogMove(OldMin, OldMax, *Body);
-        Impl->MarkChanged(*Body);
+        Impl->NoteMoved(*Body);
     }
 }
 

@@ -115,9 +115,9 @@ bool UCharacterMovementComponent::IsWalkable(const FHitResult& Hit) const
     float FloorZ = WalkableFloorZ;
     // A surface may make itself easier or harder to climb than the character's own limit.
     const FWalkableSlopeOverride& Override = Surface->BodyInstance.GetWalkableSlopeOverride();
-    const float OverrideZ = FMath::Cos(FMath::DegreesToRadians(FMath::Clamp(Override.WalkableSlopeAngle, 0.f, 90.f)));
-    if (Override.WalkableSlopeBehavior == WalkableSlope_Increase) FloorZ = FMath::Min(FloorZ, OverrideZ);
-    else if (Override.WalkableSlopeBehavior == WalkableSlope_Decrease) FloorZ = FMath::Max(FloorZ, OverrideZ);
+    auto OverrideZ = [&Override]() { return FMath::Cos(FMath::DegreesToRadians(FMath::Clamp(Override.WalkableSlopeAngle, 0.f, 90.f))); };
+    if (Override.WalkableSlopeBehavior == WalkableSlope_Increase) FloorZ = FMath::Min(FloorZ, OverrideZ());
+    else if (Override.WalkableSlopeBehavior == WalkableSlope_Decrease) FloorZ = FMath::Max(FloorZ, OverrideZ());
     return Hit.ImpactNormal.Z >= FloorZ - 1.e-4f;
 }
 
@@ -145,9 +145,8 @@ bool UCharacterMovementComponent::IsWalkableFloorHit(const FHitResult& Hit, cons
     if (!World) return false;
     const FVector Probe = Hit.ImpactPoint + Outward * EdgeProbeInset;
     FCollisionQueryParams Params;
-    Params.AddIgnoredActor(GetOwner());
     FCollisionResponseParams Responses;
-    Responses.CollisionResponse = UpdatedComponent->BodyInstance.Responses;
+    MakeCapsuleQuery(Params, Responses);
     FHitResult SurfaceHit;
     if (!World->LineTraceSingle(SurfaceHit, Probe + FVector(0.f, 0.f, EdgeProbeReach), Probe - FVector(0.f, 0.f, EdgeProbeReach),
                                 UpdatedComponent->GetCollisionObjectType(), Params, Responses))
@@ -156,6 +155,12 @@ bool UCharacterMovementComponent::IsWalkableFloorHit(const FHitResult& Hit, cons
     OutFloorNormal = SurfaceHit.ImpactNormal;
     OutSurfaceZ = SurfaceHit.ImpactPoint.Z;
     return true;
+}
+
+void UCharacterMovementComponent::MakeCapsuleQuery(FCollisionQueryParams& OutParams, FCollisionResponseParams& OutResponses) const
+{
+    OutParams.AddIgnoredActor(GetOwner());
+    OutResponses.CollisionResponse = UpdatedComponent->BodyInstance.Responses;
 }
 
 bool UCharacterMovementComponent::Sweep(const FVector& Start, const FVector& End, FHitResult& OutHit, float RadiusScale,
@@ -168,10 +173,9 @@ bool UCharacterMovementComponent::Sweep(const FVector& Start, const FVector& End
         return false;
     }
     FCollisionQueryParams Params;
-    Params.AddIgnoredActor(GetOwner());
-    for (const AActor* Actor : Ignored) Params.AddIgnoredActor(Actor);
     FCollisionResponseParams Responses;
-    Responses.CollisionResponse = UpdatedComponent->BodyInstance.Responses;
+    MakeCapsuleQuery(Params, Responses);
+    for (const AActor* Actor : Ignored) Params.AddIgnoredActor(Actor);
     const FCollisionShape Shape = FCollisionShape::MakeCapsule(UpdatedComponent->GetScaledCapsuleRadius() * RadiusScale,
                                                                UpdatedComponent->GetScaledCapsuleHalfHeight());
     return World->SweepSingle(OutHit, Start, End, UpdatedComponent->GetComponentRotation(), UpdatedComponent->GetCollisionObjectType(), Shape,
@@ -183,9 +187,8 @@ bool UCharacterMovementComponent::ResolvePenetration()
     const UWorld* World = GetWorld();
     if (!World || UpdatedComponent->GetCollisionEnabled() == ECollisionEnabled::NoCollision) return true;
     FCollisionQueryParams Params;
-    Params.AddIgnoredActor(GetOwner());
     FCollisionResponseParams Responses;
-    Responses.CollisionResponse = UpdatedComponent->BodyInstance.Responses;
+    MakeCapsuleQuery(Params, Responses);
     for (int32 Iteration = 0; Iteration <= MaxPenetrationIterations; ++Iteration)
     {
         FVector Adjustment;
@@ -270,7 +273,7 @@ FFindFloorResult UCharacterMovementComponent::FindFloor(float Distance) const
         Floor.bBlockingHit = true;
         Floor.HitResult = Hit;
         Floor.FloorDist = Hit.Time * (Distance + Lift) - Lift;
-        Floor.bWalkableFloor = !Hit.bStartPenetrating && IsWalkableFloorHit(Hit, Hit.Location, Floor.FloorNormal, Floor.SurfaceZ);
+        Floor.bWalkableFloor = IsWalkableFloorHit(Hit, Hit.Location, Floor.FloorNormal, Floor.SurfaceZ);
         return Floor;
     };
     TArray<const AActor*> LookedPast;
@@ -313,17 +316,12 @@ void UCharacterMovementComponent::AdjustFloorHeight()
     // Going down is free (the sweep measured it) unless the floor was found past a body
     // beside the feet, which the full capsule may meet on the way; going up may meet a ceiling.
     if (Change < 0.f && !CurrentFloor.bLookedPastUnwalkable) SetLocation(Before + FVector(0.f, 0.f, Change));
-    else if (Change < 0.f)
-    {
-        FHitResult Hit;
-        SafeMove(FVector(0.f, 0.f, Change), Hit);
-        // Standing off a slanted body must not leave the capsule higher than it was.
-        if (GetLocation().Z > Before.Z) SetLocation(Before);
-    }
     else
     {
         FHitResult Hit;
         SafeMove(FVector(0.f, 0.f, Change), Hit);
+        // Standing off a slanted body must not leave the capsule higher than it was.
+        if (Change < 0.f && GetLocation().Z > Before.Z) SetLocation(Before);
     }
     CurrentFloor.FloorDist = Dist + (GetLocation().Z - Before.Z);
 }
@@ -484,7 +482,7 @@ bool UCharacterMovementComponent::StepUp(const FVector& Delta, const FHitResult&
 {
     const UPrimitiveComponent* Obstacle = Hit.GetComponent();
     // Never onto a body the character may not stand on, even where it allows stepping.
-    if (!Obstacle || Obstacle->CanCharacterStepUpOn == ECB_No || !Obstacle->CanBeWalkedOn() || !CurrentFloor.IsWalkableFloor()) return false;
+    if (!Obstacle || !Obstacle->CanBeWalkedOn() || !CurrentFloor.IsWalkableFloor()) return false;
     const FVector Ahead(Delta.X, Delta.Y, 0.f);
     if (Ahead.IsNearlyZero(1.e-4f)) return false;
     const float FloorZ = CurrentFloor.SurfaceZ;

@@ -90,7 +90,7 @@ public:
     FVector GetCurrentAcceleration() const { return Acceleration; }
     /// Size of the last consumed input, at most 1: the fraction of MaxWalkSpeed allowed.
     float GetAnalogInputModifier() const { return AnalogInputModifier; }
-    /// The speed limit now: MaxWalkSpeed times the input's size.
+    /// Top ground speed at full input; the limit now is this times GetAnalogInputModifier().
     float GetMaxSpeed() const { return MaxWalkSpeed; }
     float GetGravityZ() const;
     const FFindFloorResult& GetCurrentFloor() const { return CurrentFloor; }
@@ -147,7 +147,9 @@ private:
     bool SweepFreeing(const FVector& Start, const FVector& Delta, FHitResult& OutHit);
     /// Pushes the capsule out of blocking bodies it overlaps; true once it is free.
     bool ResolvePenetration();
-    /// Moves the capsule so it hovers FloorGap above the floor it found; true if it could.
+    /// The capsule's own query: its owner ignored, its responses to every channel.
+    void MakeCapsuleQuery(FCollisionQueryParams& OutParams, FCollisionResponseParams& OutResponses) const;
+    /// Moves the capsule so it hovers FloorGap above the floor it found, as far as it can.
     void AdjustFloorHeight();
     void ProcessLanded();
     FVector GetLocation() const;

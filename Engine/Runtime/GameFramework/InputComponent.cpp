@@ -43,10 +43,3 @@ int32 UInputComponent::DispatchAction(FName ActionName, EInputEvent KeyEvent) co
     }
     return Calls;
 }
-
-bool UInputComponent::HasActionBinding(FName ActionName, EInputEvent KeyEvent) const
-{
-    for (const FInputActionBinding& Binding : *ActionBindings)
-        if (Binding.ActionName == ActionName && Binding.KeyEvent == KeyEvent) return true;
-    return false;
-}

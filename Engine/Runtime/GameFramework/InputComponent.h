@@ -69,10 +69,8 @@ public:
     std::shared_ptr<const TArray<FInputAxisBinding>> ShareAxisBindings() const { return AxisBindings; }
 
     /// Calls every live handler bound to this action event, in binding order; returns
-    /// how many there were.
+    /// how many bindings take it (those of destroyed objects, not called, included).
     int32 DispatchAction(FName ActionName, EInputEvent KeyEvent) const;
-    /// Whether any binding takes this action event.
-    bool HasActionBinding(FName ActionName, EInputEvent KeyEvent) const;
 
 private:
     /// Shared with a dispatch in progress: a change while it runs is made to a copy, so

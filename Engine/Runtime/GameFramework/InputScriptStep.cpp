@@ -47,7 +47,8 @@ std::unique_ptr<FScriptStep> ParseInput(const FScriptStepSource& Source)
         Source.Error("pressed", "expected true or false, got " + FContentJson::DescribeKind(Source.Json["pressed"]));
     const bool bAxisNumber = bHasAxis && Source.Json["axis"].is_number() && std::isfinite(Source.Json["axis"].get<double>());
     if (bHasAxis && !bAxisNumber) Source.Error("axis", "expected a finite number, got " + FContentJson::DescribeKind(Source.Json["axis"]));
-    if (TResult<UClass*> Player = Source.Names.Find(FScriptNames::PlayerName); !Player) Source.Error("input", Player.GetError());
+    const TResult<UClass*> Player = Source.Names.Find(FScriptNames::PlayerName);
+    if (!Player) Source.Error("input", Player.GetError());
     if (!Name || bHasPressed == bHasAxis || (bHasPressed && !Source.Json["pressed"].is_boolean()) || (bHasAxis && !bAxisNumber)) return nullptr;
 
     TResult<std::shared_ptr<const FInputSettings>> Settings = FInputSettings::GetCheckedProjectSettings();
@@ -65,7 +66,7 @@ std::unique_ptr<FScriptStep> ParseInput(const FScriptStepSource& Source)
         if (!(*Settings)->HasAction(Step->Name)) return Source.Error("input", "no key is mapped to the action \"" + *Name + "\""), nullptr;
         Step->bPressed = Source.Json["pressed"].get<bool>();
     }
-    if (TResult<UClass*> Player = Source.Names.Find(FScriptNames::PlayerName); !Player) return nullptr;
+    if (!Player) return nullptr;
     return Step;
 }
 

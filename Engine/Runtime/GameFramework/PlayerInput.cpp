@@ -72,8 +72,9 @@ void FPlayerInput::ProcessInputStack(const std::function<UInputComponent*()>& Ge
         {
             if (Mapping.Key != Key) continue;
             UInputComponent* Component = GetInputComponent();
-            if (Component && Component->HasActionBinding(Mapping.ActionName, Event)) Component->DispatchAction(Mapping.ActionName, Event);
-            else if (AActor* Target = ForwardTarget.Get()) Target->ReceiveInputAction(Mapping.ActionName, Event == IE_Pressed);
+            // An action no binding takes goes to the actor's content graphs.
+            if (Component && Component->DispatchAction(Mapping.ActionName, Event) > 0) continue;
+            if (AActor* Target = ForwardTarget.Get()) Target->ReceiveInputAction(Mapping.ActionName, Event == IE_Pressed);
         }
     }
 
