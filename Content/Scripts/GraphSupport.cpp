@@ -4,7 +4,6 @@
 #include "Runtime/GameFramework/CameraComponent.h"
 #include "Runtime/GameFramework/Character.h"
 #include "Runtime/GameFramework/GameplayStatics.h"
-#include "Runtime/PhysicsActors.h"
 #include "Runtime/World.h"
 
 #include <cmath>
@@ -38,12 +37,10 @@ bool FPreparedCall::Bind(UObject& Target, FName Function, FString& Problem)
     if (!Prepared)
     {
         Call.reset();
-        BoundTarget = nullptr;
         Problem = Prepared.GetError();
         return false;
     }
     Call.emplace(*Prepared);
-    BoundTarget = &Target;
     return true;
 }
 
@@ -64,12 +61,6 @@ bool FPreparedCall::GetBoolResult() const
 void ReportDisabledGraph(const char* Graph, const AActor& Actor, const FString& Problem)
 {
     UE_LOG(Warning, "content graph %s on %s: %s; the graph does nothing", Graph, Actor.GetName().c_str(), Problem.c_str());
-}
-
-bool IsVolumeOfKind(const AActor& Other, FName Kind)
-{
-    if (Other.ActorHasTag(Kind)) return true;
-    return Other.IsA<ATriggerBox>() && Other.GetName().starts_with(Kind.ToString());
 }
 
 ACharacter* FindPlayerCharacter(const AActor& Self) { return UGameplayStatics::GetPlayerCharacter(&Self, 0); }

@@ -39,7 +39,6 @@ public:
     /// False (with Problem filled) when Target's class has no such function.
     bool Bind(UObject& Target, FName Function, FString& Problem);
     bool IsBound() const { return Call.has_value(); }
-    bool IsBoundTo(const UObject* Target) const { return Call && BoundTarget == Target; }
     /// Calls with no parameters (or the ones set last time).
     void Invoke() { Call->Invoke(); }
     /// Calls with one float parameter.
@@ -49,7 +48,6 @@ public:
 
 private:
     std::optional<FFunctionCall> Call;
-    const UObject* BoundTarget = nullptr;
 };
 
 /// Reports, once per graph instance, why the graph does nothing on this actor.
@@ -63,11 +61,6 @@ inline const FName SafeZone{"SafeZone"};
 /// Standing inside one recharges the player's light.
 inline const FName Charger{"Charger"};
 } // namespace FVolumeKinds
-
-/// Whether Other is a volume of Kind: an actor tagged Kind (a level's "tags"), or a trigger
-/// box whose name begins with Kind ("SafeZone", "SafeZone_Refuge"), the naming convention
-/// levels can use instead of a tag.
-bool IsVolumeOfKind(const AActor& Other, FName Kind);
 
 /// The player's character (player 0) of Self's world, or none.
 ACharacter* FindPlayerCharacter(const AActor& Self);

@@ -2,6 +2,7 @@
 
 #include "GraphSupport.h"
 #include "Runtime/PhysScene.h"
+#include "Runtime/PhysicsActors.h"
 #include "Runtime/PrimitiveComponent.h"
 #include "Runtime/World.h"
 

@@ -50,8 +50,8 @@ constexpr float SlowDownOffset = 25.f;
 constexpr float SlowDownPerUnit = 0.004f;
 /// Movement input scales up to this do not turn the monster.
 constexpr float MinTurningInputScale = 0.01f;
-/// 180/pi as the 32-bit float the facing has always used.
-constexpr float RadiansToDegreesFactor = 57.2957763671875f;
+/// Facing turns radians into degrees with 180/pi as a 32-bit float.
+static_assert(180.f / FMath::Pi == 57.2957763671875f);
 } // namespace
 
 IMPLEMENT_DUSKWARD_CLASS(AMonster, "Monster", CLASS_None, nullptr, Default, &AddMonsterNatives)
@@ -206,11 +206,7 @@ bool AMonster::IsPlayerInSafeZone() const
     return Target && Target->IsInSafeZone;
 }
 
-float AMonster::GetGameTimeInSeconds() const
-{
-    const UWorld* World = GetWorld();
-    return World ? World->GetTimeSeconds() : 0.f;
-}
+float AMonster::GetGameTimeInSeconds() const { return UGameplayStatics::GetTimeSeconds(this); }
 
 // --- Route following ------------------------------------------------------------------------
 
@@ -277,7 +273,7 @@ void AMonster::FollowPath()
     if (MoveInputScale > MinTurningInputScale)
     {
         const FVector Moved = GetActorLocation();
-        const float Yaw = FMath::Atan2(Moved.Y - LastSampledLocation.Y, Moved.X - LastSampledLocation.X) * RadiansToDegreesFactor;
+        const float Yaw = FMath::RadiansToDegrees(FMath::Atan2(Moved.Y - LastSampledLocation.Y, Moved.X - LastSampledLocation.X));
         SetActorRotation(FRotator(0.f, Yaw, 0.f));
     }
 

@@ -115,7 +115,7 @@ void FNavGraph::Build(const TArray<ANavPoint*>& Collected)
     RebuildNearest();
 }
 
-int32 FNavGraph::RemoveDeadPoints()
+void FNavGraph::RemoveDeadPoints()
 {
     bool bAnyDied = false;
     for (int32 Node = 0; Node < Num(); ++Node)
@@ -126,7 +126,7 @@ int32 FNavGraph::RemoveDeadPoints()
             bAnyDied = true;
         }
     }
-    if (!bAnyDied) return LiveCollected;
+    if (!bAnyDied) return;
 
     // Drop the links into dead points (and out of them: nothing reaches a dead point, so
     // its own links would never be read, but an empty list keeps that obvious).
@@ -143,7 +143,6 @@ int32 FNavGraph::RemoveDeadPoints()
     LinkStart = std::move(NewStart);
     Links = std::move(NewLinks);
     RebuildNearest();
-    return LiveCollected;
 }
 
 ANavPoint* FNavGraph::GetPoint(int32 Node) const { return Points[Node].Get(); }

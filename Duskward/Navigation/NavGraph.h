@@ -31,12 +31,10 @@ public:
 
     /// Takes the picture. Collected are the points a search may start or end at, in order.
     void Build(const TArray<ANavPoint*>& Collected);
-    /// Forgets every point.
-    void Reset() { Build({}); }
 
     /// Drops every point that has left play: its links, its place among the collected
-    /// points and in the nearest-point grid. Returns how many collected points survive.
-    int32 RemoveDeadPoints();
+    /// points and in the nearest-point grid.
+    void RemoveDeadPoints();
 
     int32 Num() const { return Locations.Num(); }
     /// Collected points still in play.

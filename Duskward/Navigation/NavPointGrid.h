@@ -29,8 +29,6 @@ public:
     /// Number of the entry nearest to Position (ties: lowest number); NoNavNode when empty.
     int32 FindNearest(const FVector& Position) const;
 
-    int32 Num() const { return Points.Num(); }
-
 private:
     struct FCell
     {

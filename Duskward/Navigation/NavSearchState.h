@@ -37,7 +37,6 @@ public:
     /// Takes the locations of the graph's points, by number; every record starts unseen.
     /// Called whenever the graph is built anew.
     void Bind(const TArray<FVector>& Locations);
-    int32 Num() const { return Records.Num(); }
 
     /// Starts a search towards the goal point's location: every point unseen, the open list
     /// empty.

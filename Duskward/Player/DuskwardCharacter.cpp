@@ -121,12 +121,6 @@ void ADuskwardCharacter::OnTurnRate(float Rate) { AddControllerYawInput(Rate * B
 
 void ADuskwardCharacter::OnLookUpRate(float Rate) { AddControllerPitchInput(Rate * BaseLookUpRate * UGameplayStatics::GetWorldDeltaSeconds(this)); }
 
-float ADuskwardCharacter::GetWorldTime() const
-{
-    const UWorld* World = GetWorld();
-    return World ? World->GetTimeSeconds() : 0.f;
-}
-
 void ADuskwardCharacter::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
@@ -149,7 +143,7 @@ void ADuskwardCharacter::UpdateSprint(float DeltaSeconds)
         {
             // Spent: exhaustion starts now, moving or not, and this frame changes no charge.
             CanSprint = false;
-            ExhaustionEndTime = GetWorldTime() + SprintExaustionPenalty;
+            ExhaustionEndTime = UGameplayStatics::GetTimeSeconds(this) + SprintExaustionPenalty;
             return;
         }
         if (TryingToSprint && !Firing && GetVelocity().Size() > 0.f)
@@ -162,18 +156,18 @@ void ADuskwardCharacter::UpdateSprint(float DeltaSeconds)
     }
     if (SprintRem < MaxSprintAmmount) SprintRem += SprintRegenPerSecond * DeltaSeconds;
     // Tested after this frame's regeneration; the charge itself does not end exhaustion.
-    if (GetWorldTime() > ExhaustionEndTime) CanSprint = true;
+    if (UGameplayStatics::GetTimeSeconds(this) > ExhaustionEndTime) CanSprint = true;
 }
 
 void ADuskwardCharacter::UpdateHealth(float DeltaSeconds)
 {
-    if (Health < HealthCeiling && GetWorldTime() > HealingResumeTime) Health += HealthRegenPerSecond * DeltaSeconds;
+    if (Health < HealthCeiling && UGameplayStatics::GetTimeSeconds(this) > HealingResumeTime) Health += HealthRegenPerSecond * DeltaSeconds;
 }
 
 void ADuskwardCharacter::TakeHit()
 {
     Health -= HitDamage;
-    HealingResumeTime = GetWorldTime() + DelayToHealing;
+    HealingResumeTime = UGameplayStatics::GetTimeSeconds(this) + DelayToHealing;
 }
 
 bool ADuskwardCharacter::CanFire() { return LightRem > 0.f; }

@@ -101,7 +101,6 @@ private:
     friend struct FDuskwardCharacterInternals;
 
     void AddGaitMovementInput(const FVector& Direction, float Value);
-    float GetWorldTime() const;
     void UpdateLight(float DeltaSeconds);
     void UpdateSprint(float DeltaSeconds);
     void UpdateHealth(float DeltaSeconds);

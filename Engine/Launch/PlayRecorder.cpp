@@ -101,11 +101,8 @@ TArray<AActor*> ReadReferences(const AActor& Actor, FName Property)
 
 bool HasProperty(const AActor& Actor, FName Property) { return !Property.IsNone() && GetPropertyValue(&Actor, Property).IsOk(); }
 
-bool IsVolume(const AActor& Actor, FName Kind)
-{
-    if (Kind.IsNone()) return false;
-    return Actor.ActorHasTag(Kind) || Actor.GetName().starts_with(Kind.ToString());
-}
+/// A volume kind the run settings leave unnamed marks nothing.
+bool IsVolume(const AActor& Actor, FName Kind) { return !Kind.IsNone() && IsVolumeOfKind(Actor, Kind); }
 
 bool IsSimulated(const AActor& Actor)
 {

@@ -13,6 +13,12 @@ APhysicsBox::APhysicsBox(const FObjectInitializer& ObjectInitializer) : AActor(O
     RootComponent = Box;
 }
 
+bool IsVolumeOfKind(const AActor& Actor, FName Kind)
+{
+    if (Actor.ActorHasTag(Kind)) return true;
+    return Actor.IsA<ATriggerBox>() && Actor.GetName().starts_with(Kind.ToString());
+}
+
 ATriggerBox::ATriggerBox() : ATriggerBox(FObjectInitializer::Get()) {}
 ATriggerBox::ATriggerBox(const FObjectInitializer& ObjectInitializer) : AActor(ObjectInitializer)
 {

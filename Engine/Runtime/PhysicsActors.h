@@ -30,3 +30,8 @@ public:
     /// The query-only root, with the "Trigger" profile.
     UBoxComponent* Box = nullptr;
 };
+
+/// Whether Actor is a gameplay volume of Kind: an actor tagged Kind (a level's "tags"), or
+/// a trigger box whose name begins with Kind ("SafeZone", "SafeZone_Refuge"), the naming
+/// convention levels can use instead of a tag.
+bool IsVolumeOfKind(const AActor& Actor, FName Kind);
