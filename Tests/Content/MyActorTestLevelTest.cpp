@@ -18,6 +18,7 @@ TEST(MyActorTestLevelTest, PlacedValuesAreSetAndDamagePerSecondStaysZero)
     auto* Dummy = Cast<AMyActorTest>(World->FindActorByName("Dummy"));
     auto* Untouched = Cast<AMyActorTest>(World->FindActorByName("Untouched"));
     ASSERT_NE(Dummy, nullptr);
+    ASSERT_NE(Untouched, nullptr);
     EXPECT_EQ(Dummy->TotalDamage, 150);
     EXPECT_EQ(Dummy->DamageTimeInSeconds, 2.5f);
     EXPECT_EQ(Dummy->DamagePerSecond, 0.f);

@@ -87,11 +87,8 @@ public:
     /// The monster's full behaviour state name, from its debug description ("" before play).
     static FString StateOf(const AActor* Actor)
     {
-        FDebugDescription Debug;
-        Actor->GetDebugDescription(Debug);
-        for (const auto& [Key, Value] : Debug)
-            if (Key == "state") return std::get<FString>(Value);
-        return {};
+        FDebugValue State;
+        return Actor->FindStateInDescription(State) ? std::get<FString>(State) : FString();
     }
 
     std::unique_ptr<FGameSession> Session;

@@ -183,7 +183,7 @@ TEST_P(BadBlueprintTest, IsRefusedWithAProblemAndGeneratesNoClass)
     EXPECT_EQ(FindClassByPath(Path + "." + std::filesystem::path(File).stem().string() + "_C"), nullptr);
     const FString Expected = GetParam().Expected.find(".json: ") != FString::npos ? Content.GetRoot() + "/" + GetParam().Expected
                                                                                   : Content.PathOf(File) + ": " + GetParam().Expected;
-    EXPECT_TRUE(GetParam().Expected.empty() || Problems.GetMessages().Contains(Expected)) << "expected: " << Expected << "\nfound:\n" << Problems.ToString();
+    EXPECT_TRUE(Problems.GetMessages().Contains(Expected)) << "expected: " << Expected << "\nfound:\n" << Problems.ToString();
 }
 
 const FString Parent = R"("parent": "/Script/ContentTests.ContentTestActor")";

@@ -29,13 +29,17 @@ protected:
     }
 
     /// Holds movement input for a number of frames (the character is not possessed).
-    void HoldInput(ACharacter* Character, const FVector& Direction, float Scale, int32 Frames)
+    /// Holds the input for a number of frames; true when the character was falling after any of them.
+    bool HoldInput(ACharacter* Character, const FVector& Direction, float Scale, int32 Frames)
     {
+        bool bFell = false;
         for (int32 Frame = 0; Frame < Frames; ++Frame)
         {
             Character->AddMovementInput(Direction, Scale);
             World.Step();
+            bFell = bFell || Character->GetCharacterMovement()->IsFalling();
         }
+        return bFell;
     }
 
     int32 Frames(float Seconds) const { return static_cast<int32>(std::lround(Seconds / World->GetDeltaSeconds())); }
@@ -277,16 +281,14 @@ TEST_F(CharacterMovementTest, StepsDownLowLedgesAndFallsOffHighOnes)
     World.SpawnBox({0, 0, 285}, {300, 300, 15}, "Platform");
     World.SpawnBox({600, 0, 135}, {300, 300, 135}, "Terrace");
     ACharacter* Character = SpawnCharacter({0, 0, 300 + StandingZ});
-    HoldInput(Character, {1, 0, 0}, 0.5f, Frames(2.f));
+    EXPECT_FALSE(HoldInput(Character, {1, 0, 0}, 0.5f, Frames(2.f))) << "stepped down onto the terrace without falling";
     EXPECT_TRUE(Character->GetCharacterMovement()->IsMovingOnGround());
-    EXPECT_NEAR(Character->GetActorLocation().Z, 270.f + StandingZ, 1.5f) << "stepped down onto the terrace without falling";
+    EXPECT_NEAR(Character->GetActorLocation().Z, 270.f + StandingZ, 1.5f);
 
     ACharacter* Other = World.Spawn<ACharacter>({0, 0, 300 + StandingZ});
-    HoldInput(Other, {-1, 0, 0}, 0.5f, Frames(1.5f));
-    bool bFell = !Other->GetCharacterMovement()->IsMovingOnGround();
+    EXPECT_TRUE(HoldInput(Other, {-1, 0, 0}, 0.5f, Frames(1.5f))) << "went over the edge by falling";
     World.Simulate(2.f);
-    EXPECT_TRUE(bFell || Other->GetActorLocation().Z < 100.f);
-    EXPECT_NEAR(Other->GetActorLocation().Z, StandingZ, 1.f) << "went over the edge and landed on the floor";
+    EXPECT_NEAR(Other->GetActorLocation().Z, StandingZ, 1.f) << "landed on the floor";
 }
 
 struct FRampCase
