@@ -66,9 +66,10 @@ int Run(const FRunOptions& Options)
     FTraceWriter Trace(TraceOut);
     FTimeline Timeline(stdout);
     // With the trace on standard output, standard output holds the trace alone: the
-    // recorder still watches (for the map) but its timeline lines go nowhere.
+    // recorder watches only for the map, and its timeline lines go nowhere.
     FListenerFanout NoTimeline;
     FPlayRecorder Recorder(*Session, std::move(RunSettings), bTraceToStdout ? static_cast<FSessionListener&>(NoTimeline) : Timeline);
+    const bool bRecord = !bTraceToStdout || !Options.MapFile.empty();
     if (TraceOut) Listeners.Add(Trace);
     if (!bTraceToStdout)
     {
@@ -77,7 +78,7 @@ int Run(const FRunOptions& Options)
                     Options.Session.FramesPerSecond);
         if (!Session->GetNote().empty()) std::printf("Note: %s\n", Session->GetNote().c_str());
     }
-    Listeners.Add(Recorder);
+    if (bRecord) Listeners.Add(Recorder);
 
     const auto WallStart = FClock::now();
     FStatus Played = Session->Start();
@@ -88,14 +89,16 @@ int Run(const FRunOptions& Options)
         while (Played && Session->GetFramesRun() < Session->GetFrameCount())
         {
             Played = Session->RunFrame(Listeners);
-            Recorder.Observe(Session->GetFramesRun() - 1);
+            if (bRecord) Recorder.Observe(Session->GetFramesRun() - 1);
             Progress.Update(Session->GetFramesRun());
         }
     }
     const double WallSeconds = std::chrono::duration<double>(FClock::now() - WallStart).count();
-    const bool bTraceGood = !TraceOut || Trace.IsGood();
-    if (TraceOut && !bTraceToStdout) std::fclose(TraceOut);
-    else if (TraceOut) std::fflush(TraceOut);
+    // The last buffered lines are written only as the file closes (or the stream is
+    // flushed): a failure there loses the trace as surely as one during play.
+    bool bTraceGood = !TraceOut || Trace.IsGood();
+    if (TraceOut && !bTraceToStdout) bTraceGood = std::fclose(TraceOut) == 0 && bTraceGood;
+    else if (TraceOut) bTraceGood = std::fflush(TraceOut) == 0 && bTraceGood;
 
     if (!Played) return PrintError(Played.GetError()), RunFailure;
     if (!bTraceGood) return PrintError(Options.TraceFile + ": the trace could not be written completely"), RunFailure;

@@ -195,6 +195,17 @@ TEST(CommandLineTest, SamplesNeedATrace)
     EXPECT_EQ(Result.Err, "duskward: --sample: samples go to the trace; give --trace FILE or --trace -\n");
 }
 
+TEST(CommandLineTest, ATraceThatCannotBeWrittenIsAFailure)
+{
+    // /dev/full opens, takes buffered writes and fails when they reach it: the one sample
+    // line of this run stays in the buffer until the file is closed, and fails only then.
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+    const FProcessResult Result = RunDuskward("run " + MyActorTestLevel + " --seconds 0.1 --sample 100 --trace /dev/full");
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_EQ(Result.Err, "duskward: /dev/full: the trace could not be written completely\n");
+    EXPECT_EQ(Result.Out.find("Played"), FString::npos) << "no summary of a failed run";
+}
+
 TEST(CommandLineTest, AStepThatCannotBeAppliedIsAFailureWhileRunning)
 {
     FTempFolder Folder;
