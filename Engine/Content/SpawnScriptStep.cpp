@@ -68,7 +68,9 @@ std::unique_ptr<FScriptStep> ParseSpawn(const FScriptStepSource& Source)
     {
         Step->Name = *Name;
         if (*Name == FScriptNames::PlayerName) bOk = (Source.Error("name", "\"Player\" is the player's pawn; choose another name"), false);
-        else if (Source.Names.FindOrigin(*Name) != std::optional<int32>(Source.Index) && Step->Class)
+        // Declared by another step or by the level; a class that cannot be placed declared
+        // nothing, and is reported as such above.
+        else if (const std::optional<int32> Origin = Source.Names.FindOrigin(*Name); Origin && *Origin != Source.Index)
             bOk = (Source.Error("name", "another actor already has the name \"" + *Name + "\""), false);
     }
     else bOk = false;

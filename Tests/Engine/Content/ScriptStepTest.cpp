@@ -7,6 +7,7 @@
 #include "Support/CaseName.h"
 #include "Support/TestWorld.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -120,6 +121,13 @@ TEST_F(ScriptStepTest, AStepOnAnActorThatIsGoneFails)
     EXPECT_EQ(Steps[0].Step->Apply(Context, Event).GetError(), "no actor named \"B\" is in the world now");
     EXPECT_EQ(Steps[1].Step->Apply(Context, Event).GetError(), "no actor named \"B\" is in the world now");
     EXPECT_EQ(A->Friend, nullptr);
+}
+
+TEST_F(ScriptStepTest, ASpawnOfAClassThatCannotBePlacedIsNotAlsoANameClash)
+{
+    Parse(R"([{"at": 0, "spawn": "/Script/Engine.BoxComponent", "name": "S0"}, {"at": 0, "spawn": "/Script/Engine.GameModeBase", "name": "S1"}])");
+    EXPECT_THAT(Problems.GetMessages(), testing::ElementsAre("script.json: script[0]: spawn: BoxComponent is not an actor class",
+                                                            "script.json: script[1]: spawn: GameModeBase is abstract"));
 }
 
 struct FBadStepCase
