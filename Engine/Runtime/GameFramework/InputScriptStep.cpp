@@ -9,7 +9,6 @@
 #include "Runtime/GameFramework/PlayerController.h"
 #include "Runtime/World.h"
 
-#include <cmath>
 #include <memory>
 
 namespace
@@ -30,7 +29,7 @@ public:
         FStatus Status = bAxis ? Input.SetAxisValue(Name, AxisValue) : Input.SetActionPressed(Name, bPressed);
         if (!Status) return Status;
         Event["input"] = Name.ToString();
-        if (bAxis) Event["axis"] = AxisValue;
+        if (bAxis) Event["axis"] = FContentJson::Float(AxisValue);
         else Event["pressed"] = bPressed;
         return {};
     }
@@ -45,8 +44,16 @@ std::unique_ptr<FScriptStep> ParseInput(const FScriptStepSource& Source)
     if (bHasPressed == bHasAxis) Source.Error("input", "needs exactly one of \"pressed\" (an action) and \"axis\" (an axis)");
     if (bHasPressed && !Source.Json["pressed"].is_boolean())
         Source.Error("pressed", "expected true or false, got " + FContentJson::DescribeKind(Source.Json["pressed"]));
-    const bool bAxisNumber = bHasAxis && Source.Json["axis"].is_number() && std::isfinite(Source.Json["axis"].get<double>());
-    if (bHasAxis && !bAxisNumber) Source.Error("axis", "expected a finite number, got " + FContentJson::DescribeKind(Source.Json["axis"]));
+    std::optional<float> Axis;
+    if (bHasAxis)
+    {
+        const FJson& Value = Source.Json["axis"];
+        TResult<float> Read = FContentJson::ReadFloat(Value);
+        if (!Value.is_number()) Source.Error("axis", "expected a finite number, got " + FContentJson::DescribeKind(Value));
+        else if (!Read) Source.Error("axis", Read.GetError());
+        else Axis = *Read;
+    }
+    const bool bAxisNumber = Axis.has_value();
     const TResult<UClass*> Player = Source.Names.Find(FScriptNames::PlayerName);
     if (!Player) Source.Error("input", Player.GetError());
     if (!Name || bHasPressed == bHasAxis || (bHasPressed && !Source.Json["pressed"].is_boolean()) || (bHasAxis && !bAxisNumber)) return nullptr;
@@ -59,7 +66,7 @@ std::unique_ptr<FScriptStep> ParseInput(const FScriptStepSource& Source)
     if (bHasAxis)
     {
         if (!(*Settings)->HasAxis(Step->Name)) return Source.Error("input", "no key is mapped to the axis \"" + *Name + "\""), nullptr;
-        Step->AxisValue = Source.Json["axis"].get<float>();
+        Step->AxisValue = *Axis;
     }
     else
     {

@@ -32,7 +32,7 @@ TEST(InputScriptStep, PressesAndHoldsTheMappedKeys)
     FLoadProblems Problems;
     TArray<FScriptEntry> Steps = Parse(R"([
         {"at": 0.5, "input": "Sprint", "pressed": true},
-        {"at": 0.5, "input": "MoveForward", "axis": -0.5},
+        {"at": 0.5, "input": "MoveForward", "axis": -0.3},
         {"at": 1.0, "input": "Sprint", "pressed": false}])", Problems);
     ASSERT_TRUE(Problems.IsEmpty()) << Problems.ToString();
     ASSERT_EQ(Steps.Num(), 3);
@@ -54,8 +54,8 @@ TEST(InputScriptStep, PressesAndHoldsTheMappedKeys)
 
     Event = FJson::object();
     ASSERT_TRUE(Steps[1].Step->Apply(Context, Event));
-    EXPECT_EQ(Event["axis"], -0.5);
-    EXPECT_EQ(Input.GetAxisValue("MoveForward"), -0.5f);
+    EXPECT_EQ(Event["axis"].dump(), "-0.3") << "traced as the float it is, in its shortest form";
+    EXPECT_EQ(Input.GetAxisValue("MoveForward"), -0.3f);
 
     ASSERT_TRUE(Steps[2].Step->Apply(Context, Event));
     EXPECT_FALSE(Input.IsKeyDown(Settings.FindActionKey("Sprint")));
@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "script.json: script[0]: input: needs exactly one of \"pressed\" (an action) and \"axis\" (an axis)"},
         FBadStepCase{"PressedNotABool", R"({"at": 0, "input": "Sprint", "pressed": 1})", "script.json: script[0]: pressed: expected true or false, got a number"},
         FBadStepCase{"AxisNotANumber", R"({"at": 0, "input": "Turn", "axis": "fast"})", "script.json: script[0]: axis: expected a finite number, got a string"},
+        FBadStepCase{"AxisTooLargeForAFloat", R"({"at": 0, "input": "Turn", "axis": 1e39})", "script.json: script[0]: axis: the number is too large for a float"},
         FBadStepCase{"UnknownKey", R"({"at": 0, "input": "Sprint", "pressed": true, "actor": "Player"})", "script.json: script[0]: actor: unknown key"},
         FBadStepCase{"NoPlayer", R"({"at": 0, "input": "Sprint", "pressed": true})", "script.json: script[0]: input: there is no player in this session"}),
     FCaseName());
