@@ -84,7 +84,7 @@ FString FContentJson::DescribeKind(const FJson& Value)
     }
 }
 
-bool FContentJson::CheckKeys(const FJson& Object, std::initializer_list<const char*> Allowed, const FString& File, const FString& Where,
+bool FContentJson::CheckKeys(const FJson& Object, std::span<const char* const> Allowed, const FString& File, const FString& Where,
                              FLoadProblems& Problems)
 {
     bool bAllKnown = true;

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 
 using FJson = nlohmann::ordered_json;
 
@@ -23,8 +24,12 @@ std::optional<FJson> Parse(const FString& Text, const FString& File, FLoadProble
 FString DescribeKind(const FJson& Value);
 /// Reports every key of Object that is not in Allowed as "Where: key: unknown key".
 /// Returns true when every key is known.
-bool CheckKeys(const FJson& Object, std::initializer_list<const char*> Allowed, const FString& File, const FString& Where,
-               FLoadProblems& Problems);
+bool CheckKeys(const FJson& Object, std::span<const char* const> Allowed, const FString& File, const FString& Where, FLoadProblems& Problems);
+inline bool CheckKeys(const FJson& Object, std::initializer_list<const char*> Allowed, const FString& File, const FString& Where,
+                      FLoadProblems& Problems)
+{
+    return CheckKeys(Object, std::span<const char* const>(Allowed.begin(), Allowed.size()), File, Where, Problems);
+}
 /// Joins a place and a key for messages: "actors[3] \"M0\"" + "location" gives
 /// "actors[3] \"M0\": location"; an empty place gives just the key.
 FString At(const FString& Where, const FString& Key);

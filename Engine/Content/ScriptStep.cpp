@@ -70,18 +70,9 @@ TArray<FString> FScriptStepKinds::GetVerbs()
 
 bool FScriptStepSource::CheckKeys(std::initializer_list<const char*> Allowed) const
 {
-    bool bAllKnown = true;
-    for (const auto& [Key, Value] : Json.items())
-    {
-        bool bKnown = Key == "at";
-        for (const char* Name : Allowed) bKnown = bKnown || Key == Name;
-        if (!bKnown)
-        {
-            Error(Key, "unknown key");
-            bAllKnown = false;
-        }
-    }
-    return bAllKnown;
+    TArray<const char*> Keys{"at"};
+    Keys.insert(Keys.end(), Allowed.begin(), Allowed.end());
+    return FContentJson::CheckKeys(Json, Keys, File, Where, Problems);
 }
 
 std::optional<FString> FScriptStepSource::ReadString(const char* Key, bool bRequired) const

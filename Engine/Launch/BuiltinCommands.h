@@ -2,19 +2,12 @@
 // The commands `duskward` always has: run, check and classes.
 #include "Launch/LauncherCommands.h"
 
-struct FBuiltinCommand
-{
-    FLauncherCommand Command;
-    /// Whether the command reads content, and so fails when the collision settings are broken.
-    bool bReadsContent = true;
-};
-
-/// run [LEVEL] [--seconds S] [--fps F] [--script FILE] [--trace FILE|-] [--sample N]
-FBuiltinCommand MakeRunCommand();
+/// run [LEVEL] [--seconds S] [--fps F] [--script FILE] [--trace FILE|-] [--sample N] [--map FILE.png]
+FLauncherCommand MakeRunCommand();
 /// check LEVEL
-FBuiltinCommand MakeCheckCommand();
+FLauncherCommand MakeCheckCommand();
 /// classes [--json]
-FBuiltinCommand MakeClassesCommand();
+FLauncherCommand MakeClassesCommand();
 
 namespace FLauncherStartup
 {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-FBuiltinCommand MakeCheckCommand()
+FLauncherCommand MakeCheckCommand()
 {
     FLauncherCommand Command{"check", "Load a level and its assets and report every problem", [](CLI::App& App) -> FLauncherCommandHandler {
         auto Level = std::make_shared<FString>();
@@ -26,5 +26,5 @@ FBuiltinCommand MakeCheckCommand()
             return FLauncherOutput::Success;
         };
     }};
-    return {Command, true};
+    return Command;
 }

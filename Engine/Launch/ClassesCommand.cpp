@@ -4,7 +4,7 @@
 
 #include <memory>
 
-FBuiltinCommand MakeClassesCommand()
+FLauncherCommand MakeClassesCommand()
 {
     FLauncherCommand Command{"classes", "List the game module's reflected classes, properties and functions", [](CLI::App& App) -> FLauncherCommandHandler {
         auto bJson = std::make_shared<bool>(false);
@@ -16,5 +16,5 @@ FBuiltinCommand MakeClassesCommand()
             return FLauncherOutput::Success;
         };
     }};
-    return {Command, false};
+    return Command;
 }

@@ -192,9 +192,14 @@ void FGameSession::ReportStateChanges(FSessionListener& Listener)
         FDebugValue State;
         if (Actor->IsPendingKill() || !Actor->GetDebugState(State)) continue;
         FStateWatch* Watch = nullptr;
-        // The address finds the entry; the weak reference confirms it is still this actor.
+        // The address finds the entry cheaply; the weak reference confirms it is still this
+        // actor and not a new one at the same address.
         for (FStateWatch& Entry : LastStates)
-            if (Entry.Address == Actor && Entry.Actor.Get() == Actor) Watch = &Entry;
+            if (Entry.Address == Actor && Entry.Actor.Get() == Actor)
+            {
+                Watch = &Entry;
+                break;
+            }
         if (Watch && Watch->State == State)
         {
             Watch->LastCheck = StateCheck;

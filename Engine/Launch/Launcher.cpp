@@ -20,23 +20,21 @@ struct FCommandSlot
     FString Name;
     CLI::App* App;
     FLauncherCommandHandler Handler;
-    bool bReadsContent;
     bool bBuiltin;
 };
 
 TArray<FCommandSlot> AddCommands(CLI::App& Program)
 {
     TArray<FCommandSlot> Slots;
-    auto Add = [&](const FLauncherCommand& Command, bool bReadsContent, bool bBuiltin) {
+    auto Add = [&](const FLauncherCommand& Command, bool bBuiltin) {
         for (const FCommandSlot& Slot : Slots)
             if (Slot.Name == Command.Name) return;
         CLI::App* Sub = Program.add_subcommand(Command.Name, Command.Description);
-        Slots.Add({Command.Name, Sub, Command.Setup(*Sub), bReadsContent, bBuiltin});
+        Slots.Add({Command.Name, Sub, Command.Setup(*Sub), bBuiltin});
     };
     // "run" first: it is also what the program does without a command.
-    for (const FBuiltinCommand& Builtin : {MakeRunCommand(), MakeCheckCommand(), MakeClassesCommand()})
-        Add(Builtin.Command, Builtin.bReadsContent, true);
-    for (const FLauncherCommand& Command : GetLauncherCommands()) Add(Command, true, false);
+    for (const FLauncherCommand& Builtin : {MakeRunCommand(), MakeCheckCommand(), MakeClassesCommand()}) Add(Builtin, true);
+    for (const FLauncherCommand& Command : GetLauncherCommands()) Add(Command, false);
     return Slots;
 }
 } // namespace
@@ -86,8 +84,9 @@ int RunLauncher(int Argc, const char* const* Argv)
     const FCommandSlot* Chosen = &Slots[0];
     for (const FCommandSlot& Slot : Slots)
         if (Slot.App->parsed()) Chosen = &Slot;
-    // Built-in commands report the startup problems with their own; others are spared them.
-    if (!Chosen->bBuiltin && Chosen->bReadsContent && !FLauncherStartup::GetProblems().IsEmpty())
+    // Built-in commands report the startup problems with their own (or, like classes, read
+    // no content); any other command gets them reported before it runs.
+    if (!Chosen->bBuiltin && !FLauncherStartup::GetProblems().IsEmpty())
         return ReportProblems(FLauncherStartup::GetProblems());
     return Chosen->Handler();
 }

@@ -113,7 +113,7 @@ int Run(const FRunOptions& Options)
 }
 } // namespace
 
-FBuiltinCommand MakeRunCommand()
+FLauncherCommand MakeRunCommand()
 {
     FLauncherCommand Command{"run", "Play a level headless and print a short timeline (the default command)", [](CLI::App& App) -> FLauncherCommandHandler {
         auto Options = std::make_shared<FRunOptions>();
@@ -126,5 +126,5 @@ FBuiltinCommand MakeRunCommand()
         App.add_option("--map", Options->MapFile, "Draw a top-down picture of the level and the play to FILE.png");
         return [Options]() { return Run(*Options); };
     }};
-    return {Command, true};
+    return Command;
 }
