@@ -73,6 +73,15 @@ UClass* FAssetRegistry::LoadClass(const FString& Path, FLoadProblems& Problems)
     return Blueprint ? Blueprint->GeneratedClass : nullptr;
 }
 
+TResult<UClass*> FAssetRegistry::LoadClassOrExplain(const FString& Path, FLoadProblems& Problems)
+{
+    FLoadProblems ClassProblems;
+    UClass* Class = LoadClass(Path, ClassProblems);
+    Problems.Append(ClassProblems);
+    if (Class) return Class;
+    return FError{ClassProblems.IsEmpty() ? "no class " + Path : Path + " cannot be loaded"};
+}
+
 UObject* FAssetRegistry::FindLoadedAsset(const FString& Path) const
 {
     const std::optional<FAssetPath> AssetPath = FContentPath::Parse(Path);

@@ -5,6 +5,7 @@
 // Assets are kept per content root: a path read under another root is another asset.
 #include "Content/ContentPath.h"
 #include "Content/LoadProblems.h"
+#include "Core/Result.h"
 #include "CoreUObject/Field.h"
 
 #include <memory>
@@ -22,6 +23,10 @@ public:
     /// A class by path: "/Script/Package.Name" (native) or "/Game/X/Y" or "/Game/X/Y.Y_C"
     /// (the class a Blueprint generates; loads the Blueprint). None when there is none.
     UClass* LoadClass(const FString& Path, FLoadProblems& Problems);
+    /// LoadClass for a class a file names: the class, or why there is none, "no class P"
+    /// when nothing answers to the path, "P cannot be loaded" when its asset is broken (its
+    /// own problems are then added to Problems).
+    TResult<UClass*> LoadClassOrExplain(const FString& Path, FLoadProblems& Problems);
     /// The asset already loaded under Path, without reading any file.
     UObject* FindLoadedAsset(const FString& Path) const;
 

@@ -51,12 +51,10 @@ struct FBlueprintReader
         if (!Value.is_string()) return Error("parent", "expected a class path, got " + FContentJson::DescribeKind(Value)), false;
         const FString Path = Value.get<FString>();
         if (FAssetRegistry::Get().IsLoading(Path)) return Error("parent", Path + " derives from this Blueprint"), false;
-        FLoadProblems ParentProblems;
-        Parent = FAssetRegistry::Get().LoadClass(Path, ParentProblems);
-        Problems.Append(ParentProblems);
-        if (!Parent) return Error("parent", ParentProblems.IsEmpty() ? "no class " + Path : Path + " cannot be loaded"), false;
-        if (Parent->HasAnyClassFlags(CLASS_Abstract) || !Parent->GetConstructor())
-            return Error("parent", Parent->GetName() + " is abstract"), false;
+        TResult<UClass*> Loaded = FAssetRegistry::Get().LoadClassOrExplain(Path, Problems);
+        if (!Loaded) return Error("parent", Loaded.GetError()), false;
+        Parent = *Loaded;
+        if (!Parent->CanConstruct()) return Error("parent", Parent->GetName() + " is abstract"), false;
         return true;
     }
 

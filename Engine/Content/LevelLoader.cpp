@@ -15,7 +15,7 @@ FLevelLoadOptions FLevelLoader::OptionsFor(const FGameSettings& Settings)
 FString FLevelLoader::WhyNotPlaceable(const UClass& Class)
 {
     if (!Class.IsChildOf(AActor::StaticClass())) return Class.GetName() + " is not an actor class";
-    if (Class.HasAnyClassFlags(CLASS_Abstract) || !Class.GetConstructor()) return Class.GetName() + " is abstract";
+    if (!Class.CanConstruct()) return Class.GetName() + " is abstract";
     if (Class.HasAnyClassFlags(CLASS_NotPlaceable)) return Class.GetName() + " is not placeable in a level";
     return {};
 }
@@ -54,10 +54,9 @@ struct FLevelReader
         const FJson& Value = Entry["class"];
         if (!Value.is_string()) return Error(FContentJson::At(Where, "class"), "expected a class path, got " + FContentJson::DescribeKind(Value)), nullptr;
         const FString Path = Value.get<FString>();
-        FLoadProblems ClassProblems;
-        UClass* Class = FAssetRegistry::Get().LoadClass(Path, ClassProblems);
-        Current->Append(ClassProblems);
-        if (!Class) return Error(FContentJson::At(Where, "class"), ClassProblems.IsEmpty() ? "no class " + Path : Path + " cannot be loaded"), nullptr;
+        TResult<UClass*> Loaded = FAssetRegistry::Get().LoadClassOrExplain(Path, *Current);
+        if (!Loaded) return Error(FContentJson::At(Where, "class"), Loaded.GetError()), nullptr;
+        UClass* Class = *Loaded;
         const FString Refusal = FLevelLoader::WhyNotPlaceable(*Class);
         if (!Refusal.empty()) return Error(FContentJson::At(Where, "class"), Refusal), nullptr;
         return Class;

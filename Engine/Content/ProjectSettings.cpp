@@ -33,7 +33,7 @@ FGameSettings FProjectSettings::LoadGameSettings(FLoadProblems& Problems)
     if (!Class) return Settings;
     if (!Class->IsChildOf(AGameModeBase::StaticClass()))
         Problems.Add(File, "GameMode", Class->GetName() + " is not a game mode (it does not derive from GameModeBase)");
-    else if (Class->HasAnyClassFlags(CLASS_Abstract) || !Class->GetConstructor())
+    else if (!Class->CanConstruct())
         Problems.Add(File, "GameMode", Class->GetName() + " is abstract");
     else
         Settings.GameModeClass = Class;

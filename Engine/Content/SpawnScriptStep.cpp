@@ -56,10 +56,9 @@ std::unique_ptr<FScriptStep> ParseSpawn(const FScriptStepSource& Source)
     bool bOk = true;
     if (const std::optional<FString> Path = Source.ReadString("spawn"))
     {
-        FLoadProblems ClassProblems;
-        Step->Class = FAssetRegistry::Get().LoadClass(*Path, ClassProblems);
-        Source.Problems.Append(ClassProblems);
-        if (!Step->Class) bOk = (Source.Error("spawn", ClassProblems.IsEmpty() ? "no class " + *Path : *Path + " cannot be loaded"), false);
+        TResult<UClass*> Loaded = FAssetRegistry::Get().LoadClassOrExplain(*Path, Source.Problems);
+        Step->Class = Loaded ? *Loaded : nullptr;
+        if (!Loaded) bOk = (Source.Error("spawn", Loaded.GetError()), false);
         else if (const FString Refusal = FLevelLoader::WhyNotPlaceable(*Step->Class); !Refusal.empty()) bOk = (Source.Error("spawn", Refusal), false);
     }
     else bOk = false;

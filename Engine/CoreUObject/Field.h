@@ -113,6 +113,8 @@ public:
 
     uint32 GetClassFlags() const { return ClassFlags; }
     bool HasAnyClassFlags(uint32 Flags) const { return (ClassFlags & Flags) != 0; }
+    /// Whether objects of this class can be made: it is not abstract and has a constructor.
+    bool CanConstruct() const { return !HasAnyClassFlags(CLASS_Abstract) && ClassConstructor; }
     void AddClassFlags(uint32 Flags) { ClassFlags |= Flags; }
     FName GetConfigName() const { return ClassConfigName; }
     void SetConfigName(FName Name) { ClassConfigName = Name; }

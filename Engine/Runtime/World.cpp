@@ -39,7 +39,7 @@ FName UWorld::MakeUniqueActorName(UClass* Class)
 
 AActor* UWorld::SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& Params)
 {
-    if (!Class || !Class->IsChildOf(AActor::StaticClass()) || Class->HasAnyClassFlags(CLASS_Abstract) || !Class->GetConstructor()) return nullptr;
+    if (!Class || !Class->IsChildOf(AActor::StaticClass()) || !Class->CanConstruct()) return nullptr;
     FName Name = Params.Name;
     if (Name.IsNone()) Name = MakeUniqueActorName(Class);
     else if (ActorsByName.Contains(Name)) return nullptr;

@@ -28,7 +28,7 @@ TResult<AActor*> AGameMode::StartPlayer(UClass* PawnClassOverride, const std::fu
     UClass* PawnClass = PawnClassOverride ? PawnClassOverride : DefaultPawnClass;
     if (!PawnClass) return FError{"the game mode names no pawn class for the player"};
     if (!PawnClass->IsChildOf(APawn::StaticClass())) return FError{"'" + PawnClass->GetClassPath() + "' is not a pawn class"};
-    if (PawnClass->HasAnyClassFlags(CLASS_Abstract) || !PawnClass->GetConstructor())
+    if (!PawnClass->CanConstruct())
         return FError{"the pawn class '" + PawnClass->GetClassPath() + "' is abstract"};
     if (World->FindActorByName(PlayerPawnName)) return FError{FString("an actor is already named '") + PlayerPawnName + "'"};
     UClass* ControllerClass = PlayerControllerClass ? PlayerControllerClass : APlayerController::StaticClass();
