@@ -7,12 +7,6 @@
 
 namespace
 {
-// Bool properties find their byte through a setter run on scratch memory. A Blueprint
-// variable's offset is known only at run time, and a setter is a plain function, so the
-// offset of the variable being created is handed over here.
-int32 GVariableBoolOffset = 0;
-void SetVariableBool(void* Container) { static_cast<uint8*>(Container)[GVariableBoolOffset] = 1; }
-
 constexpr uint64 VariableFlags = CPF_Edit | CPF_BlueprintVisible | CPF_PlainData;
 
 struct FVariableDesc
@@ -23,11 +17,10 @@ struct FVariableDesc
     int32 Offset = 0;
 };
 
-UProperty* MakeVariableProperty(UStruct* Outer, const FVariableDesc& Desc, int32 ContainerSize)
+UProperty* MakeVariableProperty(UStruct* Outer, const FVariableDesc& Desc)
 {
     if (!Desc.bIsBool) return new UFloatProperty(Outer, FName(Desc.Name), Desc.Offset, VariableFlags);
-    GVariableBoolOffset = Desc.Offset;
-    return new UBoolProperty(Outer, FName(Desc.Name), VariableFlags, &SetVariableBool, ContainerSize);
+    return new UBoolProperty(Outer, FName(Desc.Name), Desc.Offset, VariableFlags);
 }
 
 int32 AlignUp(int32 Value, int32 Alignment) { return (Value + Alignment - 1) / Alignment * Alignment; }
@@ -128,7 +121,7 @@ struct FBlueprintReader
         if (!Root.contains("defaults") || !Parent) return;
         auto Scratch = std::make_unique<UStruct>(nullptr, FName(AssetPath.AssetName + "_C"), InstanceSize);
         Scratch->SetSuperStruct(Parent);
-        for (auto It = Variables.rbegin(); It != Variables.rend(); ++It) Scratch->AddCppProperty(MakeVariableProperty(Scratch.get(), *It, InstanceSize));
+        for (auto It = Variables.rbegin(); It != Variables.rend(); ++It) Scratch->AddCppProperty(MakeVariableProperty(Scratch.get(), *It));
         TArray<FPropertyAssignment> Unused;
         ParsePropertyObject(*Scratch, Root["defaults"], DefaultsContext(), "defaults", Problems, Unused);
     }
@@ -140,7 +133,7 @@ struct FBlueprintReader
                                           CLASS_CompiledFromBlueprint | CLASS_BlueprintType | CLASS_Constructed, nullptr,
                                           Parent->GetConstructor(), nullptr, nullptr};
         auto* Class = new UBlueprintGeneratedClass(Params, Parent, File);
-        for (auto It = Variables.rbegin(); It != Variables.rend(); ++It) Class->AddVariable(MakeVariableProperty(Class, *It, InstanceSize));
+        for (auto It = Variables.rbegin(); It != Variables.rend(); ++It) Class->AddVariable(MakeVariableProperty(Class, *It));
         Class->StaticLink();
         Class->RegisterInPackage();
         RegisterGeneratedClass(AssetPath.PackageName + "." + ClassName, Class);

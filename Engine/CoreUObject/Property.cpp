@@ -112,6 +112,11 @@ UBoolProperty::UBoolProperty(UObject* InOuter, FName InName, uint64 InFlags, FSe
     FindBoolByte(SetBit, ContainerSize, Offset, FieldMask);
 }
 
+UBoolProperty::UBoolProperty(UObject* InOuter, FName InName, int32 InOffset, uint64 InFlags) : UProperty(InOuter, InName, InOffset, InFlags, 1)
+{
+    FieldMask = 1;
+}
+
 bool UBoolProperty::GetValue(const void* Container) const
 {
     return (*static_cast<const uint8*>(ContainerPtrToValuePtr(Container)) & FieldMask) != 0;

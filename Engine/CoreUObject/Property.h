@@ -83,6 +83,8 @@ class UBoolProperty : public UProperty
 public:
     using FSetBitFn = void (*)(void* Container);
     UBoolProperty(UObject* InOuter, FName InName, uint64 InFlags, FSetBitFn SetBit, int32 ContainerSize);
+    /// A whole one-byte bool at a known offset (a Blueprint variable, laid out at load time).
+    UBoolProperty(UObject* InOuter, FName InName, int32 InOffset, uint64 InFlags);
     const char* GetKindName() const override { return "BoolProperty"; }
     bool GetValue(const void* Container) const;
     void SetValue(void* Container, bool bValue) const;
