@@ -26,8 +26,10 @@ UObject* FAssetRegistry::LoadAsset(const FString& Path, UClass* RequiredClass, F
 
     // Which file: the kind asked for, else a Blueprint when its JSON file exists, else a texture.
     bool bTexture = RequiredClass && RequiredClass->IsChildOf(UTexture2D::StaticClass());
+    // A file that cannot even be looked for counts as missing, here as below.
+    std::error_code Ignored;
     if (!RequiredClass && !FindEntry(*AssetPath))
-        bTexture = !std::filesystem::exists(AssetPath->GetFile(".json")) && std::filesystem::exists(AssetPath->GetFile(".png"));
+        bTexture = !std::filesystem::exists(AssetPath->GetFile(".json"), Ignored) && std::filesystem::exists(AssetPath->GetFile(".png"), Ignored);
 
     UObject* Asset = LoadPackage(*AssetPath, bTexture, Problems);
     if (!Asset || (RequiredClass && !Asset->IsA(RequiredClass))) return nullptr;
@@ -49,7 +51,7 @@ UObject* FAssetRegistry::LoadPackage(const FAssetPath& AssetPath, bool bTexture,
 
     const FString File = AssetPath.GetFile(bTexture ? ".png" : ".json");
     // A missing file is "not found", as a refused path is; the caller says what was missing.
-    if (!std::filesystem::is_regular_file(File)) return nullptr;
+    if (std::error_code Ignored; !std::filesystem::is_regular_file(File, Ignored)) return nullptr;
 
     Entries.Add(KeyOf(AssetPath), FEntry{nullptr, {}, true});
     FLoadProblems Found;

@@ -172,13 +172,8 @@ struct FBlueprintReader
 
 UBlueprint* LoadBlueprintAsset(const FAssetPath& AssetPath, const FString& File, FLoadProblems& Problems)
 {
-    const std::optional<FJson> Root = FContentJson::ReadFile(File, Problems);
+    const std::optional<FJson> Root = FContentJson::ReadObjectFile(File, "a Blueprint object", Problems);
     if (!Root) return nullptr;
-    if (!Root->is_object())
-    {
-        Problems.Add(File, "", "expected a Blueprint object, got " + FContentJson::DescribeKind(*Root));
-        return nullptr;
-    }
 
     FLoadProblems Found;
     FBlueprintReader Reader{AssetPath, File, Found, nullptr, {}, 0, {}};

@@ -2,7 +2,6 @@
 #include "Content/ContentJson.h"
 #include "Content/ContentPath.h"
 
-#include <filesystem>
 
 namespace
 {
@@ -81,12 +80,11 @@ FString FCollisionSettings::GetSettingsFile() { return FContentPath::GetContentR
 
 void FCollisionSettings::Load(const FString& File, FLoadProblems& Problems)
 {
-    if (!std::filesystem::exists(File)) return;
+    if (!FContentJson::IsOptionalFileThere(File)) return;
     FLoadProblems Found;
-    const std::optional<FJson> Root = FContentJson::ReadFile(File, Found);
+    const std::optional<FJson> Root = FContentJson::ReadObjectFile(File, "an object with \"profiles\"", Found);
     TArray<FCollisionProfile> Profiles;
-    if (Root && !Root->is_object()) Found.Add(File, "", "expected an object with \"profiles\", got " + FContentJson::DescribeKind(*Root));
-    else if (Root)
+    if (Root)
     {
         FContentJson::CheckKeys(*Root, {"profiles"}, File, "", Found);
         const FJson& List = Root->contains("profiles") ? (*Root)["profiles"] : FJson::array();

@@ -12,6 +12,20 @@
 #include <set>
 #include <sstream>
 
+std::optional<FJson> FContentJson::ReadObjectFile(const FString& File, const FString& Expected, FLoadProblems& Problems)
+{
+    std::optional<FJson> Root = ReadFile(File, Problems);
+    if (!Root || Root->is_object()) return Root;
+    Problems.Add(File, "", "expected " + Expected + ", got " + DescribeKind(*Root));
+    return std::nullopt;
+}
+
+bool FContentJson::IsOptionalFileThere(const FString& File)
+{
+    std::error_code Error;
+    return std::filesystem::exists(File, Error) || Error;
+}
+
 std::optional<FJson> FContentJson::ReadFile(const FString& File, FLoadProblems& Problems)
 {
     std::error_code Ignored;

@@ -17,6 +17,13 @@ namespace FContentJson
 /// Reads and parses a JSON file. Problems name the file: it cannot be read, a syntax error
 /// (with line and column) or a key given twice in one object.
 std::optional<FJson> ReadFile(const FString& File, FLoadProblems& Problems);
+/// ReadFile for a file whose top level must be an object; Expected says what it should be
+/// ("a level object with \"actors\""). None, with the problem "expected ..., got ...", when
+/// it is something else.
+std::optional<FJson> ReadObjectFile(const FString& File, const FString& Expected, FLoadProblems& Problems);
+/// Whether an optional file is there to be read. A file that cannot even be looked for
+/// (a folder on its way that may not be entered) counts as there, so reading it says why.
+bool IsOptionalFileThere(const FString& File);
 /// Parses text; File names it in the problems.
 std::optional<FJson> Parse(const FString& Text, const FString& File, FLoadProblems& Problems);
 

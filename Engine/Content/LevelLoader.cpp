@@ -213,7 +213,7 @@ struct FLevelReader
 std::optional<FLevel> FLevelLoader::Load(const FString& File, const FLevelLoadOptions& Options, FLoadProblems& Problems)
 {
     FLoadProblems Found;
-    const std::optional<FJson> Root = FContentJson::ReadFile(File, Found);
+    const std::optional<FJson> Root = FContentJson::ReadObjectFile(File, "a level object with \"actors\"", Found);
     if (!Root)
     {
         Problems.Append(Found);
@@ -221,12 +221,6 @@ std::optional<FLevel> FLevelLoader::Load(const FString& File, const FLevelLoadOp
     }
     FLevelReader Reader{File, Options, Found, {}, {}, {}, {}, &Found};
     Reader.Level.File = File;
-    if (!Root->is_object())
-    {
-        Found.Add(File, "", "expected a level object with \"actors\", got " + FContentJson::DescribeKind(*Root));
-        Problems.Append(Found);
-        return std::nullopt;
-    }
     FContentJson::CheckKeys(*Root, {"player", "actors", "script"}, File, "", Found);
     if (Root->contains("actors"))
     {

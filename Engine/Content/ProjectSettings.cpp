@@ -3,7 +3,6 @@
 #include "Content/ContentJson.h"
 #include "Runtime/GameModeBase.h"
 
-#include <filesystem>
 
 FString FProjectSettings::GetGameSettingsFile() { return FContentPath::GetContentRoot() + "/Config/Game.json"; }
 
@@ -11,14 +10,9 @@ FGameSettings FProjectSettings::LoadGameSettings(FLoadProblems& Problems)
 {
     FGameSettings Settings;
     const FString File = GetGameSettingsFile();
-    if (!std::filesystem::exists(File)) return Settings;
-    const std::optional<FJson> Root = FContentJson::ReadFile(File, Problems);
+    if (!FContentJson::IsOptionalFileThere(File)) return Settings;
+    const std::optional<FJson> Root = FContentJson::ReadObjectFile(File, "an object of settings", Problems);
     if (!Root) return Settings;
-    if (!Root->is_object())
-    {
-        Problems.Add(File, "", "expected an object of settings, got " + FContentJson::DescribeKind(*Root));
-        return Settings;
-    }
     FContentJson::CheckKeys(*Root, {"GameMode"}, File, "", Problems);
     if (!Root->contains("GameMode")) return Settings;
 

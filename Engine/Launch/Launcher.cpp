@@ -1,6 +1,7 @@
 #include "Launch/Launcher.h"
 #include "Launch/BuiltinCommands.h"
 #include "Content/CollisionSettings.h"
+#include "Content/ContentJson.h"
 #include "Content/ContentPath.h"
 #include "Runtime/GameFramework/InputSettings.h"
 #include "Runtime/Engine.h"
@@ -76,7 +77,7 @@ int RunLauncher(int Argc, const char* const* Argv)
     // rather than leaving the player without keys.
     // A content folder without input settings simply has no keys mapped.
     const FString InputFile = FInputSettings::GetProjectSettingsPath(FContentPath::GetContentRoot());
-    if (std::error_code Ignored; std::filesystem::exists(InputFile, Ignored))
+    if (FContentJson::IsOptionalFileThere(InputFile))
         if (FStatus Input = FInputSettings::LoadProjectSettings(FContentPath::GetContentRoot()); !Input)
             FLauncherStartup::GetProblems().AddMessage(Input.GetError());
     FEngine::Initialize();

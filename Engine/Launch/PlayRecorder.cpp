@@ -50,15 +50,9 @@ FRunSettings FRunSettings::Load(FLoadProblems& Problems)
 {
     FRunSettings Settings;
     const FString File = GetFile();
-    std::error_code Error;
-    if (!std::filesystem::exists(File, Error)) return Settings;
-    const std::optional<FJson> Root = FContentJson::ReadFile(File, Problems);
+    if (!FContentJson::IsOptionalFileThere(File)) return Settings;
+    const std::optional<FJson> Root = FContentJson::ReadObjectFile(File, "an object of settings", Problems);
     if (!Root) return Settings;
-    if (!Root->is_object())
-    {
-        Problems.Add(File, "", "expected an object of settings, got " + FContentJson::DescribeKind(*Root));
-        return Settings;
-    }
     FContentJson::CheckKeys(*Root, {"Health", "Links", "WanderPoints", "RunAwaySpots", "SafeZone", "Charger", "StateColors"}, File, "", Problems);
     const auto Read = [&](const char* Key, FName& Out) {
         if (!Root->contains(Key)) return;

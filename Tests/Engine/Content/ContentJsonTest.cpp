@@ -72,4 +72,29 @@ TEST(ContentJsonReadTest, AFolderOrAMissingFileCannotBeRead)
     EXPECT_EQ(Problems.GetMessages(), (TArray<FString>{Content.GetRoot() + ": cannot be read: it is a folder, not a file",
                                                         Content.PathOf("none.json") + ": cannot be read: No such file or directory"}));
 }
+
+TEST(ContentJsonReadTest, AnObjectFileMustHoldAnObject)
+{
+    FTempContent Content;
+    FLoadProblems Problems;
+    const std::optional<FJson> Object = FContentJson::ReadObjectFile(Content.Write("object.json", R"({"a": 1})"), "an object of settings", Problems);
+    ASSERT_TRUE(Object.has_value());
+    EXPECT_EQ((*Object)["a"], 1);
+    const FString List = Content.Write("list.json", "[1]");
+    EXPECT_FALSE(FContentJson::ReadObjectFile(List, "an object of settings", Problems).has_value());
+    EXPECT_EQ(Problems.GetMessages(), (TArray<FString>{List + ": expected an object of settings, got an array"}));
+}
+
+TEST(ContentJsonReadTest, AnOptionalFileThatCannotBeLookedForIsReadToSayWhy)
+{
+    FTempContent Content;
+    EXPECT_TRUE(FContentJson::IsOptionalFileThere(Content.Write("there.json", "{}")));
+    EXPECT_FALSE(FContentJson::IsOptionalFileThere(Content.PathOf("absent.json")));
+    // A name longer than any folder allows cannot be looked for at all.
+    const FString TooLong = Content.PathOf(FString(300, 'x') + ".json");
+    ASSERT_TRUE(FContentJson::IsOptionalFileThere(TooLong));
+    FLoadProblems Problems;
+    EXPECT_FALSE(FContentJson::ReadObjectFile(TooLong, "an object of settings", Problems).has_value());
+    EXPECT_EQ(Problems.GetMessages(), (TArray<FString>{TooLong + ": cannot be read: File name too long"}));
+}
 } // namespace
