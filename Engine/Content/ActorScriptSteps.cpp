@@ -8,11 +8,6 @@
 
 namespace
 {
-FReferenceResolver ActorResolver(FScriptRunContext& Context)
-{
-    return [&Context](const FString& Name) -> UObject* { return Context.FindActor(Name); };
-}
-
 FError Gone(const FString& Actor) { return FError{"no actor named \"" + Actor + "\" is in the world now"}; }
 
 // --- call ---------------------------------------------------------------------------------
@@ -40,7 +35,7 @@ public:
         // Parameter blocks hold plain values only, so zeroed bytes are a valid start.
         const size_t Size = size_t(FMath::Max(Function->GetParmsSize(), 1));
         std::unique_ptr<uint8[]> Parms(new uint8[Size]());
-        FStatus Status = ApplyPropertyAssignments(Args, Parms.get(), ActorResolver(Context));
+        FStatus Status = ApplyPropertyAssignments(Args, Parms.get(), Context.ActorResolver());
         if (!Status) return Status;
         Target->ProcessEvent(Function, Parms.get());
 
@@ -107,7 +102,7 @@ public:
         if (!Target) return Gone(Actor);
         if (Target->GetClass()->FindPropertyByName(Property->GetFName()) != Property)
             return FError{"actor \"" + Actor + "\" has no property " + Property->GetName()};
-        FStatus Status = ApplyPropertyAssignments(Values, Target, ActorResolver(Context));
+        FStatus Status = ApplyPropertyAssignments(Values, Target, Context.ActorResolver());
         if (!Status) return Status;
         Event["actor"] = Actor;
         Event["property"] = Property->GetName();

@@ -1,8 +1,15 @@
 #include "Content/ScriptStep.h"
 
+#include "Runtime/Actor.h"
+
 #include <cmath>
 
 const FString FScriptNames::PlayerName = "Player";
+
+FReferenceResolver FScriptRunContext::ActorResolver() const
+{
+    return [this](const FString& Name) -> UObject* { return FindActor(Name); };
+}
 
 bool FScriptNames::Add(const FString& Name, UClass* Class, int32 Origin)
 {

@@ -53,6 +53,8 @@ public:
     virtual AActor* FindActor(const FString& Name) const = 0;
     /// The name traces use for an actor ("Player" for the player's pawn).
     virtual FString GetTraceName(const AActor& Actor) const = 0;
+    /// Resolves the actor names of property values through FindActor.
+    FReferenceResolver ActorResolver() const;
 };
 
 /// One checked step of some kind.

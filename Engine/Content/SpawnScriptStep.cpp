@@ -25,7 +25,7 @@ public:
         Params.bDeferConstruction = true;
         AActor* Actor = World.SpawnActor(Class, Location, Rotation, Params);
         if (!Actor) return FError{"an actor named \"" + Name + "\" is already in the world"};
-        FStatus Status = ApplyPropertyAssignments(Properties, Actor, [&Context](const FString& Other) -> UObject* { return Context.FindActor(Other); });
+        FStatus Status = ApplyPropertyAssignments(Properties, Actor, Context.ActorResolver());
         if (!Status)
         {
             Actor->Destroy();

@@ -30,7 +30,6 @@ const FColor PlayerTrackColor{0.95, 0.95, 0.95};
 const FColor HitColor{1.0, 0.15, 0.15};
 const FColor TextColor{0.85, 0.85, 0.90};
 
-/// A colour per behaviour state, in order of first appearance; common states have fixed ones.
 /// A colour per behaviour state: the picture's own for the states it names, then spare
 /// ones in order of first appearance.
 class FStatePalette
