@@ -5,6 +5,7 @@
 #include "CoreUObject/Field.h"
 #include "Launch/DuskwardProcess.h"
 #include "Support/CaseName.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +13,6 @@
 
 namespace
 {
-class FTempFolder
-{
-public:
-    FTempFolder()
-    {
-        FString Pattern = (std::filesystem::temp_directory_path() / "duskward-cli-XXXXXX").string();
-        Path = ::mkdtemp(Pattern.data()) ? Pattern : FString();
-    }
-    ~FTempFolder() { std::filesystem::remove_all(Path); }
-    FString Write(const FString& Name, const FString& Text) const
-    {
-        const std::filesystem::path File = std::filesystem::path(Path) / Name;
-        std::filesystem::create_directories(File.parent_path());
-        std::ofstream(File) << Text;
-        return File.string();
-    }
-    FString operator/(const FString& Name) const { return (std::filesystem::path(Path) / Name).string(); }
-    FString Path;
-};
-
-FString ReadFile(const FString& File)
-{
-    std::ostringstream Text;
-    Text << std::ifstream(File).rdbuf();
-    return Text.str();
-}
-
 TArray<FJson> ParseLines(const FString& Text)
 {
     TArray<FJson> Lines;
@@ -68,11 +42,11 @@ TEST(CommandLineTest, RunPrintsATimelineOfTheScriptAndASummary)
 
 TEST(CommandLineTest, MyActorTestKeepsDamagePerSecondAtZero)
 {
-    FTempFolder Folder;
-    const FProcessResult Result = RunDuskward("run " + MyActorTestLevel + " --seconds 2 --sample 10 --trace " + ShellQuote(Folder / "trace.jsonl"));
+    FTempFolder Folder("duskward-cli");
+    const FProcessResult Result = RunDuskward("run " + MyActorTestLevel + " --seconds 2 --sample 10 --trace " + ShellQuote(Folder.PathOf("trace.jsonl")));
     ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
     int32 Samples = 0;
-    for (const FJson& Event : ParseLines(ReadFile(Folder / "trace.jsonl")))
+    for (const FJson& Event : ParseLines(Folder.ReadFile("trace.jsonl")))
     {
         if (Event["event"] != "sample") continue;
         ++Samples;
@@ -108,16 +82,16 @@ TEST(CommandLineTest, TheTraceOnStandardOutputIsJsonLinesOnly)
 
 TEST(CommandLineTest, TwoRunsWriteTheSameTrace)
 {
-    FTempFolder Folder;
+    FTempFolder Folder("duskward-cli");
     const FString Script = Folder.Write("script.json", R"([{"at": 0.25, "spawn": "/Script/Engine.PhysicsBox", "name": "Crate",
         "location": [0, 0, 300], "properties": {"InitialLifeSpan": 1.5}}])");
     FString Traces[2];
     for (int32 Run = 0; Run < 2; ++Run)
     {
-        const FString Trace = Folder / ("trace" + std::to_string(Run) + ".jsonl");
-        const FProcessResult Result = RunDuskward("run --seconds 3 --sample 7 --script " + ShellQuote(Script) + " --trace " + ShellQuote(Trace));
+        const FString Trace = "trace" + std::to_string(Run) + ".jsonl";
+        const FProcessResult Result = RunDuskward("run --seconds 3 --sample 7 --script " + ShellQuote(Script) + " --trace " + ShellQuote(Folder.PathOf(Trace)));
         ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
-        Traces[Run] = ReadFile(Trace);
+        Traces[Run] = Folder.ReadFile(Trace);
     }
     EXPECT_GT(Traces[0].size(), 1000u);
     EXPECT_EQ(Traces[0], Traces[1]);
@@ -148,10 +122,10 @@ FString Replace(FString Text, const FString& From, const FString& To)
 
 TEST_P(CommandLineBadInputTest, ExitsWithTwoAndNamesFileWhereAndWhat)
 {
-    FTempFolder Folder;
-    const FString Level = GetParam().Level.empty() ? Folder / "missing.json" : Folder.Write("level.json", GetParam().Level);
-    auto Fill = [&](const FString& Text) { return Replace(Replace(Text, "LEVEL", Level), "FOLDER", Folder.Path); };
-    const FString Trace = Folder / "trace.jsonl";
+    FTempFolder Folder("duskward-cli");
+    const FString Level = GetParam().Level.empty() ? Folder.PathOf("missing.json") : Folder.Write("level.json", GetParam().Level);
+    auto Fill = [&](const FString& Text) { return Replace(Replace(Text, "LEVEL", Level), "FOLDER", Folder.Path()); };
+    const FString Trace = Folder.PathOf("trace.jsonl");
     const FProcessResult Result = RunDuskward("run " + ShellQuote(Level) + " --trace " + ShellQuote(Trace) + " " + Fill(GetParam().Arguments));
     EXPECT_EQ(Result.ExitCode, 2);
     const FString FirstLine = Result.Err.substr(0, Result.Err.find('\n'));
@@ -208,7 +182,7 @@ TEST(CommandLineTest, ATraceThatCannotBeWrittenIsAFailure)
 
 TEST(CommandLineTest, AStepThatCannotBeAppliedIsAFailureWhileRunning)
 {
-    FTempFolder Folder;
+    FTempFolder Folder("duskward-cli");
     const FString Level = Folder.Write("level.json", R"({"actors": [{"class": "/Script/Duskward.MyActorTest", "name": "Brief",
         "properties": {"InitialLifeSpan": 0.2}}], "script": [{"at": 1, "actor": "Brief", "set": "TotalDamage", "value": 1}]})");
     const FProcessResult Result = RunDuskward("run " + ShellQuote(Level) + " --seconds 2");
@@ -218,16 +192,16 @@ TEST(CommandLineTest, AStepThatCannotBeAppliedIsAFailureWhileRunning)
 
 TEST(CommandLineTest, ContentCanComeFromAnotherFolder)
 {
-    FTempFolder Folder;
+    FTempFolder Folder("duskward-cli");
     Folder.Write("Maps/Default.json", R"({"actors": [{"class": "/Script/Duskward.MyActorTest", "name": "Only"}]})");
-    for (const FString& Arguments : {"--content " + ShellQuote(Folder.Path) + " run --seconds 1", "run --seconds 1 --content " + ShellQuote(Folder.Path)})
+    for (const FString& Arguments : {"--content " + ShellQuote(Folder.Path()) + " run --seconds 1", "run --seconds 1 --content " + ShellQuote(Folder.Path())})
     {
         const FProcessResult Result = RunDuskward(Arguments);
         EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
-        EXPECT_NE(Result.Out.find("Playing " + Folder.Path + "/Maps/Default.json"), FString::npos) << Result.Out;
+        EXPECT_NE(Result.Out.find("Playing " + Folder.Path() + "/Maps/Default.json"), FString::npos) << Result.Out;
         EXPECT_NE(Result.Out.find("the project settings name no game mode"), FString::npos) << Result.Out;
     }
-    EXPECT_EQ(RunDuskward("run --content " + ShellQuote(Folder / "nowhere")).ExitCode, 2);
+    EXPECT_EQ(RunDuskward("run --content " + ShellQuote(Folder.PathOf("nowhere"))).ExitCode, 2);
 }
 
 TEST(CommandLineTest, CheckSaysOkForASoundLevel)
@@ -240,7 +214,7 @@ TEST(CommandLineTest, CheckSaysOkForASoundLevel)
 
 TEST(CommandLineTest, CheckReportsEveryProblem)
 {
-    FTempFolder Folder;
+    FTempFolder Folder("duskward-cli");
     const FString Level = Folder.Write("level.json", R"({"actors": [
         {"class": "/Script/Duskward.MyActorTest", "name": "A", "properties": {"DamagePerSecond": 1}},
         {"class": "/Script/Duskward.MyActorTest", "name": "A"}],

@@ -1,9 +1,9 @@
 // The game session: the frame order (start of play at time 0, then per frame: time, due
 // script steps, ticks, trace), state events, samples, the player, and replays.
-#include "Engine/Content/TempContent.h"
 #include "Launch/GameSession.h"
 #include "Launch/LaunchTestClasses.h"
 #include "Runtime/World.h"
+#include "Support/TempContent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // What `duskward run` tells about a play beyond the trace: hits with health, crates pushed,
 // the tracks and the level's shapes for the map, its settings file, and --map itself.
-#include "Content/ContentPath.h"
 #include "Launch/DuskwardProcess.h"
 #include "Launch/PlayRecorder.h"
 #include "Launch/TraceWriter.h"
+#include "Support/TempContent.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,7 @@ const FString CrateScript = R"([
 class PlayRecorderTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        FString Pattern = (std::filesystem::temp_directory_path() / "duskward-recorder-XXXXXX").string();
-        Folder = ::mkdtemp(Pattern.data()) ? Pattern : FString();
-        ScriptFile = Folder + "/crate.script.json";
-        std::ofstream(ScriptFile) << CrateScript;
-    }
-    void TearDown() override { std::filesystem::remove_all(Folder); }
+    void SetUp() override { ScriptFile = Folder.Write("crate.script.json", CrateScript); }
 
     /// Plays the chase level with the crate script, the recorder watching as `run` does.
     void Play(double Seconds)
@@ -67,7 +60,7 @@ protected:
         return Found;
     }
 
-    FString Folder;
+    FTempFolder Folder{"duskward-recorder"};
     FString ScriptFile;
     std::unique_ptr<FGameSession> Session;
     FEvents Timeline;
@@ -170,23 +163,10 @@ TEST(TimelineTest, LinesForWhatTheRecorderAndTheScriptAdd)
 class RunSettingsTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Saved = FContentPath::GetContentRoot();
-        FString Pattern = (std::filesystem::temp_directory_path() / "duskward-runsettings-XXXXXX").string();
-        Root = ::mkdtemp(Pattern.data()) ? Pattern : FString();
-        std::filesystem::create_directories(Root + "/Config");
-        FContentPath::SetContentRoot(Root);
-    }
-    void TearDown() override
-    {
-        FContentPath::SetContentRoot(Saved);
-        std::filesystem::remove_all(Root);
-    }
-    void Write(const FString& Text) const { std::ofstream(Root + "/Config/Run.json") << Text; }
+    void SetUp() override { std::filesystem::create_directories(Content.PathOf("Config")); }
+    void Write(const FString& Text) const { Content.Write("Config/Run.json", Text); }
 
-    FString Saved;
-    FString Root;
+    FTempContent Content{"duskward-runsettings"};
 };
 
 TEST_F(RunSettingsTest, WithoutTheFileNothingIsWatched)
@@ -233,23 +213,23 @@ TEST_F(RunSettingsTest, BadSettingsNameTheFileAndTheKey)
         FLoadProblems Problems;
         FRunSettings::Load(Problems);
         ASSERT_EQ(Problems.Num(), 1) << Case.Text;
-        EXPECT_EQ(Problems.GetMessages()[0], Root + "/Config/Run.json: " + Case.Problem) << Case.Text;
+        EXPECT_EQ(Problems.GetMessages()[0], Content.PathOf("Config/Run.json") + ": " + Case.Problem) << Case.Text;
     }
 }
 
 TEST(RunMapTest, MapWritesAPngAfterThePlay)
 {
-    const std::filesystem::path Picture = std::filesystem::temp_directory_path() / ("duskward-map-" + std::to_string(::getpid()) + ".png");
-    const FProcessResult Result = RunDuskward("run " + ShellQuote(ChaseLevel) + " --seconds 3 --map " + ShellQuote(Picture.string()));
+    const FTempFolder Folder("duskward-map");
+    const FString Picture = Folder.PathOf("map.png");
+    const FProcessResult Result = RunDuskward("run " + ShellQuote(ChaseLevel) + " --seconds 3 --map " + ShellQuote(Picture));
     ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
     EXPECT_NE(Result.Out.find("Player  is hit: health 100 -> 80\n"), FString::npos) << Result.Out;
-    EXPECT_NE(Result.Out.find("Map written to " + Picture.string() + "\n"), FString::npos) << Result.Out;
+    EXPECT_NE(Result.Out.find("Map written to " + Picture + "\n"), FString::npos) << Result.Out;
     std::ifstream File(Picture, std::ios::binary);
     char Signature[8] = {};
     File.read(Signature, 8);
     EXPECT_EQ(FString(Signature, 8), FString("\x89PNG\r\n\x1a\n", 8));
     EXPECT_GT(std::filesystem::file_size(Picture), 10000u) << "a level's worth of drawing";
-    std::filesystem::remove(Picture);
 }
 
 TEST(RunMapTest, AMapNameThatCannotBeWrittenIsRefusedBeforeThePlay)

@@ -8,13 +8,10 @@
 #include "Launch/DuskwardProcess.h"
 #include "Navigation/NavPoint.h"
 #include "Support/CaseName.h"
+#include "Support/TempFolder.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <unistd.h>
 
 namespace
 {
@@ -57,28 +54,18 @@ TEST(DefaultLevel, TwoPlaysWriteTheSameTraceByteForByte)
         ASSERT_EQ(First.Events[Index].dump(), Second.Events[Index].dump()) << "event " << Index;
 }
 
-FString ReadWholeFile(const std::filesystem::path& Path)
-{
-    std::ifstream File(Path, std::ios::binary);
-    std::ostringstream Text;
-    Text << File.rdbuf();
-    return Text.str();
-}
-
 TEST(DefaultLevel, TwoRunsOfTheProgramWriteTheSameTraceFileByteForByte)
 {
     // Separate programs, so nothing in the play may depend on where objects land in memory.
-    const std::filesystem::path Folder = std::filesystem::temp_directory_path() / ("duskward-default-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(Folder);
+    const FTempFolder Folder("duskward-default");
     FString Traces[2];
     for (int32 Run = 0; Run < 2; ++Run)
     {
-        const std::filesystem::path Trace = Folder / ("trace" + std::to_string(Run) + ".jsonl");
-        const FProcessResult Result = RunDuskward("run --sample 10 --trace " + ShellQuote(Trace.string()));
+        const FString Trace = "trace" + std::to_string(Run) + ".jsonl";
+        const FProcessResult Result = RunDuskward("run --sample 10 --trace " + ShellQuote(Folder.PathOf(Trace)));
         ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
-        Traces[Run] = ReadWholeFile(Trace);
+        Traces[Run] = Folder.ReadFile(Trace);
     }
-    std::filesystem::remove_all(Folder);
     // A full minute: the last frame's sample (frame 3590) and the story's chase are there.
     EXPECT_NE(Traces[0].find("\"frame\":3590,"), FString::npos);
     EXPECT_NE(Traces[0].find("\"state\":\"Agro::Run to Player\""), FString::npos);

@@ -6,8 +6,8 @@
 #include "Content/ContentGraphRegistry.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Engine/Content/ContentTestClasses.h"
-#include "Engine/Content/TempContent.h"
 #include "Support/CaseName.h"
+#include "Support/TempContent.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +181,7 @@ TEST_P(BadBlueprintTest, IsRefusedWithAProblemAndGeneratesNoClass)
     FLoadProblems Problems;
     EXPECT_EQ(LoadClass(Path, Problems), nullptr);
     EXPECT_EQ(FindClassByPath(Path + "." + std::filesystem::path(File).stem().string() + "_C"), nullptr);
-    const FString Expected = GetParam().Expected.find(".json: ") != FString::npos ? Content.GetRoot() + "/" + GetParam().Expected
+    const FString Expected = GetParam().Expected.find(".json: ") != FString::npos ? Content.Path() + "/" + GetParam().Expected
                                                                                   : Content.PathOf(File) + ": " + GetParam().Expected;
     EXPECT_TRUE(Problems.GetMessages().Contains(Expected)) << "expected: " << Expected << "\nfound:\n" << Problems.ToString();
 }

@@ -3,8 +3,8 @@
 #include "Content/ConstructorHelpers.h"
 #include "Content/Texture2D.h"
 #include "Engine/Content/ContentTestClasses.h"
-#include "Engine/Content/TempContent.h"
 #include "Support/CaseName.h"
+#include "Support/TempContent.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

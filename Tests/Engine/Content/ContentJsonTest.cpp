@@ -1,8 +1,8 @@
 // Content JSON: floats written so that they read back as the same 32-bit value, and what
 // is reported for files that cannot be read or parsed.
 #include "Content/ContentJson.h"
-#include "Engine/Content/TempContent.h"
 #include "Support/CaseName.h"
+#include "Support/TempContent.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +67,9 @@ TEST(ContentJsonReadTest, AFolderOrAMissingFileCannotBeRead)
 {
     FTempContent Content;
     FLoadProblems Problems;
-    EXPECT_FALSE(FContentJson::ReadFile(Content.GetRoot(), Problems).has_value());
+    EXPECT_FALSE(FContentJson::ReadFile(Content.Path(), Problems).has_value());
     EXPECT_FALSE(FContentJson::ReadFile(Content.PathOf("none.json"), Problems).has_value());
-    EXPECT_EQ(Problems.GetMessages(), (TArray<FString>{Content.GetRoot() + ": cannot be read: it is a folder, not a file",
+    EXPECT_EQ(Problems.GetMessages(), (TArray<FString>{Content.Path() + ": cannot be read: it is a folder, not a file",
                                                         Content.PathOf("none.json") + ": cannot be read: No such file or directory"}));
 }
 

@@ -2,8 +2,8 @@
 // path reaches a file outside it.
 #include "Content/AssetRegistry.h"
 #include "Content/Blueprint.h"
-#include "Engine/Content/TempContent.h"
 #include "Support/CaseName.h"
+#include "Support/TempContent.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(ContentPathTest, NamesTheAssetFileAndItsObjects)
         ASSERT_TRUE(Parsed.has_value()) << Path;
         EXPECT_EQ(Parsed->PackageName, "/Game/FirstPerson/Blueprints/Hero");
         EXPECT_EQ(Parsed->AssetName, "Hero");
-        EXPECT_EQ(Parsed->GetFile(".json"), Content.GetRoot() + "/FirstPerson/Blueprints/Hero.json");
+        EXPECT_EQ(Parsed->GetFile(".json"), Content.Path() + "/FirstPerson/Blueprints/Hero.json");
     }
     EXPECT_EQ(FContentPath::Parse("/Game/Hero.Hero_C")->ObjectName, "Hero_C");
 }
@@ -61,7 +61,7 @@ TEST(ContentPathTest, AFileOutsideTheContentCannotBeLoaded)
 {
     FTempContent Content;
     // A sound Blueprint beside the content root, one ".." away.
-    const FString Outside = Content.GetRoot() + "-outside.json";
+    const FString Outside = Content.Path() + "-outside.json";
     Content.Write("../" + std::filesystem::path(Outside).filename().string(), R"({"parent": "/Script/Engine.Actor"})");
     const FString Escape = "/Game/../" + std::filesystem::path(Outside).stem().string();
 

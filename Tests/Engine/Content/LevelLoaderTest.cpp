@@ -2,11 +2,11 @@
 // every kind of bad level, each reported as "FILE: WHERE: WHAT" with nothing spawned.
 #include "Content/LevelLoader.h"
 #include "Engine/Content/ContentTestClasses.h"
-#include "Engine/Content/TempContent.h"
 #include "Runtime/PhysicsActors.h"
 #include "Runtime/PlaceableActors.h"
 #include "Runtime/PostProcessVolume.h"
 #include "Support/CaseName.h"
+#include "Support/TempContent.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // Config/Collision.json, with every kind of bad settings file.
 #include "Content/CollisionSettings.h"
 #include "Content/ProjectSettings.h"
-#include "Engine/Content/TempContent.h"
 #include "Support/CaseName.h"
+#include "Support/TempContent.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // that is not one, and none for a missing file.
 #include "Content/AssetRegistry.h"
 #include "Content/Texture2D.h"
-#include "Engine/Content/TempContent.h"
+#include "Support/TempContent.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
