@@ -3,26 +3,13 @@
 #include "Launch/GameSession.h"
 #include "Launch/LaunchTestClasses.h"
 #include "Runtime/World.h"
+#include "Support/EventRecorder.h"
 #include "Support/TempContent.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class FRecorder : public FSessionListener
-{
-public:
-    void OnEvent(const FJson& Event) override { Events.Add(Event); }
-    TArray<FJson> Of(const char* Kind) const
-    {
-        TArray<FJson> Found;
-        for (const FJson& Event : Events)
-            if (Event["event"] == Kind) Found.Add(Event);
-        return Found;
-    }
-    TArray<FJson> Events;
-};
-
 FSessionOptions Play(double Seconds, int32 Fps = 60, int32 SampleEvery = 0)
 {
     FSessionOptions Options;
@@ -71,7 +58,7 @@ TEST_F(GameSessionTest, AppliesDueStepsAfterTimeAdvancesAndBeforeActorsTick)
 {
     std::unique_ptr<FGameSession> Session = Load(Level, Play(2));
     ASSERT_NE(Session, nullptr);
-    FRecorder Recorder;
+    FEventRecorder Recorder;
     ASSERT_TRUE(Session->Play(Recorder).IsOk());
     EXPECT_EQ(Session->GetFramesRun(), 120);
 
@@ -95,7 +82,7 @@ TEST_F(GameSessionTest, AppliesDueStepsAfterTimeAdvancesAndBeforeActorsTick)
 TEST_F(GameSessionTest, WritesAStateWhenItDiffersFromTheLastOneWritten)
 {
     std::unique_ptr<FGameSession> Session = Load(Level, Play(2));
-    FRecorder Recorder;
+    FEventRecorder Recorder;
     ASSERT_TRUE(Session->Play(Recorder).IsOk());
     const TArray<FJson> States = Recorder.Of("state");
     ASSERT_EQ(States.Num(), 2) << "setting the same mood again at 1 s changes nothing";
@@ -107,7 +94,7 @@ TEST_F(GameSessionTest, WritesAStateWhenItDiffersFromTheLastOneWritten)
 TEST_F(GameSessionTest, SamplesDescribeEveryActorThroughReflection)
 {
     std::unique_ptr<FGameSession> Session = Load(Level, Play(0.5, 60, 10));
-    FRecorder Recorder;
+    FEventRecorder Recorder;
     ASSERT_TRUE(Session->Play(Recorder).IsOk());
     const TArray<FJson> Samples = Recorder.Of("sample");
     ASSERT_EQ(Samples.Num(), 3);
@@ -133,7 +120,7 @@ TEST_F(GameSessionTest, SamplesDescribeEveryActorThroughReflection)
 TEST_F(GameSessionTest, ThePlayersPawnIsPlayerInScriptsAndTraces)
 {
     std::unique_ptr<FGameSession> Session = Load(Level, Play(1));
-    FRecorder Recorder;
+    FEventRecorder Recorder;
     ASSERT_TRUE(Session->Play(Recorder).IsOk());
     ASSERT_NE(Session->GetPlayerPawn(), nullptr);
     EXPECT_EQ(Session->GetPlayerPawn()->GetActorLocation(), FVector(0, 0, 500));
@@ -146,7 +133,7 @@ TEST_F(GameSessionTest, WithoutAGameModeThereIsNoPlayer)
     Content.Write("Config/Game.json", R"({"GameMode": "/Script/LaunchTests.NotWrittenYet"})");
     std::unique_ptr<FGameSession> Session = Load(R"({"actors": [{"class": "/Script/LaunchTests.LaunchTestActor", "name": "Moody"}]})");
     ASSERT_NE(Session, nullptr);
-    FRecorder Recorder;
+    FEventRecorder Recorder;
     ASSERT_TRUE(Session->Play(Recorder).IsOk());
     EXPECT_EQ(Session->GetPlayerPawn(), nullptr);
     EXPECT_EQ(Session->GetNote(), "game mode /Script/LaunchTests.NotWrittenYet does not exist: playing without a player");
@@ -165,7 +152,7 @@ TEST_F(GameSessionTest, AnExtraScriptAppliesAfterTheLevelsOwnSteps)
     Options.Seconds = 1;
     Options.ScriptFile = Content.Write("Scripts/Extra.json", R"([{"at": 0, "actor": "Moody", "set": "Mood", "value": 5}])");
     std::unique_ptr<FGameSession> Session = Load(Level, Options);
-    FRecorder Recorder;
+    FEventRecorder Recorder;
     ASSERT_TRUE(Session->Play(Recorder).IsOk());
     const TArray<FJson> Sets = Recorder.Of("set");
     ASSERT_GE(Sets.Num(), 2);
@@ -178,7 +165,7 @@ TEST_F(GameSessionTest, AStepWhoseActorIsGoneStopsTheSession)
     std::unique_ptr<FGameSession> Session = Load(R"({"actors": [
         {"class": "/Script/LaunchTests.LaunchTestActor", "name": "Brief", "properties": {"InitialLifeSpan": 0.25}}],
         "script": [{"at": 0.5, "actor": "Brief", "set": "Mood", "value": 1}]})", Play(2));
-    FRecorder Recorder;
+    FEventRecorder Recorder;
     const FStatus Played = Session->Play(Recorder);
     EXPECT_EQ(Played.GetError(), Session->GetLevelFile() + ": script[0]: no actor named \"Brief\" is in the world now");
     EXPECT_EQ(Session->GetFramesRun(), 29);
@@ -188,7 +175,7 @@ TEST_F(GameSessionTest, ReplaysGiveTheSameEvents)
 {
     auto PlayOnce = [&] {
         std::unique_ptr<FGameSession> Session = Load(Level, Play(1, 50, 5));
-        FRecorder Recorder;
+        FEventRecorder Recorder;
         EXPECT_TRUE(Session->Play(Recorder).IsOk());
         FString Text;
         for (const FJson& Event : Recorder.Events) Text += Event.dump() + "\n";
@@ -203,7 +190,7 @@ TEST_F(GameSessionTest, StepTimesMatchFrameTimesThatFallAHairShort)
 {
     // At 50 frames per second the float step makes frame 24's time 0.49999999, not 0.5.
     std::unique_ptr<FGameSession> Session = Load(Level, Play(1, 50));
-    FRecorder Recorder;
+    FEventRecorder Recorder;
     ASSERT_TRUE(Session->Play(Recorder).IsOk());
     EXPECT_EQ(Recorder.Of("set")[1]["frame"], 24);
 }

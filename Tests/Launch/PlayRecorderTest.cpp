@@ -3,19 +3,13 @@
 #include "Launch/DuskwardProcess.h"
 #include "Launch/PlayRecorder.h"
 #include "Launch/TraceWriter.h"
+#include "Support/EventRecorder.h"
 #include "Support/TempContent.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class FEvents : public FSessionListener
-{
-public:
-    void OnEvent(const FJson& Event) override { Events.Add(Event); }
-    TArray<FJson> Events;
-};
-
 // A monster that notices the player, closes in and hits, a crate on the floor far away and
 // a projectile fired at it: every kind of line the recorder adds.
 const FString ChaseLevel = FString(DUSKWARD_SOURCE_DIR) + "/Tests/Levels/Monster/MonsterChasesAndHits.json";
@@ -52,19 +46,11 @@ protected:
         }
     }
 
-    TArray<FJson> Of(const char* Kind) const
-    {
-        TArray<FJson> Found;
-        for (const FJson& Event : Timeline.Events)
-            if (Event["event"] == Kind) Found.Add(Event);
-        return Found;
-    }
-
     FTempFolder Folder{"duskward-recorder"};
     FString ScriptFile;
     std::unique_ptr<FGameSession> Session;
-    FEvents Timeline;
-    FEvents SessionEvents;
+    FEventRecorder Timeline;
+    FEventRecorder SessionEvents;
     FListenerFanout Listeners;
     std::unique_ptr<FPlayRecorder> Recorder;
 };
@@ -72,7 +58,7 @@ protected:
 TEST_F(PlayRecorderTest, EveryDropOfTheWatchedHealthIsAHitWithTheNewHealth)
 {
     Play(4.0);
-    const TArray<FJson> Hits = Of("hit");
+    const TArray<FJson> Hits = Timeline.Of("hit");
     ASSERT_GE(Hits.Num(), 2);
     float Before = 100.f;
     for (const FJson& Hit : Hits)
@@ -88,7 +74,7 @@ TEST_F(PlayRecorderTest, EveryDropOfTheWatchedHealthIsAHitWithTheNewHealth)
 TEST_F(PlayRecorderTest, ACrateKnockedByTheProjectileIsPushedOnceAndFallingIsNot)
 {
     Play(2.0);
-    const TArray<FJson> Pushes = Of("pushed");
+    const TArray<FJson> Pushes = Timeline.Of("pushed");
     ASSERT_EQ(Pushes.Num(), 1) << "the crate settling on the floor is no push";
     EXPECT_EQ(Pushes[0]["actor"], "Crate");
     EXPECT_GT(Pushes[0]["time"].get<float>(), 1.f);
@@ -130,14 +116,14 @@ TEST_F(PlayRecorderTest, ThePictureHoldsTheLevelTheTracksAndTheHits)
     for (const auto& Sample : Monster.Samples)
         if (States.empty() || States.Last() != Sample.second) States.Add(Sample.second);
     TArray<FString> Changes;
-    for (const FJson& Event : SessionEvents.Events)
-        if (Event["event"] == "state" && Event["actor"] == "M0") Changes.Add(Event["state"].get<FString>());
+    for (const FJson& Event : SessionEvents.Of("state"))
+        if (Event["actor"] == "M0") Changes.Add(Event["state"].get<FString>());
     ASSERT_GE(Changes.Num(), 4);
     EXPECT_EQ(TArray<FString>(Changes.begin(), Changes.begin() + 4),
               (TArray<FString>{"Wander", "Agro::Run to Player", "Agro::Wait to Hit Player", "Agro::Hit Player"}));
     EXPECT_EQ(States, Changes) << "every state change starts a new stretch of the track";
 
-    ASSERT_EQ(Picture.Hits.Num(), Of("hit").Num());
+    ASSERT_EQ(Picture.Hits.Num(), Timeline.Of("hit").Num());
     EXPECT_LT((Picture.Hits[0].Location - Session->GetPlayerPawn()->GetActorLocation()).Size(), 50.f) << "marked where the player stood";
 }
 

@@ -7,19 +7,12 @@
 #include "Launch/GameSession.h"
 #include "Runtime/GameFramework/PlayerController.h"
 #include "Runtime/World.h"
+#include "Support/EventRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
-
-/// Every trace event of a session, in order.
-class FEventRecorder : public FSessionListener
-{
-public:
-    void OnEvent(const FJson& Event) override { Events.Add(Event); }
-    TArray<FJson> Events;
-};
 
 class FContentGraphSession
 {
