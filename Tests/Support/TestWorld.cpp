@@ -1,13 +1,11 @@
 #include "Support/TestWorld.h"
-#include "Runtime/PlaceableActors.h"
+#include "Runtime/PhysicsActors.h"
 
-AStaticBox* FTestWorld::SpawnBox(const FVector& Location, const FVector& Extent, FName Name)
+APhysicsBox* FTestWorld::SpawnCrate(const FVector& Location, const FVector& Extent, float MassInKg, FName Name)
 {
-    FActorSpawnParameters Params;
-    Params.Name = Name;
-    Params.bDeferConstruction = true;
-    auto* Box = World->SpawnActor<AStaticBox>(Location, FRotator::ZeroRotator, Params);
-    Box->Box->BoxExtent = Extent;
-    World->FinishSpawningActor(Box);
-    return Box;
+    auto* Crate = SpawnDeferred<APhysicsBox>(Location, FRotator::ZeroRotator, Name);
+    Crate->Box->BoxExtent = Extent;
+    Crate->Box->BodyInstance.MassInKg = MassInKg;
+    World->FinishSpawningActor(Crate);
+    return Crate;
 }

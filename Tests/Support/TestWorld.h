@@ -1,5 +1,6 @@
 #pragma once
 // FTestWorld: a small world for tests: spawn actors, begin play, step frames.
+#include "Runtime/PlaceableActors.h"
 #include "Runtime/World.h"
 
 #include <cmath>
@@ -20,8 +21,29 @@ public:
         return World->SpawnActor<T>(Location, Rotation, Params);
     }
 
-    /// A world-static box of the given half size.
-    class AStaticBox* SpawnBox(const FVector& Location, const FVector& Extent, FName Name = NAME_None);
+    /// Spawns an actor whose settings the test changes before its components join the world
+    /// and it begins play: call World->FinishSpawningActor afterwards.
+    template <typename T> T* SpawnDeferred(const FVector& Location, const FRotator& Rotation = FRotator::ZeroRotator, FName Name = NAME_None)
+    {
+        FActorSpawnParameters Params;
+        Params.Name = Name;
+        Params.bDeferConstruction = true;
+        return World->SpawnActor<T>(Location, Rotation, Params);
+    }
+
+    /// A box actor (by default a world-static box) of the given half size: TBox has the box
+    /// component "Box", sized before the actor is finished.
+    template <typename TBox = AStaticBox>
+    TBox* SpawnBox(const FVector& Location, const FVector& Extent, FName Name = NAME_None, const FRotator& Rotation = FRotator::ZeroRotator)
+    {
+        TBox* Actor = SpawnDeferred<TBox>(Location, Rotation, Name);
+        Actor->Box->BoxExtent = Extent;
+        World->FinishSpawningActor(Actor);
+        return Actor;
+    }
+    /// A crate (a simulated box) of the given half size and mass; a mass of 0 is derived
+    /// from the volume.
+    class APhysicsBox* SpawnCrate(const FVector& Location, const FVector& Extent, float MassInKg = 0.f, FName Name = NAME_None);
 
     void BeginPlay() { World->BeginPlay(); }
     /// Runs Frames frames (beginning play first if needed).

@@ -47,17 +47,7 @@ protected:
         if (!World->HasBegunPlay()) World.BeginPlay();
         return World.Spawn<ADuskwardProjectile>(From, Aim, Name);
     }
-    APhysicsBox* SpawnCrate(const FVector& Location, float Mass, FName Name = "Crate")
-    {
-        FActorSpawnParameters Params;
-        Params.Name = Name;
-        Params.bDeferConstruction = true;
-        auto* Crate = World->SpawnActor<APhysicsBox>(Location, FRotator::ZeroRotator, Params);
-        Crate->Box->BoxExtent = {40, 40, 40};
-        Crate->Box->BodyInstance.MassInKg = Mass;
-        World->FinishSpawningActor(Crate);
-        return Crate;
-    }
+    APhysicsBox* SpawnCrate(const FVector& Location, float Mass, FName Name = "Crate") { return World.SpawnCrate(Location, {40, 40, 40}, Mass, Name); }
 
     FTestWorld World;
 };

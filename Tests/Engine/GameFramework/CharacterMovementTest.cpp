@@ -311,12 +311,7 @@ TEST_P(RampTest, WalksUpSlopesNoSteeperThanTheWalkableAngle)
     const float Slope = FMath::DegreesToRadians(Case.SlopeDegrees);
     const float HalfLength = 600.f;
     const FVector Centre(300.f + HalfLength * FMath::Cos(Slope), 0.f, HalfLength * FMath::Sin(Slope) - 20.f / FMath::Cos(Slope));
-    FActorSpawnParameters Params;
-    Params.Name = "Ramp";
-    Params.bDeferConstruction = true;
-    auto* Ramp = World->SpawnActor<AStaticBox>(Centre, FRotator(Case.SlopeDegrees, 0, 0), Params);
-    Ramp->Box->BoxExtent = {HalfLength, 500, 20};
-    World->FinishSpawningActor(Ramp);
+    World.SpawnBox(Centre, {HalfLength, 500, 20}, "Ramp", FRotator(Case.SlopeDegrees, 0, 0));
     ACharacter* Character = SpawnCharacter();
     HoldInput(Character, {1, 0, 0}, 1.f, Frames(1.5f));
     if (Case.bClimbs)

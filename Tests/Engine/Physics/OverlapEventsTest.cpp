@@ -19,9 +19,7 @@ class OverlapEventsTest : public testing::Test
 protected:
     ATestTrigger* SpawnTrigger(FName Name, const FVector& Location, const FVector& Extent)
     {
-        auto* Trigger = SpawnDeferred<ATestTrigger>(World, Location, FRotator::ZeroRotator, Name);
-        Trigger->Box->BoxExtent = Extent;
-        World->FinishSpawningActor(Trigger);
+        auto* Trigger = World.SpawnBox<ATestTrigger>(Location, Extent, Name);
         Log.Watch(*Trigger);
         return Trigger;
     }
@@ -104,9 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Gaps, PawnTouch,
 TEST_F(OverlapEventsTest, BodiesThatOnlyBlockEachOtherRaiseNothing)
 {
     World.SpawnBox({0, 0, -10}, {500, 500, 10}, "Floor");
-    auto* Crate = SpawnDeferred<APhysicsBox>(World, {0, 0, 60});
-    Crate->Box->BoxExtent = {50, 50, 50};
-    World->FinishSpawningActor(Crate);
+    auto* Crate = World.SpawnBox<APhysicsBox>({0, 0, 60}, {50, 50, 50});
     Log.Watch(*Crate);
     ATestPawnBody* Walker = SpawnPawn("Walker", {200, 0, 40});
     World.Simulate(1.f);
@@ -216,7 +212,7 @@ TEST_F(OverlapEventsTest, ManyPairsChangeInAFixedOrder)
 TEST_F(OverlapEventsTest, AProjectileFlyingThroughATriggerOverlapsItWithoutBeingStopped)
 {
     SpawnTrigger("Zone", {500, 0, 0}, {60, 100, 100});
-    auto* Ball = SpawnDeferred<ATestBall>(World, {0, 0, 0}, FRotator::ZeroRotator, "Ball");
+    auto* Ball = World.SpawnDeferred<ATestBall>({0, 0, 0}, FRotator::ZeroRotator, "Ball");
     Ball->Movement->InitialSpeed = 3000.f;
     Ball->Movement->ProjectileGravityScale = 0.f;
     World->FinishSpawningActor(Ball);

@@ -32,9 +32,7 @@ TEST_P(TriggerOverlap, PassAgreesWithTheContactTest)
 {
     const FTriggerCase& Case = GetParam();
     FTestWorld World;
-    auto* Trigger = SpawnDeferred<ATestTrigger>(World, FVector::ZeroVector, FRotator(0.f, Case.TriggerYaw, 0.f), "Zone");
-    Trigger->Box->BoxExtent = {100, 100, 100};
-    World->FinishSpawningActor(Trigger);
+    auto* Trigger = World.SpawnBox<ATestTrigger>(FVector::ZeroVector, {100, 100, 100}, "Zone", FRotator(0.f, Case.TriggerYaw, 0.f));
     UPrimitiveComponent* Probe = nullptr;
     if (Case.bBall)
     {

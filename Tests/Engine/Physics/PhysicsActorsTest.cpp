@@ -11,20 +11,11 @@
 
 namespace
 {
-APhysicsBox* SpawnCrate(FTestWorld& World, const FVector& Location, const FVector& Extent, float Mass = 0.f)
-{
-    auto* Crate = SpawnDeferred<APhysicsBox>(World, Location);
-    Crate->Box->BoxExtent = Extent;
-    Crate->Box->BodyInstance.MassInKg = Mass;
-    World->FinishSpawningActor(Crate);
-    return Crate;
-}
-
 TEST(PhysicsBox, FallsAndComesToRestOnTheFloor)
 {
     FTestWorld World;
     World.SpawnBox({0, 0, -10}, {1000, 1000, 10}, "Floor");
-    APhysicsBox* Crate = SpawnCrate(World, {0, 0, 200}, {50, 50, 50});
+    APhysicsBox* Crate = World.SpawnCrate({0, 0, 200}, {50, 50, 50});
     EXPECT_TRUE(Crate->Box->IsSimulatingPhysics());
     World.Simulate(0.3f);
     EXPECT_LT(Crate->GetVelocity().Z, -100.f) << "falling";
@@ -36,9 +27,9 @@ TEST(PhysicsBox, FallsAndComesToRestOnTheFloor)
 TEST(PhysicsBox, MassIsSetOrDerivedFromTheVolume)
 {
     FTestWorld World;
-    EXPECT_FLOAT_EQ(SpawnCrate(World, {0, 0, 0}, {50, 50, 50}, 20.f)->Box->GetMass(), 20.f);
+    EXPECT_FLOAT_EQ(World.SpawnCrate({0, 0, 0}, {50, 50, 50}, 20.f)->Box->GetMass(), 20.f);
     // A one-metre cube of light wood: 500 kg.
-    EXPECT_NEAR(SpawnCrate(World, {500, 0, 0}, {50, 50, 50})->Box->GetMass(), 500.f, 0.5f);
+    EXPECT_NEAR(World.SpawnCrate({500, 0, 0}, {50, 50, 50})->Box->GetMass(), 500.f, 0.5f);
 }
 
 struct FImpulseCase
@@ -56,7 +47,7 @@ class PhysicsBoxImpulse : public testing::TestWithParam<FImpulseCase>
 TEST_P(PhysicsBoxImpulse, ChangesTheVelocityByImpulseOverMass)
 {
     FTestWorld World;
-    APhysicsBox* Crate = SpawnCrate(World, {0, 0, 0}, {50, 50, 50}, 500.f);
+    APhysicsBox* Crate = World.SpawnCrate({0, 0, 0}, {50, 50, 50}, 500.f);
     World.BeginPlay();
     Crate->Box->AddImpulseAtLocation(GetParam().Impulse, Crate->GetActorLocation() + GetParam().Offset);
     const FVector Expected = GetParam().Impulse / 500.f;
@@ -87,7 +78,7 @@ TEST(PhysicsBox, AMovingCrateIsStoppedByAWall)
 {
     FTestWorld World;
     World.SpawnBox({300, 0, 0}, {10, 500, 500}, "Wall");
-    APhysicsBox* Crate = SpawnCrate(World, {0, 0, 0}, {50, 50, 50}, 100.f);
+    APhysicsBox* Crate = World.SpawnCrate({0, 0, 0}, {50, 50, 50}, 100.f);
     World.BeginPlay();
     Crate->Box->SetPhysicsLinearVelocity({500, 0, 980.f * 0.5f}); // ignores the fall for the half second
     World.Simulate(1.5f);
@@ -97,14 +88,10 @@ TEST(PhysicsBox, AMovingCrateIsStoppedByAWall)
 TEST(RegionActors, TriggerBoxesAndPostProcessVolumesBlockNothing)
 {
     FTestWorld World;
-    auto* Trigger = SpawnDeferred<ATriggerBox>(World, {300, 0, 0});
-    Trigger->Box->BoxExtent = {50, 200, 200};
-    World->FinishSpawningActor(Trigger);
-    auto* Volume = SpawnDeferred<APostProcessVolume>(World, {600, 0, 0});
-    Volume->Box->BoxExtent = {50, 200, 200};
-    World->FinishSpawningActor(Volume);
+    World.SpawnBox<ATriggerBox>({300, 0, 0}, {50, 200, 200});
+    World.SpawnBox<APostProcessVolume>({600, 0, 0}, {50, 200, 200});
     AStaticBox* Wall = World.SpawnBox({1000, 0, 0}, {10, 200, 200}, "Wall");
-    APhysicsBox* Crate = SpawnCrate(World, {300, 0, 500}, {20, 20, 20});
+    APhysicsBox* Crate = World.SpawnCrate({300, 0, 500}, {20, 20, 20});
     World.BeginPlay();
 
     for (const ECollisionChannel Channel : {ECC_WorldStatic, ECC_WorldDynamic, ECC_Pawn, ECC_Visibility, ECC_PhysicsBody})
@@ -125,9 +112,7 @@ TEST(RegionActors, TriggerBoxesAndPostProcessVolumesBlockNothing)
 TEST(PostProcessVolume, EncompassesItsBoxOrEverywhereWhenUnbound)
 {
     FTestWorld World;
-    auto* Volume = SpawnDeferred<APostProcessVolume>(World, {100, 0, 0}, {0, 90, 0});
-    Volume->Box->BoxExtent = {50, 10, 10};
-    World->FinishSpawningActor(Volume);
+    auto* Volume = World.SpawnBox<APostProcessVolume>({100, 0, 0}, {50, 10, 10}, NAME_None, {0, 90, 0});
     EXPECT_TRUE(Volume->EncompassesPoint({100, 0, 0}));
     EXPECT_TRUE(Volume->EncompassesPoint({100, 45, 0})) << "the long axis turned onto Y";
     EXPECT_FALSE(Volume->EncompassesPoint({145, 0, 0}));

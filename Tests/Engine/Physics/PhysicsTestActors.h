@@ -88,13 +88,3 @@ public:
     /// A second trigger box of the same actor, off (no collision) until a test sets it up.
     UBoxComponent* Extra = nullptr;
 };
-
-/// Spawns an actor whose settings the test changes before its components join the world
-/// and it begins play: call Finish afterwards.
-template <typename T> T* SpawnDeferred(FTestWorld& World, const FVector& Location, const FRotator& Rotation = FRotator::ZeroRotator, FName Name = NAME_None)
-{
-    FActorSpawnParameters Params;
-    Params.Name = Name;
-    Params.bDeferConstruction = true;
-    return World->template SpawnActor<T>(Location, Rotation, Params);
-}

@@ -23,7 +23,7 @@ struct FLaunch
 
 ATestBall* Launch(FTestWorld& World, const FVector& From, const FRotator& Aim, const FLaunch& Settings = {})
 {
-    auto* Ball = SpawnDeferred<ATestBall>(World, From, Aim);
+    auto* Ball = World.SpawnDeferred<ATestBall>(From, Aim);
     Ball->Movement->InitialSpeed = Settings.Speed;
     Ball->Movement->MaxSpeed = Settings.MaxSpeed;
     Ball->Movement->ProjectileGravityScale = Settings.Gravity;
@@ -56,7 +56,7 @@ TEST(ProjectileMovement, WithoutInitialSpeedKeepsTheLengthOfItsVelocity)
 {
     FTestWorld World;
     World.BeginPlay();
-    auto* Ball = SpawnDeferred<ATestBall>(World, {0, 0, 0}, {0, 180, 0});
+    auto* Ball = World.SpawnDeferred<ATestBall>({0, 0, 0}, {0, 180, 0});
     Ball->Movement->Velocity = {250, 0, 0};
     Ball->Movement->ProjectileGravityScale = 0.f;
     World->FinishSpawningActor(Ball);
@@ -225,7 +225,7 @@ TEST(ProjectileMovement, AHandlerThatDestroysTheProjectileEndsTheFlightAtOnce)
     FTestWorld World;
     World.SpawnBox({500, 0, 0}, {10, 200, 200}, "Wall");
     World.BeginPlay();
-    auto* Ball = SpawnDeferred<ATestBall>(World, {0, 0, 0});
+    auto* Ball = World.SpawnDeferred<ATestBall>({0, 0, 0});
     Ball->bDestroyOnHit = true;
     Ball->Movement->InitialSpeed = 3000.f;
     Ball->Movement->bShouldBounce = true;

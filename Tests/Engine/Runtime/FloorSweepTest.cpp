@@ -42,12 +42,7 @@ protected:
     void SetUp() override
     {
         const FFloorSweepCase& Case = GetParam();
-        FActorSpawnParameters Params;
-        Params.Name = "Floor";
-        Params.bDeferConstruction = true;
-        Floor = World->SpawnActor<AStaticBox>({0, 0, -10}, FRotator(0.f, Case.FloorYaw, 0.f), Params);
-        Floor->Box->BoxExtent = {1000, 1000, 10};
-        World->FinishSpawningActor(Floor);
+        Floor = World.SpawnBox({0, 0, -10}, {1000, 1000, 10}, "Floor", FRotator(0.f, Case.FloorYaw, 0.f));
         if (Case.bWallBeside) World.SpawnBox({Case.X + Radius + 0.3f + 5.f, Case.Y, 150}, {5, 200, 150}, "Wall");
         World.BeginPlay();
     }

@@ -93,9 +93,7 @@ class OverlapReuseTest : public testing::Test
 protected:
     void SetUp() override
     {
-        Zone = SpawnDeferred<ATestTrigger>(World, {0, 0, 0}, FRotator::ZeroRotator, "Zone");
-        Zone->Box->BoxExtent = {100, 100, 100};
-        World->FinishSpawningActor(Zone);
+        Zone = World.SpawnBox<ATestTrigger>({0, 0, 0}, {100, 100, 100}, "Zone");
         Walker = World.Spawn<ATestPawnBody>({0, 0, 0}, FRotator::ZeroRotator, "Walker");
         Log.Watch(*Zone);
         Log.Watch(*Walker);
