@@ -11,22 +11,6 @@ UClass* ASpyDuskwardCharacter::StaticRegisterClass()
 }
 static TAutoRegisterClass<ASpyDuskwardCharacter> AutoRegisterSpyDuskwardCharacter("ASpyDuskwardCharacter");
 
-FPlayerTestWorld::FPlayerTestWorld(float FramesPerSecond) : FTestWorld(FramesPerSecond)
-{
-    SpawnBox({0, 0, -10}, {8000, 8000, 10}, "Floor");
-    GameMode = Spawn<AGameMode>();
-    Get()->SetAuthGameMode(GameMode);
-}
-
-ADuskwardCharacter* FPlayerTestWorld::StartPlayer(UClass* CharacterClass)
-{
-    TResult<AActor*> Pawn = GameMode->StartPlayer(CharacterClass, {});
-    EXPECT_TRUE(Pawn) << Pawn.GetError();
-    return Pawn ? Cast<ADuskwardCharacter>(*Pawn) : nullptr;
-}
-
-APlayerController* FPlayerTestWorld::GetController() const { return Cast<APlayerController>(Get()->GetPlayerController(0)); }
-
 void FPlayerTestWorld::SetAction(FName Action, bool bPressed)
 {
     FStatus Status = GetController()->GetPlayerInput().SetActionPressed(Action, bPressed);

@@ -4,9 +4,7 @@
 // so that tests drive the character through the same path as a script or a keyboard.
 // FDuskwardCharacterInternals lets tests set the character's private resource state.
 #include "Player/DuskwardCharacter.h"
-#include "Runtime/GameFramework/GameMode.h"
-#include "Runtime/GameFramework/PlayerController.h"
-#include "Support/TestWorld.h"
+#include "Support/GameModeTestWorld.h"
 
 struct FDuskwardCharacterInternals
 {
@@ -38,16 +36,16 @@ public:
     }
 };
 
-class FPlayerTestWorld : public FTestWorld
+class FPlayerTestWorld : public FGameModeTestWorld
 {
 public:
-    explicit FPlayerTestWorld(float FramesPerSecond = 60.f);
-
-    AGameMode* GameMode = nullptr;
+    explicit FPlayerTestWorld(float FramesPerSecond = 60.f) : FGameModeTestWorld(8000.f, FramesPerSecond) {}
 
     /// Starts the player with CharacterClass (a spy by default); play has not begun yet.
-    ADuskwardCharacter* StartPlayer(UClass* CharacterClass = ASpyDuskwardCharacter::StaticClass());
-    APlayerController* GetController() const;
+    ADuskwardCharacter* StartPlayer(UClass* CharacterClass = ASpyDuskwardCharacter::StaticClass())
+    {
+        return Cast<ADuskwardCharacter>(FGameModeTestWorld::StartPlayer(CharacterClass));
+    }
     /// Presses or releases the key the input settings map to an action (as the "input" step does).
     void SetAction(FName Action, bool bPressed);
     /// Holds an axis at Value through its mapped key.

@@ -38,20 +38,10 @@ FInputSettings MakeTestInputSettings()
     return *Settings;
 }
 
-FGameFrameworkTestWorld::FGameFrameworkTestWorld(float FramesPerSecond) : FTestWorld(FramesPerSecond)
-{
-    SpawnBox({0, 0, -10}, {4000, 4000, 10}, "Floor");
-    GameMode = Spawn<AGameMode>();
-    Get()->SetAuthGameMode(GameMode);
-}
-
 APawn* FGameFrameworkTestWorld::StartPlayer(UClass* PawnClass)
 {
-    TResult<AActor*> Pawn = GameMode->StartPlayer(PawnClass, {});
-    EXPECT_TRUE(Pawn) << Pawn.GetError();
+    AActor* Pawn = FGameModeTestWorld::StartPlayer(PawnClass);
     if (!Pawn) return nullptr;
     GetController()->GetPlayerInput().SetSettings(std::make_shared<const FInputSettings>(MakeTestInputSettings()));
-    return Cast<APawn>(*Pawn);
+    return Cast<APawn>(Pawn);
 }
-
-APlayerController* FGameFrameworkTestWorld::GetController() const { return Cast<APlayerController>(Get()->GetPlayerController(0)); }

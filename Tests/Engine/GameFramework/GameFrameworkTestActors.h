@@ -4,9 +4,7 @@
 // a world with a floor in which a game mode starts the player.
 #include "Runtime/ActorGraph.h"
 #include "Runtime/GameFramework/Character.h"
-#include "Runtime/GameFramework/GameMode.h"
-#include "Runtime/GameFramework/PlayerController.h"
-#include "Support/TestWorld.h"
+#include "Support/GameModeTestWorld.h"
 
 /// Binds "Fire" (pressed and released), "MoveForward" and "Turn" and records every call.
 class AInputProbeCharacter : public ACharacter
@@ -49,14 +47,12 @@ private:
 FInputSettings MakeTestInputSettings();
 
 /// A world with a floor and a game mode that starts the player with a chosen pawn class.
-class FGameFrameworkTestWorld : public FTestWorld
+class FGameFrameworkTestWorld : public FGameModeTestWorld
 {
 public:
-    explicit FGameFrameworkTestWorld(float FramesPerSecond = 60.f);
+    explicit FGameFrameworkTestWorld(float FramesPerSecond = 60.f) : FGameModeTestWorld(4000.f, FramesPerSecond) {}
 
-    AGameMode* GameMode = nullptr;
     /// Starts the player with PawnClass (at the first player start, if one was placed) and
     /// gives the controller the test input settings.
     APawn* StartPlayer(UClass* PawnClass);
-    APlayerController* GetController() const;
 };
