@@ -2,6 +2,7 @@
 // every kind of bad level, each reported as "FILE: WHERE: WHAT" with nothing spawned.
 #include "Content/LevelLoader.h"
 #include "Engine/Content/ContentTestClasses.h"
+#include "Engine/Content/ContentTestHelpers.h"
 #include "Runtime/PhysicsActors.h"
 #include "Runtime/PlaceableActors.h"
 #include "Runtime/PostProcessVolume.h"
@@ -130,12 +131,7 @@ TEST_P(BadLevelTest, IsReportedAndSpawnsNothing)
     EXPECT_FALSE(LoadAndSpawn(Text));
     EXPECT_TRUE(World->GetActors().empty());
 
-    FString Expected = File + ": " + GetParam().Expected;
-    const bool bPrefix = Expected.size() > 3 && Expected.compare(Expected.size() - 3, 3, "...") == 0;
-    if (bPrefix) Expected.resize(Expected.size() - 3);
-    bool bFound = false;
-    for (const FString& Message : Problems.GetMessages()) bFound = bFound || (bPrefix ? Message.rfind(Expected, 0) == 0 : Message == Expected);
-    EXPECT_TRUE(bFound) << "expected: " << Expected << "\nfound:\n" << Problems.ToString();
+    EXPECT_TRUE(HasProblem(Problems, File + ": " + GetParam().Expected));
 }
 
 const FString TestActor = R"("class": "/Script/ContentTests.ContentTestActor", "name": "A")";

@@ -2,6 +2,7 @@
 // naming its index and key) and what it does to the world when applied.
 #include "Content/ScriptStep.h"
 #include "Engine/Content/ContentTestClasses.h"
+#include "Engine/Content/ContentTestHelpers.h"
 #include "Runtime/PlaceableActors.h"
 #include "Runtime/World.h"
 #include "Support/CaseName.h"
@@ -12,18 +13,6 @@
 
 namespace
 {
-class FWorldContext : public FScriptRunContext
-{
-public:
-    explicit FWorldContext(UWorld& InWorld) : World(InWorld) {}
-    UWorld& GetWorld() const override { return World; }
-    AActor* FindActor(const FString& Name) const override { return World.FindActorByName(FName(Name)); }
-    FString GetTraceName(const AActor& Actor) const override { return Actor.GetName(); }
-
-private:
-    UWorld& World;
-};
-
 class ScriptStepTest : public testing::Test
 {
 protected:
@@ -43,7 +32,7 @@ protected:
     FJson Apply(const FScriptEntry& Entry)
     {
         FJson Event = FJson::object();
-        FWorldContext Context(*World);
+        FWorldRunContext Context(*World);
         const FStatus Status = Entry.Step->Apply(Context, Event);
         EXPECT_TRUE(Status.IsOk()) << Status.GetError();
         return Event;
@@ -116,7 +105,7 @@ TEST_F(ScriptStepTest, AStepOnAnActorThatIsGoneFails)
     ASSERT_EQ(Steps.Num(), 2) << Problems.ToString();
     B->Destroy();
     World.Step();
-    FWorldContext Context(*World);
+    FWorldRunContext Context(*World);
     FJson Event;
     EXPECT_EQ(Steps[0].Step->Apply(Context, Event).GetError(), "no actor named \"B\" is in the world now");
     EXPECT_EQ(Steps[1].Step->Apply(Context, Event).GetError(), "no actor named \"B\" is in the world now");
@@ -146,12 +135,7 @@ class BadStepTest : public ScriptStepTest, public testing::WithParamInterface<FB
 TEST_P(BadStepTest, IsAProblemNamingTheStepAndKey)
 {
     const TArray<FScriptEntry> Steps = Parse(GetParam().Steps);
-    FString Expected = "script.json: " + GetParam().Expected;
-    const bool bPrefix = Expected.compare(Expected.size() - 3, 3, "...") == 0;
-    if (bPrefix) Expected.resize(Expected.size() - 3);
-    bool bFound = false;
-    for (const FString& Message : Problems.GetMessages()) bFound = bFound || (bPrefix ? Message.rfind(Expected, 0) == 0 : Message == Expected);
-    EXPECT_TRUE(bFound) << "expected: " << Expected << "\nfound:\n" << Problems.ToString();
+    EXPECT_TRUE(HasProblem(Problems, "script.json: " + GetParam().Expected));
     const FJson Input = FJson::parse(GetParam().Steps);
     const int32 BadIndex = Input.is_array() ? int32(Input.size()) - 1 : -1;
     for (const FScriptEntry& Step : Steps) EXPECT_NE(Step.Index, BadIndex) << "the bad step is not kept";

@@ -1,25 +1,14 @@
 // The "input" script step: checked against the project's input settings when the script
 // loads, applied by pressing the mapped key of the first player's controller.
-#include "Engine/GameFramework/GameFrameworkTestActors.h"
 #include "Content/ScriptStep.h"
+#include "Engine/Content/ContentTestHelpers.h"
+#include "Engine/GameFramework/GameFrameworkTestActors.h"
 #include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class FTestRunContext final : public FScriptRunContext
-{
-public:
-    explicit FTestRunContext(UWorld& InWorld) : World(InWorld) {}
-    UWorld& GetWorld() const override { return World; }
-    AActor* FindActor(const FString& Name) const override { return World.FindActorByName(FName(Name)); }
-    FString GetTraceName(const AActor& Actor) const override { return Actor.GetName(); }
-
-private:
-    UWorld& World;
-};
-
 TArray<FScriptEntry> Parse(const char* Text, FLoadProblems& Problems, bool bWithPlayer = true)
 {
     FScriptNames Names;
@@ -44,7 +33,7 @@ TEST(InputScriptStep, PressesAndHoldsTheMappedKeys)
     // The project's settings, as the script was checked against them.
     Input.SetSettings(FInputSettings::GetProjectSettings());
     const FInputSettings& Settings = Input.GetSettings();
-    FTestRunContext Context(*World);
+    FWorldRunContext Context(*World);
 
     FJson Event = FJson::object();
     ASSERT_TRUE(Steps[0].Step->Apply(Context, Event));
@@ -68,7 +57,7 @@ TEST(InputScriptStep, FailsWhenThereIsNoPlayerControllerToTakeIt)
     TArray<FScriptEntry> Steps = Parse(R"([{"at": 0, "input": "Jump", "pressed": true}])", Problems);
     ASSERT_EQ(Steps.Num(), 1) << Problems.ToString();
     FTestWorld World;
-    FTestRunContext Context(*World);
+    FWorldRunContext Context(*World);
     FJson Event = FJson::object();
     FStatus Applied = Steps[0].Step->Apply(Context, Event);
     ASSERT_FALSE(Applied);
