@@ -13,17 +13,8 @@ constexpr uint64 Anywhere = CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_Plai
 } // namespace
 
 #define IMPLEMENT_LAUNCH_TEST_CLASS(TClass, ReflectedName, RegisteredFlags, ...)                                     \
-    IMPLEMENT_CLASS(TClass, "/Script/LaunchTests", ReflectedName, CLASS_Intrinsic, nullptr, Default, nullptr)    \
-    UClass* TClass::StaticRegisterClass()                                                                        \
-    {                                                                                                            \
-        static UClass* Cached = nullptr;                                                                         \
-        return RunClassRegistration(Cached, &TClass::Super::StaticRegisterClass, &RegisterPackage_LaunchTests,   \
-                                    &TClass::StaticClass, [](FClassRegistrationDesc& Desc) {                     \
-                                        Desc.ClassFlags = RegisteredFlags;                                       \
-                                        __VA_ARGS__                                                              \
-                                    });                                                                          \
-    }                                                                                                            \
-    static TAutoRegisterClass<TClass> AutoRegister_##TClass(#TClass);
+    IMPLEMENT_REGISTERED_CLASS(TClass, "/Script/LaunchTests", &RegisterPackage_LaunchTests, ReflectedName, nullptr, Default, nullptr, \
+                               RegisteredFlags, __VA_ARGS__)
 
 IMPLEMENT_LAUNCH_TEST_CLASS(ALaunchTestActor, "LaunchTestActor", CLASS_Native,
     Desc.Properties.Int("Mood", MEMBER_OFFSET(ALaunchTestActor, Mood), Anywhere)

@@ -3,13 +3,7 @@
 
 #include <gtest/gtest.h>
 
-IMPLEMENT_CLASS(ASpyDuskwardCharacter, "/Script/DuskwardTests", "SpyDuskwardCharacter", CLASS_Intrinsic, nullptr, WithInitializer, nullptr)
-UClass* ASpyDuskwardCharacter::StaticRegisterClass()
-{
-    static UClass* Cached = nullptr;
-    return RunClassRegistration(Cached, &Super::StaticRegisterClass, nullptr, &StaticClass, [](FClassRegistrationDesc& Desc) { Desc.ClassFlags = CLASS_Native; });
-}
-static TAutoRegisterClass<ASpyDuskwardCharacter> AutoRegisterSpyDuskwardCharacter("ASpyDuskwardCharacter");
+IMPLEMENT_REGISTERED_CLASS(ASpyDuskwardCharacter, "/Script/DuskwardTests", nullptr, "SpyDuskwardCharacter", nullptr, WithInitializer, nullptr, CLASS_Native)
 
 void FPlayerTestWorld::SetAction(FName Action, bool bPressed)
 {

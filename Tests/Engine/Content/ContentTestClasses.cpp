@@ -42,17 +42,8 @@ constexpr uint64 Anywhere = CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_Plai
 } // namespace
 
 #define IMPLEMENT_CONTENT_TEST_CLASS(TClass, ReflectedName, NativesHook, ...)                                     \
-    IMPLEMENT_CLASS(TClass, "/Script/ContentTests", ReflectedName, CLASS_Intrinsic, nullptr, Default, NativesHook) \
-    UClass* TClass::StaticRegisterClass()                                                                          \
-    {                                                                                                              \
-        static UClass* Cached = nullptr;                                                                           \
-        return RunClassRegistration(Cached, &TClass::Super::StaticRegisterClass, &RegisterPackage_ContentTests,    \
-                                    &TClass::StaticClass, [](FClassRegistrationDesc& Desc) {                       \
-                                        Desc.ClassFlags = CLASS_Native;                                            \
-                                        __VA_ARGS__                                                                \
-                                    });                                                                            \
-    }                                                                                                              \
-    static TAutoRegisterClass<TClass> AutoRegister_##TClass(#TClass);
+    IMPLEMENT_REGISTERED_CLASS(TClass, "/Script/ContentTests", &RegisterPackage_ContentTests, ReflectedName, nullptr, Default, \
+                               NativesHook, CLASS_Native, __VA_ARGS__)
 
 IMPLEMENT_CONTENT_TEST_CLASS(AContentTestActor, "ContentTestActor", &AddTestNatives,
     Desc.Function("Poke", FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, sizeof(FPokeParms))

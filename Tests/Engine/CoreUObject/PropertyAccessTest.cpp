@@ -1,7 +1,7 @@
 // Reading and writing reflected properties and calling reflected functions by name, with
 // the type checks every content user relies on.
 #include "CoreUObject/PropertyAccess.h"
-#include "CoreUObject/Registration.h"
+#include "Engine/CoreUObject/DuskTestsPackage.h"
 #include "Runtime/Actor.h"
 
 #include <gtest/gtest.h>
@@ -34,27 +34,18 @@ void ExecScale(UObject* Context, void* Parms)
     P->ReturnValue = static_cast<AReflectedThing*>(Context)->Scale(P->Factor, P->bNegate);
 }
 void RegisterNatives(UClass* Class) { Class->AddNativeFunction("Scale", &ExecScale); }
-UPackage* TestPackage() { return CreatePackage("/Script/DuskTests"); }
 } // namespace
 
-IMPLEMENT_CLASS(AReflectedThing, "/Script/DuskTests", "ReflectedThing", CLASS_Intrinsic, nullptr, WithInitializer, &RegisterNatives)
-UClass* AReflectedThing::StaticRegisterClass()
-{
-    static UClass* Cached = nullptr;
-    return RunClassRegistration(Cached, &AActor::StaticRegisterClass, &TestPackage, &StaticClass, [](FClassRegistrationDesc& Desc) {
-        Desc.ClassFlags = CLASS_Native;
-        Desc.Function("Scale", FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, sizeof(FScaleParms))
-            .Float("Factor", MEMBER_OFFSET(FScaleParms, Factor), CPF_Parm)
-            .Bool("bNegate", BOOL_SETTER(FScaleParms, bNegate), CPF_Parm)
-            .Float("ReturnValue", MEMBER_OFFSET(FScaleParms, ReturnValue), CPF_Parm | CPF_OutParm | CPF_ReturnParm);
-        Desc.Properties.Float("Speed", MEMBER_OFFSET(AReflectedThing, Speed), CPF_EditAnywhere)
-            .Int("Count", MEMBER_OFFSET(AReflectedThing, Count), CPF_EditAnywhere)
-            .Bool("bArmed", BOOL_SETTER(AReflectedThing, bArmed), CPF_EditAnywhere)
-            .Object<AActor>("Target", MEMBER_OFFSET(AReflectedThing, Target), CPF_EditAnywhere)
-            .ObjectArray<AActor>("Friends", MEMBER_OFFSET(AReflectedThing, Friends), CPF_EditAnywhere);
-    });
-}
-static TAutoRegisterClass<AReflectedThing> AutoRegister_AReflectedThing("AReflectedThing");
+IMPLEMENT_DUSK_TEST_CLASS(AReflectedThing, "ReflectedThing", WithInitializer, &RegisterNatives,
+    Desc.Function("Scale", FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, sizeof(FScaleParms))
+        .Float("Factor", MEMBER_OFFSET(FScaleParms, Factor), CPF_Parm)
+        .Bool("bNegate", BOOL_SETTER(FScaleParms, bNegate), CPF_Parm)
+        .Float("ReturnValue", MEMBER_OFFSET(FScaleParms, ReturnValue), CPF_Parm | CPF_OutParm | CPF_ReturnParm);
+    Desc.Properties.Float("Speed", MEMBER_OFFSET(AReflectedThing, Speed), CPF_EditAnywhere)
+        .Int("Count", MEMBER_OFFSET(AReflectedThing, Count), CPF_EditAnywhere)
+        .Bool("bArmed", BOOL_SETTER(AReflectedThing, bArmed), CPF_EditAnywhere)
+        .Object<AActor>("Target", MEMBER_OFFSET(AReflectedThing, Target), CPF_EditAnywhere)
+        .ObjectArray<AActor>("Friends", MEMBER_OFFSET(AReflectedThing, Friends), CPF_EditAnywhere);)
 
 namespace
 {

@@ -4,6 +4,7 @@
 #include "CoreUObject/Field.h"
 #include "CoreUObject/ModuleManager.h"
 #include "CoreUObject/Registration.h"
+#include "Engine/CoreUObject/DuskTestsPackage.h"
 #include "Runtime/Actor.h"
 #include "Runtime/Engine.h"
 
@@ -11,12 +12,6 @@
 
 namespace
 {
-UPackage* RegisterPackage_Tests()
-{
-    static UPackage* Package = CreatePackage("/Script/DuskTests");
-    return Package;
-}
-
 // Each test class records when its class object was created, when its registration
 // function ran and how often its constructor ran.
 TArray<FString>& Events()
@@ -40,18 +35,12 @@ public:
     static inline bool bConstructedWithWorld = false;
     float Value;
 };
-IMPLEMENT_CLASS(ACountedActor, "/Script/DuskTests", "CountedActor", CLASS_Intrinsic, nullptr, Default, nullptr)
-UClass* ACountedActor::StaticRegisterClass()
-{
-    static UClass* Cached = nullptr;
-    return RunClassRegistration(Cached, &AActor::StaticRegisterClass, &RegisterPackage_Tests, &StaticClass, [](FClassRegistrationDesc& Desc) {
-        Desc.ClassFlags = CLASS_Native;
-        Desc.Properties.Float("Value", MEMBER_OFFSET(ACountedActor, Value), CPF_EditAnywhere);
-    });
-}
-static TAutoRegisterClass<ACountedActor> AutoRegister_ACountedActor("ACountedActor");
+IMPLEMENT_DUSK_TEST_CLASS(ACountedActor, "CountedActor", Default, nullptr,
+    Desc.Properties.Float("Value", MEMBER_OFFSET(ACountedActor, Value), CPF_EditAnywhere);)
 
-// Not queued: created only when a test asks for them.
+// Not queued, so their registration is written out here rather than through the macro
+// (which queues): created only when a test asks for them; their registration functions log
+// when they run.
 class ALazyParent : public AActor
 {
     DECLARE_CLASS(ALazyParent, AActor)
@@ -72,7 +61,7 @@ IMPLEMENT_CLASS(ALazyChild, "/Script/DuskTests", "LazyChild", CLASS_Intrinsic, n
 UClass* ALazyParent::StaticRegisterClass()
 {
     static UClass* Cached = nullptr;
-    return RunClassRegistration(Cached, &AActor::StaticRegisterClass, &RegisterPackage_Tests, &StaticClass, [](FClassRegistrationDesc& Desc) {
+    return RunClassRegistration(Cached, &AActor::StaticRegisterClass, &RegisterPackage_DuskTests, &StaticClass, [](FClassRegistrationDesc& Desc) {
         Events().Add("register LazyParent");
         Desc.ClassFlags = CLASS_Native;
         Desc.Properties.Float("ParentValue", MEMBER_OFFSET(ALazyParent, ParentValue), CPF_EditAnywhere);
@@ -81,7 +70,7 @@ UClass* ALazyParent::StaticRegisterClass()
 UClass* ALazyChild::StaticRegisterClass()
 {
     static UClass* Cached = nullptr;
-    return RunClassRegistration(Cached, &ALazyParent::StaticRegisterClass, &RegisterPackage_Tests, &StaticClass, [](FClassRegistrationDesc& Desc) {
+    return RunClassRegistration(Cached, &ALazyParent::StaticRegisterClass, &RegisterPackage_DuskTests, &StaticClass, [](FClassRegistrationDesc& Desc) {
         Events().Add("register LazyChild");
         Desc.ClassFlags = CLASS_Native;
         Desc.Properties.Float("ChildValue", MEMBER_OFFSET(ALazyChild, ChildValue), CPF_EditAnywhere);

@@ -349,13 +349,7 @@ public:
     USphereComponent* Sphere = nullptr;
 };
 
-IMPLEMENT_CLASS(AUnwalkableBall, "/Script/EngineTests", "UnwalkableBall", CLASS_Intrinsic, "Engine", WithInitializer, nullptr)
-UClass* AUnwalkableBall::StaticRegisterClass()
-{
-    static UClass* Cached = nullptr;
-    return RunClassRegistration(Cached, &Super::StaticRegisterClass, nullptr, &StaticClass, [](FClassRegistrationDesc& Desc) { Desc.ClassFlags = CLASS_Native; });
-}
-TAutoRegisterClass<AUnwalkableBall> AutoRegisterUnwalkableBall("AUnwalkableBall");
+IMPLEMENT_REGISTERED_CLASS(AUnwalkableBall, "/Script/EngineTests", nullptr, "UnwalkableBall", "Engine", WithInitializer, nullptr, CLASS_Native)
 
 TEST_F(CharacterMovementTest, NeverStandsOnSurfacesThatCannotBeWalkedOn)
 {

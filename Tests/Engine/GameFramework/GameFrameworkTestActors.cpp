@@ -4,13 +4,7 @@
 
 #include <gtest/gtest.h>
 
-IMPLEMENT_CLASS(AInputProbeCharacter, "/Script/EngineTests", "InputProbeCharacter", CLASS_Intrinsic, "Engine", WithInitializer, nullptr)
-UClass* AInputProbeCharacter::StaticRegisterClass()
-{
-    static UClass* Cached = nullptr;
-    return RunClassRegistration(Cached, &Super::StaticRegisterClass, nullptr, &StaticClass, [](FClassRegistrationDesc& Desc) { Desc.ClassFlags = CLASS_Native; });
-}
-static TAutoRegisterClass<AInputProbeCharacter> AutoRegisterInputProbeCharacter("AInputProbeCharacter");
+IMPLEMENT_REGISTERED_CLASS(AInputProbeCharacter, "/Script/EngineTests", nullptr, "InputProbeCharacter", "Engine", WithInitializer, nullptr, CLASS_Native)
 
 void AInputProbeCharacter::SetupPlayerInputComponent(UInputComponent* InInputComponent)
 {

@@ -60,17 +60,8 @@ private:
 
 // Test classes register like engine classes, with reflected handlers the events bind to by name.
 #define IMPLEMENT_TEST_CLASS(TClass, ReflectedName, NativesHook, ...)                                  \
-    IMPLEMENT_CLASS(TClass, "/Script/Engine", ReflectedName, CLASS_Intrinsic, "Engine", WithInitializer, NativesHook) \
-    UClass* TClass::StaticRegisterClass()                                                              \
-    {                                                                                                  \
-        static UClass* Cached = nullptr;                                                               \
-        return RunClassRegistration(Cached, &TClass::Super::StaticRegisterClass, &RegisterPackage_Engine, &TClass::StaticClass, \
-                                    [](FClassRegistrationDesc& Desc) {                                 \
-                                        Desc.ClassFlags = CLASS_Native;                                \
-                                        __VA_ARGS__                                                    \
-                                    });                                                                \
-    }                                                                                                  \
-    static TAutoRegisterClass<TClass> AutoRegister_##TClass(#TClass);
+    IMPLEMENT_REGISTERED_CLASS(TClass, "/Script/Engine", &RegisterPackage_Engine, ReflectedName, "Engine", WithInitializer, NativesHook, \
+                               CLASS_Native, __VA_ARGS__)
 
 IMPLEMENT_TEST_CLASS(ATestBall, "TestBall", &AddBallNatives, DescribeHitFunction(Desc, "RecordHit");)
 IMPLEMENT_TEST_CLASS(AOverlapProbe, "OverlapProbe", &AddProbeNatives, DescribeOverlapFunction(Desc, "OnBegin"); DescribeOverlapFunction(Desc, "OnEnd");)

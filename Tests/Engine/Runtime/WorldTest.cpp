@@ -1,7 +1,7 @@
 // The world's frame: spawn order, game time on the fixed step, start of play, ticking,
 // life spans and deferred destruction with references cleared.
 #include "CoreUObject/PropertyAccess.h"
-#include "CoreUObject/Registration.h"
+#include "Engine/CoreUObject/DuskTestsPackage.h"
 #include "Runtime/PlaceableActors.h"
 #include "Support/TestWorld.h"
 
@@ -42,21 +42,9 @@ public:
     bool SpawnOnTick = false;
     bool bSpawned = false;
 };
-namespace
-{
-UPackage* TestPackage() { return CreatePackage("/Script/DuskTests"); }
-} // namespace
-IMPLEMENT_CLASS(ARecorder, "/Script/DuskTests", "Recorder", CLASS_Intrinsic, nullptr, WithInitializer, nullptr)
-UClass* ARecorder::StaticRegisterClass()
-{
-    static UClass* Cached = nullptr;
-    return RunClassRegistration(Cached, &AActor::StaticRegisterClass, &TestPackage, &StaticClass, [](FClassRegistrationDesc& Desc) {
-        Desc.ClassFlags = CLASS_Native;
-        Desc.Properties.Object<AActor>("Friend", MEMBER_OFFSET(ARecorder, Friend), CPF_EditAnywhere)
-            .ObjectArray<AActor>("Friends", MEMBER_OFFSET(ARecorder, Friends), CPF_EditAnywhere);
-    });
-}
-static TAutoRegisterClass<ARecorder> AutoRegister_ARecorder("ARecorder");
+IMPLEMENT_DUSK_TEST_CLASS(ARecorder, "Recorder", WithInitializer, nullptr,
+    Desc.Properties.Object<AActor>("Friend", MEMBER_OFFSET(ARecorder, Friend), CPF_EditAnywhere)
+        .ObjectArray<AActor>("Friends", MEMBER_OFFSET(ARecorder, Friends), CPF_EditAnywhere);)
 
 namespace
 {
