@@ -52,8 +52,10 @@ public:
         if (!World->HasBegunPlay()) World->BeginPlay();
         for (int32 Frame = 0; Frame < Frames; ++Frame) World->Tick();
     }
-    /// Runs as many frames as fit in Seconds of game time (rounded to the nearest frame).
-    void Simulate(float Seconds) { Step(static_cast<int32>(std::lround(Seconds / World->GetDeltaSeconds()))); }
+    /// How many frames fit in Seconds of game time (rounded to the nearest frame).
+    int32 FramesIn(float Seconds) const { return static_cast<int32>(std::lround(Seconds / World->GetDeltaSeconds())); }
+    /// Runs FramesIn(Seconds) frames.
+    void Simulate(float Seconds) { Step(FramesIn(Seconds)); }
 
 private:
     TObjectOwner<UWorld> World;

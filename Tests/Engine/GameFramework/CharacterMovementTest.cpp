@@ -42,8 +42,6 @@ protected:
         return bFell;
     }
 
-    int32 Frames(float Seconds) const { return static_cast<int32>(std::lround(Seconds / World->GetDeltaSeconds())); }
-
     FTestWorld World;
 };
 
@@ -88,10 +86,10 @@ TEST_P(SpeedLimitTest, TopSpeedIsMaxWalkSpeedTimesTheInputSize)
     const FSpeedCase& Case = GetParam();
     ACharacter* Character = SpawnCharacter();
     // Held input reaches its speed within a fraction of a second...
-    HoldInput(Character, Case.Direction, Case.Scale, Frames(0.4f));
+    HoldInput(Character, Case.Direction, Case.Scale, World.FramesIn(0.4f));
     EXPECT_NEAR(Character->GetVelocity().Size(), Case.ExpectedSpeed, 0.01f * Case.ExpectedSpeed + 0.01f);
     // ...and keeps it without creeping past.
-    HoldInput(Character, Case.Direction, Case.Scale, Frames(1.f));
+    HoldInput(Character, Case.Direction, Case.Scale, World.FramesIn(1.f));
     EXPECT_NEAR(Character->GetVelocity().Size(), Case.ExpectedSpeed, 0.001f * Case.ExpectedSpeed + 0.01f);
     EXPECT_EQ(Character->GetVelocity().Z, 0.f);
     EXPECT_TRUE(Character->GetCharacterMovement()->IsMovingOnGround());
@@ -124,7 +122,7 @@ TEST_F(CharacterMovementTest, InputIsSummedThenConsumedEveryFrame)
 TEST_F(CharacterMovementTest, StopsWithoutInputAndStandsExactlyStill)
 {
     ACharacter* Character = SpawnCharacter();
-    HoldInput(Character, {1, 0, 0}, 1.f, Frames(1.f));
+    HoldInput(Character, {1, 0, 0}, 1.f, World.FramesIn(1.f));
     World.Simulate(0.3f);
     EXPECT_EQ(Character->GetVelocity(), FVector::ZeroVector);
     const FVector Resting = Character->GetActorLocation();
@@ -136,8 +134,8 @@ TEST_F(CharacterMovementTest, StopsWithoutInputAndStandsExactlyStill)
 TEST_F(CharacterMovementTest, ALighterInputSlowsARunningCharacterDownToItsLimit)
 {
     ACharacter* Character = SpawnCharacter();
-    HoldInput(Character, {1, 0, 0}, 1.f, Frames(1.f));
-    HoldInput(Character, {1, 0, 0}, 0.5f, Frames(0.5f));
+    HoldInput(Character, {1, 0, 0}, 1.f, World.FramesIn(1.f));
+    HoldInput(Character, {1, 0, 0}, 0.5f, World.FramesIn(0.5f));
     EXPECT_NEAR(Character->GetVelocity().Size(), 300.f, 0.5f);
 }
 
@@ -176,7 +174,7 @@ TEST_P(JumpTest, ReachesTheSameHeightAtAnyFrameRate)
     EXPECT_TRUE(Character->CanJump());
     Character->Jump();
     float Peak = Character->GetActorLocation().Z;
-    for (int32 Frame = 0; Frame < Frames(1.5f); ++Frame)
+    for (int32 Frame = 0; Frame < World.FramesIn(1.5f); ++Frame)
     {
         World.Step();
         Peak = FMath::Max(Peak, Character->GetActorLocation().Z);
@@ -217,7 +215,7 @@ TEST_F(CharacterMovementTest, AWallStopsTheCharacter)
 {
     World.SpawnBox({300, 0, 200}, {10, 500, 200}, "Wall");
     ACharacter* Character = SpawnCharacter();
-    HoldInput(Character, {1, 0, 0}, 1.f, Frames(2.f));
+    HoldInput(Character, {1, 0, 0}, 1.f, World.FramesIn(2.f));
     // The wall's face is at X = 290; the capsule's radius is 34.
     EXPECT_NEAR(Character->GetActorLocation().X, 290.f - 34.f, 1.f);
     EXPECT_LT(Character->GetVelocity().Size(), 1.f) << "the velocity is what the character really covers";
@@ -229,7 +227,7 @@ TEST_F(CharacterMovementTest, SlidesAlongAWallItMeetsAtAnAngle)
     World.SpawnBox({300, 0, 200}, {10, 2000, 200}, "Wall");
     ACharacter* Character = SpawnCharacter();
     const FVector Diagonal = FVector(1, 1, 0).GetSafeNormal();
-    HoldInput(Character, Diagonal, 1.f, Frames(2.f));
+    HoldInput(Character, Diagonal, 1.f, World.FramesIn(2.f));
     const FVector Location = Character->GetActorLocation();
     EXPECT_NEAR(Location.X, 256.f, 1.f);
     EXPECT_GT(Location.Y, 600.f) << "keeps going along the wall";
@@ -256,7 +254,7 @@ TEST_P(StepTest, StepsUpLedgesNoHigherThanMaxStepHeight)
     const FStepCase& Case = GetParam();
     World.SpawnBox({1300, 0, Case.Height / 2}, {1000, 500, Case.Height / 2}, "Step");
     ACharacter* Character = SpawnCharacter();
-    HoldInput(Character, {1, 0, 0}, 1.f, Frames(1.5f));
+    HoldInput(Character, {1, 0, 0}, 1.f, World.FramesIn(1.5f));
     if (Case.bClimbs)
     {
         EXPECT_GT(Character->GetActorLocation().X, 400.f);
@@ -281,12 +279,12 @@ TEST_F(CharacterMovementTest, StepsDownLowLedgesAndFallsOffHighOnes)
     World.SpawnBox({0, 0, 285}, {300, 300, 15}, "Platform");
     World.SpawnBox({600, 0, 135}, {300, 300, 135}, "Terrace");
     ACharacter* Character = SpawnCharacter({0, 0, 300 + StandingZ});
-    EXPECT_FALSE(HoldInput(Character, {1, 0, 0}, 0.5f, Frames(2.f))) << "stepped down onto the terrace without falling";
+    EXPECT_FALSE(HoldInput(Character, {1, 0, 0}, 0.5f, World.FramesIn(2.f))) << "stepped down onto the terrace without falling";
     EXPECT_TRUE(Character->GetCharacterMovement()->IsMovingOnGround());
     EXPECT_NEAR(Character->GetActorLocation().Z, 270.f + StandingZ, 1.5f);
 
     ACharacter* Other = World.Spawn<ACharacter>({0, 0, 300 + StandingZ});
-    EXPECT_TRUE(HoldInput(Other, {-1, 0, 0}, 0.5f, Frames(1.5f))) << "went over the edge by falling";
+    EXPECT_TRUE(HoldInput(Other, {-1, 0, 0}, 0.5f, World.FramesIn(1.5f))) << "went over the edge by falling";
     World.Simulate(2.f);
     EXPECT_NEAR(Other->GetActorLocation().Z, StandingZ, 1.f) << "landed on the floor";
 }
@@ -313,7 +311,7 @@ TEST_P(RampTest, WalksUpSlopesNoSteeperThanTheWalkableAngle)
     const FVector Centre(300.f + HalfLength * FMath::Cos(Slope), 0.f, HalfLength * FMath::Sin(Slope) - 20.f / FMath::Cos(Slope));
     World.SpawnBox(Centre, {HalfLength, 500, 20}, "Ramp", FRotator(Case.SlopeDegrees, 0, 0));
     ACharacter* Character = SpawnCharacter();
-    HoldInput(Character, {1, 0, 0}, 1.f, Frames(1.5f));
+    HoldInput(Character, {1, 0, 0}, 1.f, World.FramesIn(1.5f));
     if (Case.bClimbs)
     {
         EXPECT_GT(Character->GetActorLocation().Z, StandingZ + 100.f);
@@ -367,7 +365,7 @@ TEST_F(CharacterMovementTest, DoesNotClimbOverSurfacesThatCannotBeWalkedOn)
     // A ball low enough to be a kerb if it were walkable.
     World.Spawn<AUnwalkableBall>({300, 0, 20});
     ACharacter* Character = SpawnCharacter();
-    HoldInput(Character, {1, 0, 0}, 1.f, Frames(1.f));
+    HoldInput(Character, {1, 0, 0}, 1.f, World.FramesIn(1.f));
     EXPECT_NEAR(Character->GetActorLocation().Z, StandingZ, 1.f);
     EXPECT_LT(Character->GetActorLocation().X, 300.f);
 }
@@ -378,7 +376,7 @@ TEST_F(CharacterMovementTest, MovesAlongItsFacingWithoutAController)
     ACharacter* Character = SpawnCharacter();
     EXPECT_EQ(Character->GetController(), nullptr);
     ASSERT_TRUE(Character->SetActorRotation(FRotator(0, 90, 0)));
-    HoldInput(Character, Character->GetActorForwardVector(), 1.f, Frames(1.f));
+    HoldInput(Character, Character->GetActorForwardVector(), 1.f, World.FramesIn(1.f));
     EXPECT_NEAR(Character->GetActorLocation().X, 0.f, 0.5f);
     EXPECT_GT(Character->GetActorLocation().Y, 400.f);
     EXPECT_NEAR(Character->GetActorRotation().Yaw, 90.f, 1e-3f);
@@ -388,7 +386,7 @@ TEST_F(CharacterMovementTest, CharactersBlockEachOther)
 {
     ACharacter* Blocker = World.Spawn<ACharacter>({300, 0, StandingZ});
     ACharacter* Character = SpawnCharacter();
-    HoldInput(Character, {1, 0, 0}, 1.f, Frames(1.f));
+    HoldInput(Character, {1, 0, 0}, 1.f, World.FramesIn(1.f));
     EXPECT_NEAR(Character->GetActorLocation().X, 300.f - 68.f, 1.f);
     EXPECT_NEAR(Blocker->GetActorLocation().X, 300.f, 1e-3f);
 }
