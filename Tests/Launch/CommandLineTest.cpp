@@ -9,18 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace
 {
-TArray<FJson> ParseLines(const FString& Text)
-{
-    TArray<FJson> Lines;
-    std::istringstream Stream(Text);
-    for (FString Line; std::getline(Stream, Line);) Lines.Add(FJson::parse(Line));
-    return Lines;
-}
-
 const FString MyActorTestLevel = SourceFile("Tests/Levels/MyActorTest.json");
 
 TEST(CommandLineTest, WithoutArgumentsItPlaysTheShippedLevelForAMinute)

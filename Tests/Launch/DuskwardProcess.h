@@ -1,7 +1,8 @@
 #pragma once
 // Runs the built `duskward` program with arguments and collects its exit code, standard
 // output and standard error (POSIX popen; the error stream goes through a temporary file),
-// and reads one class of its class list.
+// reads one class of its class list, and reads its JSON Lines traces.
+#include "Content/ContentJson.h"
 #include "Core/CoreMinimal.h"
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,14 @@ inline FString ShellQuote(const FString& Text)
     return Out + "'";
 }
 
+/// The whole text of a file; empty when it cannot be read.
+inline FString ReadTextFile(const FString& File)
+{
+    std::ostringstream Text;
+    Text << std::ifstream(File).rdbuf();
+    return Text.str();
+}
+
 /// Runs DUSKWARD_EXECUTABLE with Arguments (already quoted where needed).
 inline FProcessResult RunDuskward(const FString& Arguments)
 {
@@ -46,9 +55,7 @@ inline FProcessResult RunDuskward(const FString& Arguments)
         const int Status = ::pclose(Pipe);
         Result.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
     }
-    std::ostringstream Err;
-    Err << std::ifstream(ErrFile).rdbuf();
-    Result.Err = Err.str();
+    Result.Err = ReadTextFile(ErrFile);
     std::filesystem::remove(ErrFile);
     return Result;
 }
@@ -62,6 +69,15 @@ inline nlohmann::json FindListedClass(const FString& Name, const FString& Argume
     for (const nlohmann::json& Class : nlohmann::json::parse(Run.Out))
         if (Class["name"] == Name) return Class;
     return nullptr;
+}
+
+/// JSON Lines text (a trace), one value a line; a line that is not JSON throws.
+inline TArray<FJson> ParseLines(const FString& Text)
+{
+    TArray<FJson> Lines;
+    std::istringstream Stream(Text);
+    for (FString Line; std::getline(Stream, Line);) Lines.Add(FJson::parse(Line));
+    return Lines;
 }
 
 /// A file of the source tree, quoted for the shell.
