@@ -4,18 +4,14 @@
 // frame's trace sample must show the volume's vignette steady while the player has 67 or
 // more health and pulsing with amplitude 0.05 and period 2 pi seconds below that.
 #include "Ambience/PostProcessingManager.h"
+#include "Launch/DuskwardProcess.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <numbers>
-
-#include <sys/wait.h>
 
 namespace
 {
@@ -29,43 +25,30 @@ struct FSample
 
 struct FPlay
 {
-    int ExitCode = -1;
+    FProcessResult Run;
     std::vector<FSample> Samples;
 };
 
 FPlay PlayUnderAttack(double Seconds)
 {
-    const std::string Command = std::string(DUSKWARD_EXECUTABLE) + " run " + DUSKWARD_SOURCE_DIR +
-                                "/Tests/Duskward/Ambience/Levels/VignetteUnderAttack.json --seconds " + std::to_string(Seconds) +
-                                " --trace - --sample 1 2>/dev/null";
     FPlay Play;
-    FILE* Pipe = popen(Command.c_str(), "r");
-    if (!Pipe) return Play;
-    std::string Line;
-    for (int Char; (Char = std::fgetc(Pipe)) != EOF;)
+    Play.Run = RunDuskward("run " + SourceFile("Tests/Duskward/Ambience/Levels/VignetteUnderAttack.json") + " --seconds " + std::to_string(Seconds) +
+                           " --trace - --sample 1");
+    for (const FJson& Event : ParseLines(Play.Run.Out))
     {
-        if (Char != '\n')
-        {
-            Line += char(Char);
-            continue;
-        }
-        const nlohmann::json Event = nlohmann::json::parse(Line);
-        Line.clear();
         if (Event["event"] != "sample") continue;
-        const nlohmann::json& Actors = Event["actors"];
+        const FJson& Actors = Event["actors"];
         // Numbers in the trace read back as the very same 32-bit values.
         Play.Samples.push_back({Event["frame"].get<int64>(), Event["time"].get<float>(), Actors["Player"]["properties"]["Health"].get<float>(),
                                 Actors["Volume"]["properties"]["VignetteIntensity"].get<float>()});
     }
-    const int Status = pclose(Pipe);
-    Play.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
     return Play;
 }
 
 TEST(VignetteScenario, SteadyAboveSixtySevenHealthAndPulsingBelowIt)
 {
     const FPlay Play = PlayUnderAttack(14.0);
-    ASSERT_EQ(Play.ExitCode, 0);
+    ASSERT_EQ(Play.Run.ExitCode, 0) << Play.Run.Err;
     ASSERT_EQ(Play.Samples.size(), 14u * 60u) << "one sample a frame";
 
     // The health the samples go through, in order: two hits and nothing else.

@@ -2,6 +2,7 @@
 // loader and script steps, as the game plays them: wandering, the chase with its hits, the
 // flight on pain and the flight from a player in a safe zone; and the same levels through
 // the built `duskward` program (trace, timeline, check).
+#include "Launch/DuskwardProcess.h"
 #include "Launch/GameSession.h"
 #include "Monster/Monster.h"
 #include "Navigation/NavPoint.h"
@@ -197,45 +198,24 @@ TEST(MonsterScenario, APlayerInASafeZoneKeepsTheFlightReplanningAtEveryUpdate)
 
 // --- Through the built program ----------------------------------------------------------------
 
-struct FProgramRun
-{
-    FString Output;
-    int ExitCode = -1;
-};
-
-FProgramRun RunProgram(const FString& Arguments)
-{
-    FProgramRun Run;
-    const FString Command = FString(DUSKWARD_EXECUTABLE) + " " + Arguments + " 2>&1";
-    FILE* Pipe = popen(Command.c_str(), "r");
-    if (!Pipe) return Run;
-    char Buffer[4096];
-    while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) Run.Output.append(Buffer, Read);
-    const int Status = pclose(Pipe);
-    Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-    return Run;
-}
+/// Whether the run wrote Text on either of its streams.
+bool Shows(const FProcessResult& Run, const FString& Text) { return Run.Out.find(Text) != FString::npos || Run.Err.find(Text) != FString::npos; }
 
 TEST(MonsterScenario, TheProgramsTraceAndTimelineShowTheStateChanges)
 {
     const FString Trace = testing::TempDir() + "monster-flees-on-pain.trace";
-    const FProgramRun Run = RunProgram("run " + LevelFile("MonsterFleesOnPain") + " --seconds 10 --trace " + Trace);
-    ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+    const FProcessResult Run = RunDuskward("run " + ShellQuote(LevelFile("MonsterFleesOnPain")) + " --seconds 10 --trace " + ShellQuote(Trace));
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Out << Run.Err;
     for (const char* Line : {"M0  is now Wander", "M0  is now Agro::Run to Player", "M0  is now Agro::Wait to Hit Player",
                              "M0  is now Agro::Hit Player", "M0  is now Agro::Run Away"})
-        EXPECT_NE(Run.Output.find(Line), FString::npos) << Line << "\n" << Run.Output;
+        EXPECT_TRUE(Shows(Run, Line)) << Line << "\n" << Run.Out << Run.Err;
 
-    FILE* File = std::fopen(Trace.c_str(), "r");
-    ASSERT_NE(File, nullptr);
-    TArray<FStateEvent> States;
-    char Line[65536];
-    while (std::fgets(Line, sizeof(Line), File))
-    {
-        const FJson Event = FJson::parse(Line);
-        if (Event["event"] == "state") States.Add({Event["frame"].get<int64>(), Event["state"].get<FString>()});
-    }
-    std::fclose(File);
+    const FString TraceText = ReadTextFile(Trace);
     std::remove(Trace.c_str());
+    ASSERT_FALSE(TraceText.empty()) << Trace;
+    TArray<FStateEvent> States;
+    for (const FJson& Event : ParseLines(TraceText))
+        if (Event["event"] == "state") States.Add({Event["frame"].get<int64>(), Event["state"].get<FString>()});
     EXPECT_EQ(States, (TArray<FStateEvent>{{0, "Wander"},
                                            {40, "Agro::Run to Player"},
                                            {120, "Agro::Wait to Hit Player"},
@@ -264,17 +244,17 @@ TEST(MonsterScenario, TheLevelCheckNamesEachMonsterAndWhatItLacks)
     {
         SCOPED_TRACE(Case.Level);
         const FString File = LevelFile(Case.Level);
-        const FProgramRun Run = RunProgram("check " + File);
+        const FProcessResult Run = RunDuskward("check " + ShellQuote(File));
         EXPECT_EQ(Run.ExitCode, 2);
         for (const FString& Problem : Case.Problems)
-            EXPECT_NE(Run.Output.find("duskward: " + File + ": " + Problem), FString::npos) << Problem << "\n" << Run.Output;
-        for (const FString& Word : Case.Absent) EXPECT_EQ(Run.Output.find(Word), FString::npos) << Word << "\n" << Run.Output;
+            EXPECT_TRUE(Shows(Run, "duskward: " + File + ": " + Problem)) << Problem << "\n" << Run.Out << Run.Err;
+        for (const FString& Word : Case.Absent) EXPECT_FALSE(Shows(Run, Word)) << Word << "\n" << Run.Out << Run.Err;
     }
 
     for (const char* Level : {"MonsterWanders", "MonsterChasesAndHits", "MonsterFleesOnPain", "MonsterFleesFromSafeZone"})
     {
-        const FProgramRun Good = RunProgram(FString("check ") + LevelFile(Level));
-        EXPECT_EQ(Good.ExitCode, 0) << Level << "\n" << Good.Output;
+        const FProcessResult Good = RunDuskward("check " + ShellQuote(LevelFile(Level)));
+        EXPECT_EQ(Good.ExitCode, 0) << Level << "\n" << Good.Out << Good.Err;
     }
 }
 

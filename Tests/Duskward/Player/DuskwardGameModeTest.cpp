@@ -150,7 +150,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(Root); }
 
-    FString Content() const { return "--content '" + Root.string() + "'"; }
+    FString Content() const { return "--content " + ShellQuote(Root.string()); }
 
     std::filesystem::path Root;
 };
@@ -159,7 +159,7 @@ TEST_P(MissingContentTest, ConstructionCompletesAndEachFailureIsReportedOnce)
 {
     const FMissingCase& Case = GetParam();
     const std::filesystem::path TraceFile = Root / "trace.jsonl";
-    const FProcessResult Run = RunDuskward("run " + Content() + " --seconds 0.5 --sample 10 --trace '" + TraceFile.string() + "'");
+    const FProcessResult Run = RunDuskward("run " + Content() + " --seconds 0.5 --sample 10 --trace " + ShellQuote(TraceFile.string()));
     ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
     FLogCapture Counter;
     Counter.Text = Run.Err;
@@ -170,12 +170,11 @@ TEST_P(MissingContentTest, ConstructionCompletesAndEachFailureIsReportedOnce)
     EXPECT_EQ(Counter.Count("Failed to find"), int32(Case.bBlueprintMissing) + int32(Case.bCrosshairMissing)) << Run.Err;
 
     // What the session's own game mode did with the kept result, seen in the last sample.
-    nlohmann::json Last;
-    std::ifstream Lines(TraceFile);
-    for (FString Line; std::getline(Lines, Line);)
-        if (!Line.empty() && Line[0] == '{' && nlohmann::json::parse(Line)["event"] == "sample") Last = nlohmann::json::parse(Line);
+    FJson Last;
+    for (const FJson& Event : ParseLines(ReadTextFile(TraceFile.string())))
+        if (Event["event"] == "sample") Last = Event;
     ASSERT_TRUE(Last.is_object()) << Run.Out;
-    const nlohmann::json& Actors = Last["actors"];
+    const FJson& Actors = Last["actors"];
     EXPECT_TRUE(Actors.contains("DuskwardGameMode_0")) << Actors.dump();
     if (Case.bBlueprintMissing)
     {

@@ -21,12 +21,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -402,30 +400,19 @@ TEST(DuskwardProjectileLevel, TheSpawnStepLaunchesAlongItsRotation)
 {
     const std::filesystem::path LevelFile = std::filesystem::temp_directory_path() / ("DuskwardProjectileLaunch" + std::to_string(::getpid()) + ".json");
     std::ofstream(LevelFile) << LaunchLevel;
-    const std::string Command = std::string(DUSKWARD_EXECUTABLE) + " run " + LevelFile.string() + " --seconds 5 --trace - --sample 1 2>/dev/null";
-    FILE* Pipe = popen(Command.c_str(), "r");
-    ASSERT_NE(Pipe, nullptr);
+    const FProcessResult Run = RunDuskward("run " + ShellQuote(LevelFile.string()) + " --seconds 5 --trace - --sample 1");
+    std::filesystem::remove(LevelFile);
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
     std::map<std::string, std::vector<FTracedActor>> Traced;
-    std::vector<nlohmann::json> Spawns;
-    auto ReadVector = [](const nlohmann::json& Array) { return FVector(Array[0].get<float>(), Array[1].get<float>(), Array[2].get<float>()); };
-    std::string Line;
-    for (int Char; (Char = std::fgetc(Pipe)) != EOF;)
+    std::vector<FJson> Spawns;
+    auto ReadVector = [](const FJson& Array) { return FVector(Array[0].get<float>(), Array[1].get<float>(), Array[2].get<float>()); };
+    for (const FJson& Event : ParseLines(Run.Out))
     {
-        if (Char != '\n')
-        {
-            Line += char(Char);
-            continue;
-        }
-        const nlohmann::json Event = nlohmann::json::parse(Line);
-        Line.clear();
         if (Event["event"] == "spawn") Spawns.push_back(Event);
         if (Event["event"] != "sample") continue;
         for (const auto& [Name, Actor] : Event["actors"].items())
             Traced[Name].push_back({Event["time"].get<float>(), ReadVector(Actor["location"]), ReadVector(Actor["velocity"])});
     }
-    const int Status = pclose(Pipe);
-    std::filesystem::remove(LevelFile);
-    ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
     ASSERT_EQ(Spawns.size(), 2u);
     EXPECT_EQ(Spawns[0]["actor"], "AtCrate");
     EXPECT_EQ(Spawns[0]["class"], "DuskwardProjectile");

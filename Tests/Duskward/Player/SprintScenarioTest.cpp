@@ -5,10 +5,8 @@
 #include "Launch/DuskwardProcess.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 namespace
@@ -28,26 +26,25 @@ struct FScenario
 {
     FProcessResult Run;
     std::vector<FSample> Samples;
-    std::vector<nlohmann::json> Inputs;
+    std::vector<FJson> Inputs;
     /// The reflected class of the player's pawn in every sample.
     std::vector<FString> PlayerClasses;
 };
+
+const FString SprintCycleLevel = SourceFile("Tests/Duskward/Player/Levels/SprintCycle.json");
 
 const FScenario& Play()
 {
     static const FScenario Scenario = [] {
         FScenario Result;
-        Result.Run = RunDuskward(FString("run ") + DUSKWARD_SOURCE_DIR + "/Tests/Duskward/Player/Levels/SprintCycle.json --seconds 13 --sample 15 --trace -");
-        std::istringstream Lines(Result.Run.Out);
-        for (FString Line; std::getline(Lines, Line);)
+        Result.Run = RunDuskward("run " + SprintCycleLevel + " --seconds 13 --sample 15 --trace -");
+        for (const FJson& Event : ParseLines(Result.Run.Out))
         {
-            if (Line.empty() || Line[0] != '{') continue;
-            const nlohmann::json Event = nlohmann::json::parse(Line);
             if (Event["event"] == "input") Result.Inputs.push_back(Event);
             if (Event["event"] != "sample") continue;
-            const nlohmann::json& Player = Event["actors"]["Player"];
+            const FJson& Player = Event["actors"]["Player"];
             Result.PlayerClasses.push_back(Player["class"].get<FString>());
-            const nlohmann::json& Velocity = Player["velocity"];
+            const FJson& Velocity = Player["velocity"];
             Result.Samples.push_back({Event["time"].get<float>(), std::hypot(Velocity[0].get<float>(), Velocity[1].get<float>()),
                                       Player["location"][2].get<float>(), Player["debug"]["SprintRem"].get<float>(),
                                       Player["debug"]["CanSprint"].get<bool>(), Player["debug"]["ExhaustionEndTime"].get<float>(),
@@ -156,8 +153,7 @@ TEST(SprintScenario, SprintsAgainOnceRecovered)
 
 TEST(SprintScenario, TheSameScriptGivesTheSameTrace)
 {
-    const FProcessResult Again = RunDuskward(FString("run ") + DUSKWARD_SOURCE_DIR +
-                                           "/Tests/Duskward/Player/Levels/SprintCycle.json --seconds 13 --sample 15 --trace -");
+    const FProcessResult Again = RunDuskward("run " + SprintCycleLevel + " --seconds 13 --sample 15 --trace -");
     EXPECT_EQ(Again.Out, Play().Run.Out);
 }
 } // namespace
