@@ -1,5 +1,6 @@
 #pragma once
 // FTestWorld: a small world for tests: spawn actors, begin play, step frames.
+#include "Runtime/GameFramework/PlayerController.h"
 #include "Runtime/PlaceableActors.h"
 #include "Runtime/World.h"
 
@@ -59,4 +60,16 @@ public:
 
 private:
     TObjectOwner<UWorld> World;
+
+public:
+    /// Player 0's controller ("PlayerController") possessing a new character of class T at
+    /// Location; the controller is the character's GetController().
+    template <typename T> T* AddPlayer(const FVector& Location = FVector::ZeroVector, FName Name = "Player")
+    {
+        auto* Controller = Spawn<APlayerController>(FVector::ZeroVector, FRotator::ZeroRotator, "PlayerController");
+        World->AddPlayerController(Controller);
+        T* Character = Spawn<T>(Location, FRotator::ZeroRotator, Name);
+        Controller->Possess(Character);
+        return Character;
+    }
 };

@@ -6,7 +6,6 @@
 #include "Launch/DuskwardProcess.h"
 #include "Player/DuskwardCharacter.h"
 #include "Runtime/GameFramework/Character.h"
-#include "Runtime/GameFramework/PlayerController.h"
 #include "Runtime/PostProcessVolume.h"
 #include "Support/TestWorld.h"
 
@@ -33,14 +32,7 @@ protected:
         Manager->PPVol = Volume;
     }
     /// Player 0's controller possessing a character of class T.
-    template <typename T = ADuskwardCharacter> T* AddPlayer()
-    {
-        auto* Controller = World.Spawn<APlayerController>(FVector::ZeroVector, FRotator::ZeroRotator, "PlayerController");
-        World->AddPlayerController(Controller);
-        T* Character = World.Spawn<T>({0, 0, 100}, FRotator::ZeroRotator, "Player");
-        Controller->Possess(Character);
-        return Character;
-    }
+    template <typename T = ADuskwardCharacter> T* AddPlayer() { return World.AddPlayer<T>({0, 0, 100}); }
     float Intensity() const { return Volume->Settings.VignetteIntensity; }
 
     FTestWorld World;
@@ -151,11 +143,7 @@ TEST_F(PostProcessingManagerTest, NeverTouchesTheOverrideSwitch)
         LocalVolume->Settings.bOverride_VignetteIntensity = bOverride;
         auto* LocalManager = Local.Spawn<APostProcessingManager>();
         LocalManager->PPVol = LocalVolume;
-        auto* Controller = Local.Spawn<APlayerController>();
-        Local->AddPlayerController(Controller);
-        auto* Player = Local.Spawn<ADuskwardCharacter>();
-        Controller->Possess(Player);
-        Player->Health = 10.f;
+        Local.AddPlayer<ADuskwardCharacter>()->Health = 10.f;
         Local.Step(30);
         EXPECT_EQ(LocalVolume->Settings.bOverride_VignetteIntensity, bOverride);
         EXPECT_GT(LocalVolume->Settings.VignetteIntensity, 0.2f) << "written either way";

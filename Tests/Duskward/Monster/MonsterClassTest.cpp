@@ -56,10 +56,9 @@ TEST(ThirdPersonCharacter, AControllersRotationNeverTurnsIt)
 {
     FTestWorld World;
     World.SpawnBox(FVector(0.f, 0.f, -10.f), FVector(1000.f, 1000.f, 10.f));
-    auto* Controller = World.Spawn<APlayerController>();
-    World->AddPlayerController(Controller);
-    auto* Character = World.Spawn<AThirdPersonCharacter>(FVector(0.f, 0.f, 100.f));
-    Controller->Possess(Character);
+    auto* Character = World.AddPlayer<AThirdPersonCharacter>(FVector(0.f, 0.f, 100.f));
+    auto* Controller = Cast<APlayerController>(Character->GetController());
+    ASSERT_NE(Controller, nullptr);
     Controller->SetControlRotation(FRotator(30.f, 90.f, 10.f));
     Controller->AddYawInput(45.f);
     World.Step(5);

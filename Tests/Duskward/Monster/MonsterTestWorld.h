@@ -52,10 +52,8 @@ public:
     /// any safe zone (the character starts in one).
     ADuskwardCharacter* AddPlayer(const FVector& Location)
     {
-        Controller = World.Spawn<APlayerController>(FVector::ZeroVector, FRotator::ZeroRotator, "PlayerController");
-        World->AddPlayerController(Controller);
-        Player = World.Spawn<ADuskwardCharacter>(Location, FRotator::ZeroRotator, "Player");
-        Controller->Possess(Player);
+        Player = World.AddPlayer<ADuskwardCharacter>(Location);
+        Controller = Cast<APlayerController>(Player->GetController());
         Player->IsInSafeZone = false;
         return Player;
     }
