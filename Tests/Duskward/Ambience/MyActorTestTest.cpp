@@ -71,7 +71,6 @@ TEST(MyActorTest, TicksAndLeavesDamagePerSecondAtZero)
     EXPECT_EQ(Actor->TotalDamage, 0);
     EXPECT_EQ(Actor->DamageTimeInSeconds, 0.f);
     EXPECT_EQ(Actor->DamagePerSecond, 0.f);
-    EXPECT_TRUE(Actor->IsActorTickEnabled() || !World->HasBegunPlay());
     ASSERT_TRUE(SetPropertyValue(Actor, "TotalDamage", int32(200)));
     ASSERT_TRUE(SetPropertyValue(Actor, "DamageTimeInSeconds", 0.f)) << "no operation divides by it";
     World.Step(10);

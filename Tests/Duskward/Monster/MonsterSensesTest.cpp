@@ -1,5 +1,6 @@
 // What the content does to a monster: GetHurt and pain, DetectPlayer, the wander choice,
 // and the debug description.
+#include "Content/PropertyJson.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Monster/WanderState.h"
 #include "MonsterTestWorld.h"
@@ -76,6 +77,10 @@ TEST_F(MonsterSenses, PainDoesNotDecayAndOnlyResetPainClearsIt)
 TEST_F(MonsterSenses, PainIsReadOnlyToTheContent)
 {
     EXPECT_TRUE(GetPropertyValueAs<float>(Monster, "Pain"));
+    const UProperty* Pain = Monster->GetClass()->FindPropertyByName("Pain");
+    ASSERT_TRUE(Pain);
+    EXPECT_EQ(WhyNotWritable(*Pain, EPropertyWriter::Blueprint), "Pain is Blueprint read-only");
+    EXPECT_EQ(WhyNotWritable(*Pain, EPropertyWriter::Instance), "Pain is not editable") << "nor can a level set it";
     EXPECT_FALSE(Monster->GetClass()->FindPropertyByName("FollowingPath")) << "internal fields are not reflected";
     EXPECT_FALSE(Monster->GetClass()->FindPropertyByName("Player"));
 }

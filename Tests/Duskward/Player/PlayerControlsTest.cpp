@@ -147,11 +147,14 @@ TEST_F(PlayerControlsTest, SprintFollowsTheKeyExactly)
     World.Step();
     EXPECT_TRUE(Character->TryingToSprint);
     Exhaust();
+    World.Step();
+    ASSERT_TRUE(Character->TryingToSprint) << "exhaustion leaves the wish to sprint";
     World.SetAction("Sprint", false);
     World.Step();
     EXPECT_FALSE(Character->TryingToSprint) << "released whatever the other state";
+    Character->TryingToSprint = true;
     Character->OnSprintReleased();
-    EXPECT_FALSE(Character->TryingToSprint) << "a release without a press still clears it";
+    EXPECT_FALSE(Character->TryingToSprint) << "a release clears it however it was set";
 }
 
 TEST_F(PlayerControlsTest, JumpPressJumpsAndReleaseWithdraws)
