@@ -289,7 +289,7 @@ TEST_F(MonsterRoute, WalkingToAPointAlongTheRouteThroughTheWorld)
     // The whole loop through the world: the character movement carries the monster to
     // its wander point, where the route ends.
     ASSERT_TRUE(W.StepUntilArrived(Monster, 60 * 60));
-    EXPECT_LT(Distance2D(Monster->GetActorLocation(), FVector(2000.f, 0.f, 0.f)), 10.f);
+    EXPECT_LT((Monster->GetActorLocation() - FVector(2000.f, 0.f, 0.f)).Size2D(), 10.f);
     EXPECT_NEAR(Monster->GetActorRotation().Yaw, 0.f, 1.f) << "it faced the way it walked";
 }
 
@@ -359,7 +359,7 @@ TEST(MonsterWalkSpeed, AMonsterWithWalkSpeed0NeverArrivesAndNeverTurns)
     EXPECT_TRUE(Monster->FollowingPath) << "Wander never picks another point";
     EXPECT_EQ(Monster->CurrentWaypoint, Far->GetActorLocation());
     EXPECT_EQ(Monster->GetLastMovementInputVector(), FVector::ZeroVector);
-    EXPECT_LT(Distance2D(Monster->GetActorLocation(), FVector::ZeroVector), 10.f) << "only start of play's one nudge";
+    EXPECT_LT(Monster->GetActorLocation().Size2D(), 10.f) << "only start of play's one nudge";
     EXPECT_FLOAT_EQ(Monster->GetActorRotation().Yaw, 30.f);
     EXPECT_EQ(RandDrawsSinceSeed(), 1);
 }

@@ -5,6 +5,7 @@
 #include "Launch/DuskwardProcess.h"
 #include "Launch/GameSession.h"
 #include "Monster/Monster.h"
+#include "MonsterTestWorld.h"
 #include "Navigation/NavPoint.h"
 #include "Player/DuskwardCharacter.h"
 #include "Runtime/World.h"
@@ -75,7 +76,7 @@ public:
     }
 
     /// Whether the frame just run was one of the monster's behaviour updates.
-    bool WasBehaviourUpdate() const { return (Monster->FrameCounter - 1) % 20 == 0; }
+    bool WasBehaviourUpdate() const { return (Monster->FrameCounter - 1) % FMonsterTestWorld::BehaviourPeriod == 0; }
 
     std::unique_ptr<FGameSession> Session;
     AMonster* Monster = nullptr;

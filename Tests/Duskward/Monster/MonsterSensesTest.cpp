@@ -14,7 +14,7 @@ namespace
 class MonsterSenses : public FLinkedPointsMonsterTest
 {
 protected:
-    WanderState* Wander() const { return static_cast<WanderState*>(Monster->States.at(MonsterStateId::Wander)); }
+    WanderState* Wander() const { return WanderOf(Monster); }
 };
 
 // --- GetHurt ------------------------------------------------------------------------------------

@@ -63,7 +63,7 @@ TEST_P(MonsterIncompleteSetup, StandsStillAndTheCheckNamesWhatIsMissing)
     W.World.Simulate(3.f);
     EXPECT_EQ(StateName(Monster), "") << "the behaviour never started";
     EXPECT_FALSE(Monster->FollowingPath);
-    EXPECT_LT(Distance2D(Monster->GetActorLocation(), FVector::ZeroVector), 10.f) << "only start of play's one nudge";
+    EXPECT_LT(Monster->GetActorLocation().Size2D(), 10.f) << "only start of play's one nudge";
     if (W.Player)
     {
         EXPECT_EQ(W.Player->Health, 100.f);

@@ -5,6 +5,7 @@
 #include "Monster/Monster.h"
 #include "Monster/State.h"
 #include "Monster/StateIds.h"
+#include "Monster/WanderState.h"
 #include "Navigation/NavPoint.h"
 #include "Navigation/PathPlanner.h"
 #include "Player/DuskwardCharacter.h"
@@ -145,5 +146,5 @@ inline int32 RandDrawsSinceSeed()
     return -1;
 }
 
-/// Horizontal distance between two points.
-inline float Distance2D(const FVector& A, const FVector& B) { return FMath::Sqrt(FMath::Square(A.X - B.X) + FMath::Square(A.Y - B.Y)); }
+/// The monster's Wander state, whose fields (PlayerDetected, the chosen point) tests read.
+inline WanderState* WanderOf(const AMonster* Monster) { return static_cast<WanderState*>(Monster->States.at(MonsterStateId::Wander)); }

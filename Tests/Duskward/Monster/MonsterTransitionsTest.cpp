@@ -27,7 +27,7 @@ protected:
         Monster = W.AddMonster(FVector(0.f, 0.f, 100.f), {A, B}, FarSpot);
     }
 
-    WanderState* Wander() const { return static_cast<WanderState*>(Monster->States.at(MonsterStateId::Wander)); }
+    WanderState* Wander() const { return WanderOf(Monster); }
     AgroState* Agro() const { return static_cast<AgroState*>(Monster->States.at(MonsterStateId::Agro)); }
     State* SubState(int32 Id) const { return Monster->States.at(Id); }
 
