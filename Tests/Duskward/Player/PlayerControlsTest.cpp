@@ -11,6 +11,15 @@
 
 namespace
 {
+/// How the player moves: the Sprint key held or not, and what may force a walk.
+enum class EGait
+{
+    Sprinting,
+    NotSprinting,
+    SprintingWhileFiring,
+    SprintingWhileExhausted,
+};
+
 class PlayerControlsTest : public testing::Test
 {
 protected:
@@ -30,16 +39,16 @@ protected:
         FDuskwardCharacterInternals::SetExhaustionEndTime(*Character, 1000.f);
     }
 
+    /// Holds Sprint for every gait but walking, then fires or exhausts the player as asked.
+    void SetGait(EGait Gait)
+    {
+        if (Gait != EGait::NotSprinting) World.SetAction("Sprint", true);
+        if (Gait == EGait::SprintingWhileFiring) Character->Firing = true;
+        if (Gait == EGait::SprintingWhileExhausted) Exhaust();
+    }
+
     FPlayerTestWorld World;
     ASpyDuskwardCharacter* Character = nullptr;
-};
-
-enum class EGait
-{
-    Sprinting,
-    NotSprinting,
-    SprintingWhileFiring,
-    SprintingWhileExhausted,
 };
 
 struct FGaitCase
@@ -54,19 +63,11 @@ struct FGaitCase
 
 class GaitTest : public PlayerControlsTest, public testing::WithParamInterface<FGaitCase>
 {
-protected:
-    void Prepare()
-    {
-        const EGait Gait = GetParam().Gait;
-        if (Gait != EGait::NotSprinting) World.SetAction("Sprint", true);
-        if (Gait == EGait::SprintingWhileFiring) Character->Firing = true;
-        if (Gait == EGait::SprintingWhileExhausted) Exhaust();
-    }
 };
 
 TEST_P(GaitTest, MoveForwardScalesTheInputByTheGait)
 {
-    Prepare();
+    SetGait(GetParam().Gait);
     World.SetAxis("MoveForward", GetParam().AxisValue);
     World.Step();
     ASSERT_EQ(Character->MovementInputs.Num(), 1);
@@ -77,7 +78,7 @@ TEST_P(GaitTest, MoveForwardScalesTheInputByTheGait)
 
 TEST_P(GaitTest, MoveRightScalesTheInputByTheGait)
 {
-    Prepare();
+    SetGait(GetParam().Gait);
     World.SetAxis("MoveRight", GetParam().AxisValue);
     World.Step();
     ASSERT_EQ(Character->MovementInputs.Num(), 1);
@@ -122,13 +123,7 @@ class GaitSpeedTest : public PlayerControlsTest, public testing::WithParamInterf
 
 TEST_P(GaitSpeedTest, RunningReachesTheMovementMaximumAndWalkingHalfOfIt)
 {
-    if (GetParam().Gait == EGait::Sprinting || GetParam().Gait == EGait::SprintingWhileExhausted) World.SetAction("Sprint", true);
-    if (GetParam().Gait == EGait::SprintingWhileExhausted) Exhaust();
-    if (GetParam().Gait == EGait::SprintingWhileFiring)
-    {
-        World.SetAction("Sprint", true);
-        Character->Firing = true;
-    }
+    SetGait(GetParam().Gait);
     World.SetAxis("MoveForward", 1.f);
     World.Simulate(1.f);
     EXPECT_NEAR(Character->GetVelocity().Size(), GetParam().ExpectedSpeed, 0.5f);
