@@ -70,8 +70,9 @@ void FNavGraph::Build(const TArray<ANavPoint*>& Collected)
         if (bInserted) Found.Add(Point);
         return It->second;
     };
-    for (ANavPoint* Point : Collected) Find(Point);
-    const int32 NumCollected = Found.Num();
+    for (ANavPoint* Point : Collected)
+        if (!Point->IsPendingKill()) Find(Point);
+    const int32 CollectedCount = Found.Num();
     TArray<int32> FoundLinkStart{0};
     TArray<FLink> FoundLinks;
     for (int32 Index = 0; Index < Found.Num(); ++Index)
@@ -96,7 +97,6 @@ void FNavGraph::Build(const TArray<ANavPoint*>& Collected)
 
     Points.Reset();
     Locations.Reset();
-    Alive.Reset();
     LinkStart.Reset();
     Links.Reset();
     LinkStart.Add(0);
@@ -105,44 +105,16 @@ void FNavGraph::Build(const TArray<ANavPoint*>& Collected)
         ANavPoint* Point = Found[Index];
         Points.Add(Point);
         Locations.Add(FoundLocations[Index]);
-        Alive.Add(!Point->IsPendingKill());
         for (int32 Link = FoundLinkStart[Index]; Link < FoundLinkStart[Index + 1]; ++Link)
             Links.Add({NodeOf[FoundLinks[Link].To], FoundLinks[Link].Length});
         LinkStart.Add(Links.Num());
     }
     CollectedNodes.Reset();
-    for (int32 Place = 0; Place < NumCollected; ++Place) CollectedNodes.Add(NodeOf[Place]);
-    RebuildNearest();
-}
-
-void FNavGraph::RemoveDeadPoints()
-{
-    bool bAnyDied = false;
-    for (int32 Node = 0; Node < Num(); ++Node)
-    {
-        if (Alive[Node] && !Points[Node].IsValid())
-        {
-            Alive[Node] = false;
-            bAnyDied = true;
-        }
-    }
-    if (!bAnyDied) return;
-
-    // Drop the links into dead points (and out of them: nothing reaches a dead point, so
-    // its own links would never be read, but an empty list keeps that obvious).
-    TArray<int32> NewStart;
-    TArray<FLink> NewLinks;
-    NewStart.Add(0);
-    for (int32 Node = 0; Node < Num(); ++Node)
-    {
-        if (Alive[Node])
-            for (const FLink& Link : GetLinks(Node))
-                if (Alive[Link.To]) NewLinks.Add(Link);
-        NewStart.Add(NewLinks.Num());
-    }
-    LinkStart = std::move(NewStart);
-    Links = std::move(NewLinks);
-    RebuildNearest();
+    for (int32 Place = 0; Place < CollectedCount; ++Place) CollectedNodes.Add(NodeOf[Place]);
+    // The grid breaks ties by place in the collection, which is the list order.
+    TArray<FNavPointGrid::FEntry> Entries;
+    for (int32 Place = 0; Place < CollectedNodes.Num(); ++Place) Entries.Add({Locations[CollectedNodes[Place]], Place});
+    Nearest.Build(Entries);
 }
 
 ANavPoint* FNavGraph::GetPoint(int32 Node) const { return Points[Node].Get(); }
@@ -151,16 +123,6 @@ TArray<ANavPoint*> FNavGraph::GetCollectedPoints() const
 {
     TArray<ANavPoint*> Result;
     for (int32 Node : CollectedNodes)
-        if (ANavPoint* Point = Alive[Node] ? Points[Node].Get() : nullptr) Result.Add(Point);
+        if (ANavPoint* Point = Points[Node].Get()) Result.Add(Point);
     return Result;
-}
-
-void FNavGraph::RebuildNearest()
-{
-    // The grid breaks ties by place in the collection, which is the list order.
-    TArray<FNavPointGrid::FEntry> Entries;
-    for (int32 Place = 0; Place < CollectedNodes.Num(); ++Place)
-        if (Alive[CollectedNodes[Place]]) Entries.Add({Locations[CollectedNodes[Place]], Place});
-    LiveCollected = Entries.Num();
-    Nearest.Build(Entries);
 }

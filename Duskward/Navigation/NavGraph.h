@@ -8,10 +8,9 @@
 //
 // Distances are computed once with the same single-precision operations the points
 // themselves use, so every value a search reads is bit for bit the value it would compute
-// from the actors. The picture holds because the graph is exactly what the level holds:
-// nothing in the game moves or relinks a navigation point at run time (checking would cost
-// a visit to every point's actor on every search, more than the search itself). Points
-// that leave play are the one change the picture follows: they are dropped.
+// from the actors. The picture is taken again whenever a point moved, was relinked or left
+// play (ANavPoint counts those changes), so a search never reads a stale place or link;
+// testing every point's actor before every search would cost more than the search.
 #include "CoreUObject/WeakObjectPtr.h"
 #include "Navigation/NavPointGrid.h"
 
@@ -29,32 +28,29 @@ public:
         float Length;
     };
 
-    /// Takes the picture. Collected are the points a search may start or end at, in order.
+    /// Takes the picture. Collected are the points a search may start or end at, in order;
+    /// those already leaving play are left out.
     void Build(const TArray<ANavPoint*>& Collected);
 
-    /// Drops every point that has left play: its links, its place among the collected
-    /// points and in the nearest-point grid.
-    void RemoveDeadPoints();
-
     int32 Num() const { return Locations.Num(); }
-    /// Collected points still in play.
-    int32 NumCollected() const { return LiveCollected; }
+    /// Collected points in the picture.
+    int32 NumCollected() const { return CollectedNodes.Num(); }
 
     const FVector& GetLocation(int32 Node) const { return Locations[Node]; }
     /// Every point's location, by number.
     const TArray<FVector>& GetLocations() const { return Locations; }
-    /// Links of a point in Neighbors order (empty entries and dead points left out).
+    /// Links of a point in Neighbors order (empty entries and points leaving play left out).
     std::span<const FLink> GetLinks(int32 Node) const
     {
         return {Links.data() + LinkStart[Node], static_cast<size_t>(LinkStart[Node + 1] - LinkStart[Node])};
     }
     /// The actor behind a number, or null once it has left play.
     ANavPoint* GetPoint(int32 Node) const;
-    /// The live collected points, in collection order.
+    /// The collected points still in play, in collection order.
     TArray<ANavPoint*> GetCollectedPoints() const;
 
-    /// The live collected point nearest to Position (FVector::Dist; ties to the earlier
-    /// collected); NoNavNode when none is left.
+    /// The collected point nearest to Position (FVector::Dist; ties to the earlier
+    /// collected); NoNavNode when there is none.
     int32 FindNearest(const FVector& Position) const
     {
         const int32 Place = Nearest.FindNearest(Position);
@@ -62,16 +58,12 @@ public:
     }
 
 private:
-    void RebuildNearest();
-
     TArray<TWeakObjectPtr<ANavPoint>> Points;
     TArray<FVector> Locations;
     /// Links of point N are Links[LinkStart[N] .. LinkStart[N + 1]).
     TArray<int32> LinkStart;
     TArray<FLink> Links;
-    TArray<bool> Alive;
     /// Number of each collected point, by its place in the collection.
     TArray<int32> CollectedNodes;
-    int32 LiveCollected = 0;
     FNavPointGrid Nearest;
 };

@@ -1,8 +1,7 @@
 #include "Navigation/NavPoint.h"
 
 #include "DuskwardModule.h"
-#include "Navigation/PathPlanner.h"
-#include "Runtime/World.h"
+#include "CoreUObject/Property.h"
 
 IMPLEMENT_DUSKWARD_CLASS(ANavPoint, "NavPoint", CLASS_None, nullptr, WithInitializer, nullptr)
 IMPLEMENT_DUSKWARD_REGISTRATION(ANavPoint,
@@ -23,10 +22,17 @@ float ANavPoint::DistanceToPoint(const ANavPoint* Other) const
     return FVector::Dist(GetActorLocation(), Other->GetActorLocation());
 }
 
+void ANavPoint::PostPropertyChange(const UProperty& Property)
+{
+    Super::PostPropertyChange(Property);
+    static const FName NeighborsName("Neighbors");
+    if (Property.GetFName() == NeighborsName) NoteGraphChanged();
+}
+
 void ANavPoint::EndPlay()
 {
     Super::EndPlay();
-    // Planners keep their graph between searches; this is how they learn that a point is
-    // gone without testing every point before every search.
-    for (TActorIterator<APathPlanner> It(GetWorld()); It; ++It) It->NotifyNavPointRemoved();
+    // Planners keep their picture of the graph between searches; this is how they learn
+    // that a point is gone without testing every point before every search.
+    NoteGraphChanged();
 }

@@ -23,6 +23,21 @@ public:
     /// (single precision, computed on every call). Other must not be null.
     float DistanceToPoint(const ANavPoint* Other) const;
 
-    /// Leaving play tells the world's planners that their graph lost a point.
+    /// Leaving play counts as a change of the navigation graph.
     void EndPlay() override;
+    /// A move of the point, or a write of Neighbors by name (a content graph, a script),
+    /// counts as a change of the navigation graph.
+    void OnRootComponentMoved() override { NoteGraphChanged(); }
+    void PostPropertyChange(const UProperty& Property) override;
+
+    /// Counts a change of some point's place or links. Moves and writes by name count
+    /// themselves; native code that changes Neighbors during play calls this.
+    static void NoteGraphChanged() { ++GraphChanges; }
+    /// How many changes of places and links there have been, in every world: a planner
+    /// whose picture is older reads the points again before it searches. A change in
+    /// another world costs such a planner a needless reading, never a wrong route.
+    static uint64 GetGraphChanges() { return GraphChanges; }
+
+private:
+    static inline uint64 GraphChanges = 0;
 };

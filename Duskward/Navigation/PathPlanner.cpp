@@ -21,28 +21,31 @@ void APathPlanner::CollectNavPoints()
         if (!It->ActorHasTag(ANavPoint::NavPointTag)) continue;
         if (ANavPoint* Point = Cast<ANavPoint>(*It)) Found.Add(Point);
     }
-    Graph.Build(Found);
+    TakePicture(Found);
+}
+
+void APathPlanner::TakePicture(const TArray<ANavPoint*>& Points)
+{
+    Graph.Build(Points);
     Search.Bind(Graph.GetLocations());
-    bNavPointsRemoved = false;
+    PictureChanges = ANavPoint::GetGraphChanges();
+}
+
+void APathPlanner::RefreshPicture()
+{
+    if (PictureChanges != ANavPoint::GetGraphChanges()) TakePicture(Graph.GetCollectedPoints());
 }
 
 ANavPoint* APathPlanner::FindNearestNavPoint(const FVector& Position)
 {
-    DropDeadPoints();
+    RefreshPicture();
     const int32 Node = Graph.FindNearest(Position);
     return Node == NoNavNode ? nullptr : Graph.GetPoint(Node);
 }
 
-void APathPlanner::DropDeadPoints()
-{
-    if (!bNavPointsRemoved) return;
-    Graph.RemoveDeadPoints();
-    bNavPointsRemoved = false;
-}
-
 bool APathPlanner::PrepareNavPoints()
 {
-    DropDeadPoints();
+    RefreshPicture();
     if (Graph.NumCollected() == 0) CollectNavPoints();
     return Graph.NumCollected() > 0;
 }

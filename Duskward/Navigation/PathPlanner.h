@@ -5,7 +5,8 @@
 // position that a line trace shows can be skipped.
 //
 // The planner keeps nothing between searches but its points: it collects them on its first
-// search and keeps them for its lifetime (points that leave play drop out).
+// search and keeps them for its lifetime (points that leave play drop out). It reads their
+// places and links again whenever some point moved, was relinked or left play.
 #include "Navigation/NavGraph.h"
 #include "Navigation/NavSearchState.h"
 #include "Runtime/Actor.h"
@@ -33,7 +34,7 @@ public:
     /// of their links. Replaces an earlier list.
     void CollectNavPoints();
     /// The listed point nearest to Position, the earliest listed among equal distances;
-    /// null when the list is empty. Collects nothing; drops points that left play.
+    /// null when the list is empty. Collects nothing; sees points that moved or left play.
     ANavPoint* FindNearestNavPoint(const FVector& Position);
     /// The planner's navigation points in order (empty before the first search).
     TArray<ANavPoint*> GetNavPoints() const { return Graph.GetCollectedPoints(); }
@@ -46,14 +47,14 @@ public:
     /// the character of player 0 of this planner's world.
     FCollisionQueryParams MakeSmoothingQuery(const AActor* requester) const;
 
-    /// Called by a navigation point that leaves play; the next search drops it.
-    void NotifyNavPointRemoved() { bNavPointsRemoved = true; }
-
 private:
-    /// Drops the points that left play since the last look.
-    void DropDeadPoints();
-    /// Drops points that left play, and collects when the list is empty (the first search,
-    /// or every point has gone). False when there is still no point to search.
+    /// Reads the places and links of Points (the list, in order) and their links' points.
+    void TakePicture(const TArray<ANavPoint*>& Points);
+    /// Takes the picture of the same list again when some point moved, was relinked or
+    /// left play since the last one.
+    void RefreshPicture();
+    /// Refreshes the picture, and collects when the list is empty (the first search, or
+    /// every point has gone). False when there is still no point to search.
     bool PrepareNavPoints();
     /// Runs A* from the point nearest to start; true when it reached the goal point's
     /// location. OutGoalNode is the goal point, from which the route is rebuilt.
@@ -69,5 +70,6 @@ private:
     FNavGraph Graph;
     /// Working data of a search, kept only to reuse its memory.
     FNavSearchState Search;
-    bool bNavPointsRemoved = false;
+    /// ANavPoint::GetGraphChanges() when the picture was taken.
+    uint64 PictureChanges = 0;
 };

@@ -104,6 +104,7 @@ public:
             return FError{"actor \"" + Actor + "\" has no property " + Property->GetName()};
         FStatus Status = ApplyPropertyAssignments(Values, Target, Context.ActorResolver());
         if (!Status) return Status;
+        Target->PostPropertyChange(*Property);
         Event["actor"] = Actor;
         Event["property"] = Property->GetName();
         Event["value"] = ValueJson;

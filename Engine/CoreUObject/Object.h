@@ -9,6 +9,7 @@
 
 class UClass;
 class UFunction;
+class UProperty;
 class UWorld;
 class FObjectInitializer;
 
@@ -53,6 +54,11 @@ public:
     UFunction* FindFunction(FName Name) const;
     /// Calls a reflected function with a parameter block laid out as the function's parameters.
     virtual void ProcessEvent(UFunction* Function, void* Parms);
+    /// Called after a write by name (SetPropertyValue: content graphs; a script's set step)
+    /// changed the reflected property Property of this object. An object that keeps data
+    /// derived from a property refreshes it here; native code that writes the field itself
+    /// tells the object as it sees fit.
+    virtual void PostPropertyChange(const UProperty& Property) { (void)Property; }
 
     /// Creates a named component or other sub-object owned by this object (constructors only).
     template <typename T> T* CreateDefaultSubobject(FName SubobjectName);

@@ -110,7 +110,9 @@ FStatus SetPropertyValue(UObject* Object, FName PropertyName, const FPropertyVal
     check(Object);
     const UProperty* Property = Object->GetClass()->FindPropertyByName(PropertyName);
     if (!Property) return FError{"class " + Object->GetClass()->GetName() + " has no property '" + PropertyName.ToString() + "'"};
-    return WriteProperty(Property, Object, Value);
+    FStatus Status = WriteProperty(Property, Object, Value);
+    if (Status) Object->PostPropertyChange(*Property);
+    return Status;
 }
 
 // --- Function calls -------------------------------------------------------------------------

@@ -18,6 +18,8 @@ FStatus WriteProperty(const UProperty* Property, void* Container, const FPropert
 
 /// Looks a property up on the object's class and reads it.
 TResult<FPropertyValue> GetPropertyValue(const UObject* Object, FName PropertyName);
+/// Looks a property up on the object's class, writes it and tells the object
+/// (UObject::PostPropertyChange).
 FStatus SetPropertyValue(UObject* Object, FName PropertyName, const FPropertyValue& Value);
 
 /// Typed read: fails when the property is missing or of another kind.

@@ -129,6 +129,10 @@ public:
     virtual void PostActorCreated() {}
     /// Called when the actor leaves play.
     virtual void EndPlay() {}
+    /// Called after the root component was placed or moved through the scene component's
+    /// placement (SetActorLocation, a sweep, a script's move step). Simulated bodies, which
+    /// the physics scene places, do not call it.
+    virtual void OnRootComponentMoved() {}
 
 private:
     friend class UWorld;

@@ -67,14 +67,15 @@ bool USceneComponent::MoveComponent(const FVector& Delta, const FRotator& NewRot
 void USceneComponent::PropagateTransformChanged()
 {
     OnTransformChanged();
+    AActor* Owner = GetOwner();
+    if (!Owner) return;
     // Children follow: every scene component of the owner attached (directly or not) to us.
-    if (const AActor* Owner = GetOwner())
+    const int32 ComponentCount = Owner->GetComponentsView().Num();
+    for (int32 Index = 0; Index < ComponentCount; ++Index)
     {
-        const int32 ComponentCount = Owner->GetComponentsView().Num();
-        for (int32 Index = 0; Index < ComponentCount; ++Index)
-        {
-            auto* Child = Cast<USceneComponent>(Owner->GetComponentsView()[Index]);
-            if (Child && Child->AttachParent == this) Child->PropagateTransformChanged();
-        }
+        auto* Child = Cast<USceneComponent>(Owner->GetComponentsView()[Index]);
+        if (Child && Child->AttachParent == this) Child->PropagateTransformChanged();
     }
+    // Once the whole actor stands in its new place.
+    if (Owner->GetRootComponent() == this) Owner->OnRootComponentMoved();
 }

@@ -2,6 +2,7 @@
 // points, the A* tie rules, the goal test, rebuilding and smoothing the route, the trace's
 // ignore list, and points that are missing, untagged, late or destroyed.
 #include "CoreUObject/Field.h"
+#include "CoreUObject/PropertyAccess.h"
 #include "Navigation/NavPoint.h"
 #include "Navigation/PathPlanner.h"
 #include "Runtime/GameFramework/Character.h"
@@ -30,8 +31,9 @@ protected:
         if (!PlannerActor) PlannerActor = World.Spawn<APathPlanner>();
         return PlannerActor;
     }
-    // A planner takes its picture of the links on its first search (nothing in the game
-    // relinks points), so a case that relinks asks a new planner.
+    // A planner takes its picture of the links on its first search and takes it again only
+    // when it hears of a change; Link writes the field natively and tells no one, so a
+    // case that relinks asks a new planner.
     void UseNewPlanner() { PlannerActor = nullptr; }
     FPath Raw(const FVector& Start, const FVector& Goal) { return Planner()->FindUnsmoothedPath(Start, Goal); }
     FPath Smoothed(const FVector& Start, const FVector& Goal, AActor* Requester = nullptr)
@@ -246,6 +248,43 @@ TEST_F(PathPlannerTest, DestroyedPointsDropOutAtOnce)
     EXPECT_TRUE(Raw({0, 0, 0}, {1000, 0, 0}).empty());
     ANavPoint* Fresh = Point({700, 0, 0});
     EXPECT_EQ(Raw({0, 0, 0}, {1000, 0, 0}).at(1), Fresh->GetActorLocation()) << "with every point gone the list is collected anew";
+}
+
+TEST_F(PathPlannerTest, APointMovedAfterASearchIsSeenAtItsNewPlace)
+{
+    ANavPoint* A = Point({0, 0, 0});
+    ANavPoint* B = Point({500, 100, 0});
+    ANavPoint* C = Point({500, -200, 0});
+    ANavPoint* D = Point({1000, 0, 0});
+    Link(A, {B, C});
+    Link(B, {D});
+    Link(C, {D});
+    ASSERT_EQ(Raw({0, 0, 0}, {1000, 0, 0})[2], B->GetActorLocation());
+
+    B->SetActorLocation({500, 1000, 0});
+    EXPECT_EQ(Raw({0, 0, 0}, {1000, 0, 0})[2], C->GetActorLocation()) << "the link lengths are B's new ones";
+    EXPECT_EQ(Raw({0, 0, 0}, {500, 950, 0}), (FPath{{500, 950, 0}, {500, 1000, 0}, {0, 0, 0}, {0, 0, 0}})) << "the goal attaches to B at its new place";
+    EXPECT_EQ(Planner()->FindNearestNavPoint({500, 950, 0}), B);
+}
+
+TEST_F(PathPlannerTest, LinksWrittenByNameOrReportedAreSeenByTheNextSearch)
+{
+    ANavPoint* A = Point({0, 0, 0});
+    ANavPoint* B = Point({500, 0, 0});
+    ANavPoint* C = Point({1000, 0, 0});
+    Link(A, {B});
+    ASSERT_TRUE(Raw({0, 0, 0}, {1000, 0, 0}).empty());
+
+    // A content graph or a script's set step writes by name.
+    ASSERT_TRUE(SetPropertyValue(B, "Neighbors", TArray<UObject*>{C}));
+    EXPECT_EQ(Raw({0, 0, 0}, {1000, 0, 0}), (FPath{{1000, 0, 0}, {1000, 0, 0}, {500, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
+    ASSERT_TRUE(SetPropertyValue(B, "Neighbors", TArray<UObject*>{}));
+    EXPECT_TRUE(Raw({0, 0, 0}, {1000, 0, 0}).empty()) << "a link taken away is gone too";
+
+    // Native code writes the field and reports the change.
+    Link(A, {C});
+    ANavPoint::NoteGraphChanged();
+    EXPECT_EQ(Raw({0, 0, 0}, {1000, 0, 0}), (FPath{{1000, 0, 0}, {1000, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
 }
 
 TEST_F(PathPlannerTest, SeveralSearchesAndPlannersAgree)

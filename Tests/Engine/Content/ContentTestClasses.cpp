@@ -82,6 +82,8 @@ float AContentTestActor::Poke(int32 Times, float Strength)
     return float(Times) * Strength;
 }
 
+void AContentTestActor::PostPropertyChange(const UProperty& Property) { ChangedProperties.Add(Property.GetFName()); }
+
 void AContentTestActor::GetDebugDescription(FDebugDescription& Out) const
 {
     Out.Add({"state", FString(bAwake ? "Awake" : "Asleep")});

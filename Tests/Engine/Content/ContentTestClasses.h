@@ -27,11 +27,17 @@ public:
 
     /// Times "Poke" ran.
     int32 Pokes = 0;
+    /// The properties PostPropertyChange was told of, in order.
+    TArray<FName> ChangedProperties;
+    /// Times the root component was placed or moved.
+    int32 RootMoves = 0;
 
     /// "Poke"(times, strength) -> times x strength: Blueprint callable; adds times to Count.
     float Poke(int32 Times, float Strength);
     void GetDebugDescription(FDebugDescription& Out) const override;
     bool GetDebugState(FDebugValue& OutState) const override { return FindStateInDescription(OutState); }
+    void PostPropertyChange(const UProperty& Property) override;
+    void OnRootComponentMoved() override { ++RootMoves; }
 };
 
 /// Runs the constructor-time finders on the paths below whenever one is set.

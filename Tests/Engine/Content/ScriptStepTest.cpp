@@ -71,14 +71,17 @@ TEST_F(ScriptStepTest, SetWritesABlueprintWritableProperty)
     EXPECT_TRUE(A->bAwake);
     EXPECT_EQ(A->Friend, B);
     EXPECT_EQ(A->Scripted, 4.f) << "Blueprint-writable though not editable";
+    EXPECT_EQ(A->ChangedProperties, (TArray<FName>{"bAwake", "Friend", "Scripted"})) << "each write is told to the actor";
 }
 
 TEST_F(ScriptStepTest, MoveTeleportsTheActorToThePosition)
 {
     TArray<FScriptEntry> Steps = Parse(R"([{"at": 0, "actor": "A", "move": [10, -20, 30.5]}])");
     ASSERT_EQ(Steps.Num(), 1) << Problems.ToString();
+    const int32 MovesBefore = A->RootMoves;
     EXPECT_EQ(Apply(Steps[0]), FJson::parse(R"({"actor": "A", "location": [10.0, -20.0, 30.5]})"));
     EXPECT_EQ(A->GetActorLocation(), FVector(10, -20, 30.5f));
+    EXPECT_EQ(A->RootMoves, MovesBefore + 1) << "the actor hears of its move";
 }
 
 TEST_F(ScriptStepTest, SpawnCreatesANamedActorThatEarlierStepsMayName)

@@ -18,6 +18,10 @@ public:
     TArray<AActor*> Friends;
 
     float Scale(float Factor, bool bNegate) const { return (bNegate ? -Speed : Speed) * Factor; }
+
+    /// The properties PostPropertyChange was told of, in order.
+    TArray<FName> Changed;
+    void PostPropertyChange(const UProperty& Property) override { Changed.Add(Property.GetFName()); }
 };
 
 namespace
@@ -72,6 +76,7 @@ TEST_F(PropertyAccessTest, WritesAndReadsEachKindByName)
     EXPECT_EQ(Thing->Friends[0], Other.get());
     EXPECT_EQ(*GetPropertyValueAs<float>(Thing.get(), "Speed"), 2.5f);
     EXPECT_EQ(*GetPropertyValueAs<bool>(Thing.get(), "bArmed"), true);
+    EXPECT_EQ(Thing->Changed, (TArray<FName>{"Speed", "Count", "bArmed", "Target", "Friends"})) << "each write is told to the object";
 }
 
 TEST_F(PropertyAccessTest, RefusesTheWrongKindAndChangesNothing)
@@ -98,6 +103,7 @@ TEST_F(PropertyAccessTest, RefusesTheWrongKindAndChangesNothing)
     EXPECT_EQ(Thing->Speed, 0.f);
     EXPECT_EQ(Thing->Count, 0);
     EXPECT_FALSE(Thing->bArmed);
+    EXPECT_TRUE(Thing->Changed.empty()) << "a refused write tells nothing";
 }
 
 TEST_F(PropertyAccessTest, RefusesAReferenceOfTheWrongClass)
