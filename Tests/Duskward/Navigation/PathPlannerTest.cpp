@@ -178,6 +178,17 @@ TEST_F(PathPlannerTest, AnUntaggedPointIsNeverAnEndButCanBeOnTheWay)
     EXPECT_EQ(Planner()->GetNavPoints(), (TArray<ANavPoint*>{A, C}));
 }
 
+TEST_F(PathPlannerTest, AnotherActorCarryingTheTagIsNotANavigationPoint)
+{
+    ANavPoint* A = Point({0, 0, 0});
+    ANavPoint* B = Point({1000, 0, 0});
+    LinkBothWays(A, B);
+    ATargetPoint* Marker = World.Spawn<ATargetPoint>(FVector(10, 0, 0));
+    Marker->Tags.Add(ANavPoint::NavPointTag);
+    EXPECT_EQ(Raw({10, 0, 0}, {1000, 0, 0}), (FPath{{1000, 0, 0}, B->GetActorLocation(), A->GetActorLocation(), {10, 0, 0}}));
+    EXPECT_EQ(Planner()->GetNavPoints(), (TArray<ANavPoint*>{A, B})) << "a tagged marker has no links to search";
+}
+
 TEST_F(PathPlannerTest, APointPlacedAfterTheFirstSearchIsNeverAnEnd)
 {
     ANavPoint* A = Point({0, 0, 0});
