@@ -1,13 +1,14 @@
 #pragma once
 // APawn: an actor that a controller can possess. It gathers movement input for its
 // movement component (with or without a controller) and passes view rotation input to
-// its controller.
+// its controller. As a navigation agent it stands at its actor location.
 #include "Runtime/Actor.h"
+#include "Runtime/NavAgentInterface.h"
 
 class AController;
 class UInputComponent;
 
-class APawn : public AActor
+class APawn : public AActor, public INavAgentInterface
 {
     DECLARE_CLASS(APawn, AActor)
 public:
@@ -63,6 +64,8 @@ public:
     void DestroyPlayerInputComponent();
 
     void EndPlay() override;
+
+    FVector GetNavAgentLocation() const override { return GetActorLocation(); }
 
 private:
     FVector ControlInputVector;

@@ -3,8 +3,11 @@
 #include "CoreUObject/PropertyAccess.h"
 #include "Engine/CoreUObject/DuskTestsPackage.h"
 #include "Runtime/Actor.h"
+#include "Runtime/NavAgentInterface.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 class AReflectedThing : public AActor
 {
@@ -156,13 +159,32 @@ public:
     void CopyValueInContainer(void*, const void*) const override {}
 };
 
+class FPlaceholderAgent : public INavAgentInterface
+{
+};
+
+class FNullArchive : public FArchive
+{
+public:
+    void Serialize(void*, int64) override {}
+};
+
 TEST(PureVirtualPlaceholders, StopTheProgramWithTheOperationName)
 {
-    FPlaceholderProperty Property;
-    EXPECT_DEATH(Property.GetCPPType(), "Pure virtual not implemented \\(UProperty::GetCPPType\\)");
-    EXPECT_DEATH(Property.Identical(nullptr, nullptr), "Pure virtual not implemented \\(UProperty::Identical\\)");
+    const FPlaceholderProperty Property;
+    const FPlaceholderAgent Agent;
     FString Text;
-    EXPECT_DEATH(Property.ExportTextItem(Text, nullptr), "Pure virtual not implemented \\(UProperty::ExportTextItem\\)");
-    EXPECT_DEATH(Property.ImportText("", nullptr), "Pure virtual not implemented \\(UProperty::ImportText\\)");
+    FNullArchive Archive;
+    const std::pair<const char*, std::function<void()>> Cases[] = {
+        {"UProperty::GetCPPType", [&] { (void)Property.GetCPPType(); }},
+        {"UProperty::GetCPPTypeForwardDeclaration", [&] { (void)Property.GetCPPTypeForwardDeclaration(); }},
+        {"UProperty::Identical", [&] { (void)Property.Identical(nullptr, nullptr); }},
+        {"UProperty::SerializeItem", [&] { Property.SerializeItem(Archive, nullptr); }},
+        {"UProperty::ExportTextItem", [&] { Property.ExportTextItem(Text, nullptr); }},
+        {"UProperty::ImportText", [&] { (void)Property.ImportText("", nullptr); }},
+        {"INavAgentInterface::GetNavAgentLocation", [&] { (void)Agent.GetNavAgentLocation(); }},
+    };
+    for (const auto& [Operation, Call] : Cases)
+        EXPECT_DEATH(Call(), "Pure virtual not implemented \\(" + FString(Operation) + "\\)") << Operation;
 }
 } // namespace

@@ -28,6 +28,8 @@ TEST_F(GameModeTest, StartsThePlayerAtTheFirstPlayerStart)
     EXPECT_EQ(Pawn->GetName(), "Player");
     EXPECT_EQ(Pawn->GetActorLocation(), FVector(100, 200, 300));
     EXPECT_EQ(Pawn->GetActorRotation(), FRotator(0, 90, 0)) << "only the start's heading";
+    const INavAgentInterface& Agent = *Pawn;
+    EXPECT_EQ(Agent.GetNavAgentLocation(), FVector(100, 200, 300)) << "as a navigation agent the pawn stands where it is";
 
     APlayerController* Controller = World.GetController();
     ASSERT_NE(Controller, nullptr);

@@ -1,0 +1,3 @@
+#include "Runtime/NavAgentInterface.h"
+
+FVector INavAgentInterface::GetNavAgentLocation() const { PURE_VIRTUAL(INavAgentInterface::GetNavAgentLocation); }
