@@ -493,6 +493,22 @@ struct FPhysScene::FImpl
         return QueryShapes.back().second.get();
     }
 
+    /// The contacts of Shape placed at Location and Rotation with the bodies Filter lets
+    /// through (only the blocking ones with bBlockingOnly); none when the shape cannot be
+    /// queried.
+    std::vector<FContactCollector::FContact> ProbeContacts(const FCollisionShape& Shape, const FVector& Location, const FRotator& Rotation,
+                                                           const FQueryFilter& Filter, bool bBlockingOnly)
+    {
+        btConvexShape* ConvexShape = QueryShape(Shape);
+        if (!ConvexShape) return {};
+        btCollisionObject Probe;
+        Probe.setCollisionShape(ConvexShape);
+        Probe.setWorldTransform(Transform(Location, Rotation));
+        FContactCollector Collector(&Probe, Filter, bBlockingOnly);
+        DynamicsWorld.contactTest(&Probe, Collector);
+        return std::move(Collector.Contacts);
+    }
+
     void UpdateBounds(FPhysicsBody& Body)
     {
         Body.Object->getCollisionShape()->getAabb(Body.Object->getWorldTransform(), Body.BoundsMin, Body.BoundsMax);
@@ -1025,20 +1041,12 @@ TArray<UPrimitiveComponent*> FPhysScene::OverlapMulti(const FVector& Location, c
                                                       const FCollisionShape& Shape, const FCollisionQueryParams& Params,
                                                       const FCollisionResponseParams& ResponseParams) const
 {
-    TArray<UPrimitiveComponent*> Result;
-    btConvexShape* ConvexShape = Impl->QueryShape(Shape);
-    if (!ConvexShape) return Result;
-    btCollisionObject Probe;
-    Probe.setCollisionShape(ConvexShape);
-    Probe.setWorldTransform(Impl->Transform(Location, Rotation));
     const FQueryFilter Filter{Channel, Params, ResponseParams};
-    FContactCollector Collector(&Probe, Filter, false);
-    Impl->DynamicsWorld.contactTest(&Probe, Collector);
-
     std::vector<FPhysicsBody*> Bodies;
-    for (const auto& Contact : Collector.Contacts)
+    for (const auto& Contact : Impl->ProbeContacts(Shape, Location, Rotation, Filter, false))
         if (std::find(Bodies.begin(), Bodies.end(), Contact.Body) == Bodies.end()) Bodies.push_back(Contact.Body);
     std::sort(Bodies.begin(), Bodies.end(), [](const FPhysicsBody* A, const FPhysicsBody* B) { return A->Order < B->Order; });
+    TArray<UPrimitiveComponent*> Result;
     for (FPhysicsBody* Body : Bodies) Result.Add(Body->Component);
     return Result;
 }
@@ -1048,18 +1056,11 @@ bool FPhysScene::ComputePenetration(FVector& OutAdjustment, const FVector& Locat
                                     const FCollisionResponseParams& ResponseParams) const
 {
     OutAdjustment = FVector::ZeroVector;
-    btConvexShape* ConvexShape = Impl->QueryShape(Shape);
-    if (!ConvexShape) return false;
-    btCollisionObject Probe;
-    Probe.setCollisionShape(ConvexShape);
-    Probe.setWorldTransform(Impl->Transform(Location, Rotation));
     const FQueryFilter Filter{Channel, Params, ResponseParams};
-    FContactCollector Collector(&Probe, Filter, true);
-    Impl->DynamicsWorld.contactTest(&Probe, Collector);
-    if (Collector.Contacts.empty()) return false;
+    const std::vector<FContactCollector::FContact> Contacts = Impl->ProbeContacts(Shape, Location, Rotation, Filter, true);
+    if (Contacts.empty()) return false;
     // The deepest contact decides; callers repeat the test after moving.
-    const auto Deepest = std::max_element(Collector.Contacts.begin(), Collector.Contacts.end(),
-                                          [](const auto& A, const auto& B) { return A.Depth < B.Depth; });
+    const auto Deepest = std::max_element(Contacts.begin(), Contacts.end(), [](const auto& A, const auto& B) { return A.Depth < B.Depth; });
     OutAdjustment = FromBulletDirection(Deepest->PushDirection) * (float(Deepest->Depth) * ToUnits);
     return Deepest->Depth > 0.f;
 }
