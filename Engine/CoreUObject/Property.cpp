@@ -19,22 +19,6 @@ const char* UProperty::ImportText(const char*, void*) const { PURE_VIRTUAL(UProp
 
 // --- FloatProperty ------------------------------------------------------------------
 
-UFloatProperty::UFloatProperty(UObject* InOuter, FName InName, int32 InOffset, uint64 InFlags)
-    : UProperty(InOuter, InName, InOffset, InFlags, sizeof(float))
-{
-}
-
-float UFloatProperty::GetValue(const void* Container) const
-{
-    float Value;
-    std::memcpy(&Value, ContainerPtrToValuePtr(Container), sizeof(float));
-    return Value;
-}
-
-void UFloatProperty::SetValue(void* Container, float Value) const { std::memcpy(ContainerPtrToValuePtr(Container), &Value, sizeof(float)); }
-
-bool UFloatProperty::Identical(const void* A, const void* B) const { return *static_cast<const float*>(A) == *static_cast<const float*>(B); }
-
 void UFloatProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue) const
 {
     char Buffer[32];
@@ -52,22 +36,6 @@ const char* UFloatProperty::ImportText(const char* Buffer, void* Data) const
 }
 
 // --- IntProperty --------------------------------------------------------------------
-
-UIntProperty::UIntProperty(UObject* InOuter, FName InName, int32 InOffset, uint64 InFlags)
-    : UProperty(InOuter, InName, InOffset, InFlags, sizeof(int32))
-{
-}
-
-int32 UIntProperty::GetValue(const void* Container) const
-{
-    int32 Value;
-    std::memcpy(&Value, ContainerPtrToValuePtr(Container), sizeof(int32));
-    return Value;
-}
-
-void UIntProperty::SetValue(void* Container, int32 Value) const { std::memcpy(ContainerPtrToValuePtr(Container), &Value, sizeof(int32)); }
-
-bool UIntProperty::Identical(const void* A, const void* B) const { return *static_cast<const int32*>(A) == *static_cast<const int32*>(B); }
 
 void UIntProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue) const
 {

@@ -3,6 +3,8 @@
 // function's parameter block), its flags and how to read and write its value there.
 #include "CoreUObject/Field.h"
 
+#include <cstring>
+
 class FArchive
 {
 public:
@@ -44,34 +46,43 @@ protected:
     uint64 PropertyFlags;
 };
 
-class UFloatProperty : public UProperty
+/// A plain number of type TNumber (float, int32) at its place in the container.
+template <typename TNumber> class TNumericProperty : public UProperty
 {
 public:
-    UFloatProperty(UObject* InOuter, FName InName, int32 InOffset, uint64 InFlags);
-    const char* GetKindName() const override { return "FloatProperty"; }
-    float GetValue(const void* Container) const;
-    void SetValue(void* Container, float Value) const;
+    TNumericProperty(UObject* InOuter, FName InName, int32 InOffset, uint64 InFlags)
+        : UProperty(InOuter, InName, InOffset, InFlags, sizeof(TNumber))
+    {
+    }
+    TNumber GetValue(const void* Container) const
+    {
+        TNumber Value;
+        std::memcpy(&Value, ContainerPtrToValuePtr(Container), sizeof(TNumber));
+        return Value;
+    }
+    void SetValue(void* Container, TNumber Value) const { std::memcpy(ContainerPtrToValuePtr(Container), &Value, sizeof(TNumber)); }
     void CopyValueInContainer(void* Dest, const void* Src) const override { SetValue(Dest, GetValue(Src)); }
-    FString GetCPPType() const override { return "float"; }
     FString GetCPPTypeForwardDeclaration() const override { return {}; }
-    bool Identical(const void* A, const void* B) const override;
-    void SerializeItem(FArchive& Ar, void* Value) const override { Ar.Serialize(Value, sizeof(float)); }
+    bool Identical(const void* A, const void* B) const override { return *static_cast<const TNumber*>(A) == *static_cast<const TNumber*>(B); }
+    void SerializeItem(FArchive& Ar, void* Value) const override { Ar.Serialize(Value, sizeof(TNumber)); }
+};
+
+class UFloatProperty : public TNumericProperty<float>
+{
+public:
+    using TNumericProperty::TNumericProperty;
+    const char* GetKindName() const override { return "FloatProperty"; }
+    FString GetCPPType() const override { return "float"; }
     void ExportTextItem(FString& ValueStr, const void* PropertyValue) const override;
     const char* ImportText(const char* Buffer, void* Data) const override;
 };
 
-class UIntProperty : public UProperty
+class UIntProperty : public TNumericProperty<int32>
 {
 public:
-    UIntProperty(UObject* InOuter, FName InName, int32 InOffset, uint64 InFlags);
+    using TNumericProperty::TNumericProperty;
     const char* GetKindName() const override { return "IntProperty"; }
-    int32 GetValue(const void* Container) const;
-    void SetValue(void* Container, int32 Value) const;
-    void CopyValueInContainer(void* Dest, const void* Src) const override { SetValue(Dest, GetValue(Src)); }
     FString GetCPPType() const override { return "int32"; }
-    FString GetCPPTypeForwardDeclaration() const override { return {}; }
-    bool Identical(const void* A, const void* B) const override;
-    void SerializeItem(FArchive& Ar, void* Value) const override { Ar.Serialize(Value, sizeof(int32)); }
     void ExportTextItem(FString& ValueStr, const void* PropertyValue) const override;
     const char* ImportText(const char* Buffer, void* Data) const override;
 };
