@@ -19,9 +19,8 @@ void FVolumeOverlaps::Seed(const AActor& Self)
         if (!Primitive || !Primitive->GetPhysicsBody() || !ECollisionEnabled::AllowsQuery(Primitive->GetCollisionEnabled())) continue;
         // The same question the world's overlap pass asks for this component.
         FCollisionQueryParams Params;
-        Params.AddIgnoredActor(&Self);
         FCollisionResponseParams Responses;
-        Responses.CollisionResponse = Primitive->BodyInstance.Responses;
+        Primitive->InitSweepCollisionParams(Params, Responses);
         const TArray<UPrimitiveComponent*> Found = World->GetPhysicsScene().OverlapMulti(
             Primitive->GetComponentLocation(), Primitive->GetComponentRotation(), Primitive->GetCollisionObjectType(), Primitive->GetCollisionShape(),
             Params, Responses);

@@ -148,6 +148,12 @@ void UPrimitiveComponent::DispatchBlockingHit(AActor& Owner, const FHitResult& H
     OnComponentHit.Broadcast(Parms);
 }
 
+void UPrimitiveComponent::InitSweepCollisionParams(FCollisionQueryParams& OutParams, FCollisionResponseParams& OutResponses) const
+{
+    OutParams.AddIgnoredActor(GetOwner());
+    OutResponses.CollisionResponse = BodyInstance.Responses;
+}
+
 bool UPrimitiveComponent::MoveComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit)
 {
     const FVector Start = GetComponentLocation();
@@ -158,9 +164,8 @@ bool UPrimitiveComponent::MoveComponent(const FVector& Delta, const FRotator& Ne
     if (bCanSweep)
     {
         FCollisionQueryParams Params;
-        Params.AddIgnoredActor(GetOwner());
         FCollisionResponseParams Responses;
-        Responses.CollisionResponse = BodyInstance.Responses;
+        InitSweepCollisionParams(Params, Responses);
         if (World->GetPhysicsScene().SweepSingle(Hit, Start, End, NewRotation, BodyInstance.ObjectType, GetCollisionShape(), Params, Responses))
         {
             SetWorldLocationAndRotation(Hit.Location, NewRotation);

@@ -140,6 +140,9 @@ public:
     void DispatchBlockingHit(AActor& Owner, const FHitResult& Hit);
 
     bool MoveComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit = nullptr) override;
+    /// The query this component's own moves and overlap tests make: its owner left out,
+    /// its responses to every channel.
+    void InitSweepCollisionParams(FCollisionQueryParams& OutParams, FCollisionResponseParams& OutResponses) const;
 
     /// The body in the physics scene, while registered with collision.
     FPhysicsBody* GetPhysicsBody() const { return PhysicsBody; }

@@ -146,7 +146,7 @@ bool UCharacterMovementComponent::IsWalkableFloorHit(const FHitResult& Hit, cons
     const FVector Probe = Hit.ImpactPoint + Outward * EdgeProbeInset;
     FCollisionQueryParams Params;
     FCollisionResponseParams Responses;
-    MakeCapsuleQuery(Params, Responses);
+    UpdatedComponent->InitSweepCollisionParams(Params, Responses);
     FHitResult SurfaceHit;
     if (!World->LineTraceSingle(SurfaceHit, Probe + FVector(0.f, 0.f, EdgeProbeReach), Probe - FVector(0.f, 0.f, EdgeProbeReach),
                                 UpdatedComponent->GetCollisionObjectType(), Params, Responses))
@@ -155,12 +155,6 @@ bool UCharacterMovementComponent::IsWalkableFloorHit(const FHitResult& Hit, cons
     OutFloorNormal = SurfaceHit.ImpactNormal;
     OutSurfaceZ = SurfaceHit.ImpactPoint.Z;
     return true;
-}
-
-void UCharacterMovementComponent::MakeCapsuleQuery(FCollisionQueryParams& OutParams, FCollisionResponseParams& OutResponses) const
-{
-    OutParams.AddIgnoredActor(GetOwner());
-    OutResponses.CollisionResponse = UpdatedComponent->BodyInstance.Responses;
 }
 
 bool UCharacterMovementComponent::Sweep(const FVector& Start, const FVector& End, FHitResult& OutHit, float RadiusScale,
@@ -174,7 +168,7 @@ bool UCharacterMovementComponent::Sweep(const FVector& Start, const FVector& End
     }
     FCollisionQueryParams Params;
     FCollisionResponseParams Responses;
-    MakeCapsuleQuery(Params, Responses);
+    UpdatedComponent->InitSweepCollisionParams(Params, Responses);
     for (const AActor* Actor : Ignored) Params.AddIgnoredActor(Actor);
     const FCollisionShape Shape = FCollisionShape::MakeCapsule(UpdatedComponent->GetScaledCapsuleRadius() * RadiusScale,
                                                                UpdatedComponent->GetScaledCapsuleHalfHeight());
@@ -188,7 +182,7 @@ bool UCharacterMovementComponent::ResolvePenetration()
     if (!World || UpdatedComponent->GetCollisionEnabled() == ECollisionEnabled::NoCollision) return true;
     FCollisionQueryParams Params;
     FCollisionResponseParams Responses;
-    MakeCapsuleQuery(Params, Responses);
+    UpdatedComponent->InitSweepCollisionParams(Params, Responses);
     for (int32 Iteration = 0; Iteration <= MaxPenetrationIterations; ++Iteration)
     {
         FVector Adjustment;

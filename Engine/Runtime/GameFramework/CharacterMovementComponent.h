@@ -147,8 +147,6 @@ private:
     bool SweepFreeing(const FVector& Start, const FVector& Delta, FHitResult& OutHit);
     /// Pushes the capsule out of blocking bodies it overlaps; true once it is free.
     bool ResolvePenetration();
-    /// The capsule's own query: its owner ignored, its responses to every channel.
-    void MakeCapsuleQuery(FCollisionQueryParams& OutParams, FCollisionResponseParams& OutResponses) const;
     /// Moves the capsule so it hovers FloorGap above the floor it found, as far as it can.
     void AdjustFloorHeight();
     void ProcessLanded();
