@@ -18,22 +18,27 @@ bool FPlayerInput::InputKey(FName Key, EInputEvent Event)
 
 void FPlayerInput::InputAxis(FName Key, float Value) { SetKeyValue(Key, Value); }
 
-void FPlayerInput::SetKeyValue(FName Key, float Value)
+namespace
+{
+// The value a list of (key, value) holds for Key, or null when the key is not listed.
+template <typename TKeyValues> auto FindKeyValue(TKeyValues& KeyValues, FName Key) -> decltype(&KeyValues[0].second)
 {
     for (auto& [Known, Held] : KeyValues)
-        if (Known == Key)
-        {
-            Held = Value;
-            return;
-        }
-    KeyValues.Add({Key, Value});
+        if (Known == Key) return &Held;
+    return nullptr;
+}
+} // namespace
+
+void FPlayerInput::SetKeyValue(FName Key, float Value)
+{
+    if (float* Held = FindKeyValue(KeyValues, Key)) *Held = Value;
+    else KeyValues.Add({Key, Value});
 }
 
 float FPlayerInput::GetKeyValue(FName Key) const
 {
-    for (const auto& [Known, Held] : KeyValues)
-        if (Known == Key) return Held;
-    return 0.f;
+    const float* Held = FindKeyValue(KeyValues, Key);
+    return Held ? *Held : 0.f;
 }
 
 FStatus FPlayerInput::SetActionPressed(FName ActionName, bool bPressed)
