@@ -12,9 +12,9 @@ using FPairKey = TPair<int32, int32>;
 
 /// The world's primitive components in the pass's fixed order (actors in spawn order, their
 /// components in creation order), numbered again only when the world's list changed.
-const FOverlapPassState& IndexComponents(const UWorld& World, FOverlapPassState& State)
+void IndexComponents(const UWorld& World, FOverlapPassState& State)
 {
-    if (State.bBuilt && State.Version == World.GetComponentListVersion()) return State;
+    if (State.bBuilt && State.Version == World.GetComponentListVersion()) return;
     State.Components.Reset();
     State.Keys.clear();
     for (AActor* Actor : World.GetAllActorsIncludingPendingKill())
@@ -23,7 +23,6 @@ const FOverlapPassState& IndexComponents(const UWorld& World, FOverlapPassState&
     std::sort(State.Keys.begin(), State.Keys.end(), [](const auto& A, const auto& B) { return std::less<const UPrimitiveComponent*>()(A.first, B.first); });
     State.Version = World.GetComponentListVersion();
     State.bBuilt = true;
-    return State;
 }
 
 const int32* FindKey(const FOverlapPassState& Index, const UPrimitiveComponent* Component)
@@ -192,11 +191,10 @@ void FOverlapTracker::UpdateOverlaps(UWorld& World)
     }
     std::sort(Previous.begin(), Previous.end());
     Previous.erase(std::unique(Previous.begin(), Previous.end()), Previous.end());
-    const std::vector<FPairKey>& PreviousPairs = Previous;
 
     // Handlers run between the pairs and may destroy, move or switch off anything, so each
     // pair is checked again just before its events.
-    for (const FPairKey& Pair : PreviousPairs)
+    for (const FPairKey& Pair : Previous)
     {
         UPrimitiveComponent& A = *Components[Pair.first];
         UPrimitiveComponent& B = *Components[Pair.second];
@@ -206,7 +204,7 @@ void FOverlapTracker::UpdateOverlaps(UWorld& World)
     {
         UPrimitiveComponent& A = *Components[Pair.first];
         UPrimitiveComponent& B = *Components[Pair.second];
-        if (!Contains(PreviousPairs, Pair) && TakesPart(A) && TakesPart(B) && !A.IsOverlappingComponent(&B)) BeginPair(A, B);
+        if (!Contains(Previous, Pair) && TakesPart(A) && TakesPart(B) && !A.IsOverlappingComponent(&B)) BeginPair(A, B);
     }
 
     // Whatever a handler destroyed during this pass is freed at the end of the frame, so its
