@@ -346,7 +346,7 @@ void AMonster::GetDebugDescription(FDebugDescription& Out) const
     Super::GetDebugDescription(Out);
     // Without a current state (before play, or a set-up that keeps it standing) there is
     // no state to name, and the trace writes no state for it.
-    if (TopMachine.Current) Out.Add({"state", GetBehaviourStateName()});
+    if (FDebugValue State; GetDebugState(State)) Out.Add({"state", std::move(State)});
     Out.Add({"Pain", Pain});
     Out.Add({"PainOverThreshold", PainOverThreshold});
     Out.Add({"FollowingPath", FollowingPath});
