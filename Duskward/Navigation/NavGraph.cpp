@@ -70,8 +70,7 @@ void FNavGraph::Build(const TArray<ANavPoint*>& Collected)
         if (bInserted) Found.Add(Point);
         return It->second;
     };
-    for (ANavPoint* Point : Collected)
-        if (!Point->IsPendingKill()) Find(Point);
+    for (ANavPoint* Point : Collected) Find(Point);
     const int32 CollectedCount = Found.Num();
     TArray<int32> FoundLinkStart{0};
     TArray<FLink> FoundLinks;

@@ -28,8 +28,8 @@ public:
         float Length;
     };
 
-    /// Takes the picture. Collected are the points a search may start or end at, in order;
-    /// those already leaving play are left out.
+    /// Takes the picture. Collected are the points a search may start or end at, in order,
+    /// all in play (the planner's list: live actors, or the live points of the last picture).
     void Build(const TArray<ANavPoint*>& Collected);
 
     int32 Num() const { return Locations.Num(); }
