@@ -960,7 +960,7 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     // character standing still looks for its floor every frame).
     auto Matches = [&](const FImpl::FSweepMemo& Memo) {
         return Memo.bValid && SameBits(Memo.Start, Start) && SameBits(Memo.End, End) && SameBits(Memo.Rotation, Rotation) && Memo.Channel == Channel &&
-               SameShape(Memo.Shape, Shape) && Memo.Responses.Responses == ResponseParams.CollisionResponse.Responses &&
+               SameShape(Memo.Shape, Shape) && SameResponses(Memo.Responses, ResponseParams.CollisionResponse) &&
                Memo.IgnoredActors == Params.IgnoredActors;
     };
     for (FImpl::FSweepMemo& Memo : Impl->SweepMemos)
