@@ -240,13 +240,14 @@ FStatus FGameSession::RunFrame(FSessionListener& Listener)
     return {};
 }
 
-FStatus FGameSession::Play(FSessionListener& Listener)
+FStatus FGameSession::Play(FSessionListener& Listener, const std::function<void()>& AfterFrame)
 {
     FStatus Started = Start();
     if (!Started) return Started;
     while (FramesRun < FrameCount)
     {
         FStatus Frame = RunFrame(Listener);
+        if (AfterFrame) AfterFrame();
         if (!Frame) return Frame;
     }
     return {};

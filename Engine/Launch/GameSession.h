@@ -9,6 +9,7 @@
 #include "Content/ProjectSettings.h"
 #include "Runtime/Actor.h"
 
+#include <functional>
 #include <memory>
 
 class UWorld;
@@ -59,8 +60,9 @@ public:
     /// Runs one frame and reports its events. A script step that cannot be applied (its
     /// actor is gone) fails the frame: "FILE: script[i]: WHAT"; the session should stop.
     FStatus RunFrame(FSessionListener& Listener);
-    /// Start (if needed), then every frame; stops at the first failure.
-    FStatus Play(FSessionListener& Listener);
+    /// Start (if needed), then every frame; stops at the first failure. AfterFrame, when
+    /// given, runs after every frame, the failed one included.
+    FStatus Play(FSessionListener& Listener, const std::function<void()>& AfterFrame = {});
 
     int64 GetFrameCount() const { return FrameCount; }
     int64 GetFramesRun() const { return FramesRun; }

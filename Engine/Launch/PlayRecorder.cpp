@@ -108,8 +108,8 @@ bool IsSimulated(const AActor& Actor)
 constexpr float FloorTop = 1.f;
 } // namespace
 
-FPlayRecorder::FPlayRecorder(const FGameSession& InSession, FRunSettings InSettings, FSessionListener& InTimeline)
-    : Session(InSession), Settings(std::move(InSettings)), Timeline(InTimeline)
+FPlayRecorder::FPlayRecorder(const FGameSession& InSession, FRunSettings InSettings, FSessionListener& InTimeline, bool bInDrawsMap)
+    : Session(InSession), Settings(std::move(InSettings)), Timeline(InTimeline), bDrawsMap(bInDrawsMap)
 {
 }
 
@@ -149,6 +149,8 @@ void FPlayRecorder::WatchNewActors(const UWorld& World)
 
 void FPlayRecorder::OnEvent(const FJson& Event)
 {
+    // States only colour the tracks.
+    if (!bDrawsMap) return;
     EnsurePlayerTrack();
     if (Event.value("event", "") != "state" || !Event.contains("actor")) return;
     AActor* Actor = Session.GetWorld().FindActorByName(FName(Event["actor"].get<FString>()));
@@ -176,22 +178,21 @@ void FPlayRecorder::AddTrackPoint(FTrackRecord& Record)
     Record.Track.Samples.Add({Actor->GetActorLocation(), Record.State});
 }
 
-void FPlayRecorder::Emit(FJson Event, const AActor& Actor)
+void FPlayRecorder::Emit(int64 Frame, const char* Kind, const AActor& Actor, const FJson& Fields)
 {
     FJson Out = FJson::object();
-    Out["frame"] = Session.GetFramesRun() - 1;
+    Out["frame"] = Frame;
     Out["time"] = FContentJson::Float(Session.GetWorld().GetTimeSeconds());
-    Out["event"] = std::move(Event["event"]);
+    Out["event"] = Kind;
     Out["actor"] = Session.GetTraceName(Actor);
-    for (auto& [Key, Value] : Event.items())
-        if (Key != "event") Out[Key] = Value;
+    for (const auto& [Key, Value] : Fields.items()) Out[Key] = Value;
     Timeline.OnEvent(Out);
 }
 
 void FPlayRecorder::Observe(int64 Frame)
 {
     UWorld& World = Session.GetWorld();
-    EnsurePlayerTrack();
+    if (bDrawsMap) EnsurePlayerTrack();
     WatchNewActors(World);
 
     for (FWatched& Entry : Watched)
@@ -203,20 +204,20 @@ void FPlayRecorder::Observe(int64 Frame)
             const float Health = Entry.Health->GetValue(Actor);
             if (Health < Entry.LastHealth)
             {
-                Emit({{"event", "hit"}, {"health", FContentJson::Float(Health)}, {"before", FContentJson::Float(Entry.LastHealth)}}, *Actor);
-                Hits.Add({Actor->GetActorLocation(), Session.GetTraceName(*Actor)});
+                Emit(Frame, "hit", *Actor, {{"health", FContentJson::Float(Health)}, {"before", FContentJson::Float(Entry.LastHealth)}});
+                if (bDrawsMap) Hits.Add({Actor->GetActorLocation(), Session.GetTraceName(*Actor)});
             }
             Entry.LastHealth = Health;
         }
         if (Entry.bSimulated)
         {
             const float Speed = Actor->GetVelocity().Size();
-            if (Speed - Entry.Speed > PushSpeedJump) Emit({{"event", "pushed"}, {"speed", FContentJson::Float(Speed)}}, *Actor);
+            if (Speed - Entry.Speed > PushSpeedJump) Emit(Frame, "pushed", *Actor, {{"speed", FContentJson::Float(Speed)}});
             Entry.Speed = Speed;
         }
     }
 
-    if (Frame % TrackEvery == 0)
+    if (bDrawsMap && Frame % TrackEvery == 0)
         for (FTrackRecord& Record : Tracks) AddTrackPoint(Record);
 }
 

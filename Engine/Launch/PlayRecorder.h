@@ -45,14 +45,16 @@ public:
     /// Events the recorder adds for the timeline (never to the trace):
     ///   {"event": "hit", "actor", "health", "before"}   a watched health dropped
     ///   {"event": "pushed", "actor", "speed"}           a simulated body was knocked into motion
-    FPlayRecorder(const FGameSession& InSession, FRunSettings InSettings, FSessionListener& InTimeline);
+    /// Without bInDrawsMap it watches for the timeline only: no tracks or hit marks are kept.
+    FPlayRecorder(const FGameSession& InSession, FRunSettings InSettings, FSessionListener& InTimeline, bool bInDrawsMap = true);
 
     /// Takes the session's own events: behaviour states colour the tracks.
     void OnEvent(const FJson& Event) override;
     /// Looks at the world after a frame has run; Frame counts from 0.
     void Observe(int64 Frame);
 
-    /// Everything seen so far as a top-down picture of the level.
+    /// Everything seen so far as a top-down picture of the level (the level alone when the
+    /// recorder does not draw the map).
     FMapPicture MakePicture() const;
 
     /// A body counts as pushed when its speed grows by more than this in one frame: far
@@ -78,7 +80,8 @@ private:
         FString State;
     };
 
-    void Emit(FJson Event, const AActor& Actor);
+    /// A timeline event of Kind on Actor after Frame, with Fields after the usual header.
+    void Emit(int64 Frame, const char* Kind, const AActor& Actor, const FJson& Fields);
     FTrackRecord& FindOrAddTrack(AActor& Actor);
     void AddTrackPoint(FTrackRecord& Record);
     void AddStaticContent(FMapPicture& Picture) const;
@@ -88,6 +91,7 @@ private:
     const FGameSession& Session;
     FRunSettings Settings;
     FSessionListener& Timeline;
+    bool bDrawsMap;
     TArray<FWatched> Watched;
     TArray<FTrackRecord> Tracks;
     TArray<FMapPicture::FMark> Hits;

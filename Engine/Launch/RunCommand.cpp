@@ -68,8 +68,9 @@ int Run(const FRunOptions& Options)
     // With the trace on standard output, standard output holds the trace alone: the
     // recorder watches only for the map, and its timeline lines go nowhere.
     FListenerFanout NoTimeline;
-    FPlayRecorder Recorder(*Session, std::move(RunSettings), bTraceToStdout ? static_cast<FSessionListener&>(NoTimeline) : Timeline);
-    const bool bRecord = !bTraceToStdout || !Options.MapFile.empty();
+    const bool bDrawMap = !Options.MapFile.empty();
+    FPlayRecorder Recorder(*Session, std::move(RunSettings), bTraceToStdout ? static_cast<FSessionListener&>(NoTimeline) : Timeline, bDrawMap);
+    const bool bRecord = !bTraceToStdout || bDrawMap;
     if (TraceOut) Listeners.Add(Trace);
     if (!bTraceToStdout)
     {
@@ -81,17 +82,15 @@ int Run(const FRunOptions& Options)
     if (bRecord) Listeners.Add(Recorder);
 
     const auto WallStart = FClock::now();
-    FStatus Played = Session->Start();
+    FStatus Played;
     {
         // On a terminal only: logs and pipes never see the bar.
         const bool bTerminal = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
         FProgressBar Progress(Session->GetFrameCount(), bTerminal ? stderr : nullptr);
-        while (Played && Session->GetFramesRun() < Session->GetFrameCount())
-        {
-            Played = Session->RunFrame(Listeners);
+        Played = Session->Play(Listeners, [&] {
             if (bRecord) Recorder.Observe(Session->GetFramesRun() - 1);
             Progress.Update(Session->GetFramesRun());
-        }
+        });
     }
     const double WallSeconds = std::chrono::duration<double>(FClock::now() - WallStart).count();
     // The last buffered lines are written only as the file closes (or the stream is
@@ -103,7 +102,7 @@ int Run(const FRunOptions& Options)
     if (!Played) return PrintError(Played.GetError()), RunFailure;
     if (!bTraceGood) return PrintError(Options.TraceFile + ": the trace could not be written completely"), RunFailure;
     if (!bTraceToStdout) PrintSummary(*Session, WallSeconds);
-    if (!Options.MapFile.empty())
+    if (bDrawMap)
     {
         const FStatus Drawn = WriteMapPng(Recorder.MakePicture(), Options.MapFile);
         if (!Drawn) return PrintError(Options.MapFile + ": " + Drawn.GetError()), RunFailure;
