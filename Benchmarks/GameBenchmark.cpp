@@ -51,6 +51,16 @@ const FRoom Rooms[] = {
     {0.f, 2000.f, {"N18", "N19", "N20", "N21"}, "N9"},
 };
 
+/// The level's actor of that name when it is of class ClassName; otherwise none, and Error
+/// says the level has no Missing.
+AActor* FindLevelActor(const UWorld& World, const char* Name, const char* ClassName, const FString& Missing, FString& Error)
+{
+    AActor* Actor = World.FindActorByName(Name);
+    if (Actor && Actor->GetClass()->GetName() == ClassName) return Actor;
+    Error = "the default level has no " + Missing;
+    return nullptr;
+}
+
 /// Adds 12 monsters to each room on a 4 x 3 grid, set up as a level places them.
 bool AddCrowd(FGameSession& Session, FString& Error)
 {
@@ -58,18 +68,14 @@ bool AddCrowd(FGameSession& Session, FString& Error)
     UClass* MonsterClass = FAssetRegistry::Get().LoadClass(MonsterClassPath, Problems);
     if (!MonsterClass) return Error = Problems.ToString(), false;
     UWorld& World = Session.GetWorld();
-    AActor* Planner = World.FindActorByName("Planner");
-    if (!Planner || Planner->GetClass()->GetName() != "PathPlanner") return Error = "the default level has no path planner \"Planner\"", false;
+    AActor* Planner = FindLevelActor(World, "Planner", "PathPlanner", "path planner \"Planner\"", Error);
+    if (!Planner) return false;
+    // The crowd names the level's points: a renamed point must stop the run, never hand a
+    // monster a missing one.
+    const auto FindPoint = [&World, &Error](const char* Name) -> UObject* { return FindLevelActor(World, Name, "NavPoint", FString("navigation point ") + Name, Error); };
     int32 Count = 0;
     for (const FRoom& Room : Rooms)
     {
-        // The crowd names the level's points: a renamed point must stop the run, never hand a
-        // monster a missing one.
-        const auto FindPoint = [&World, &Error](const char* Name) -> UObject* {
-            AActor* Point = World.FindActorByName(Name);
-            if (!Point || Point->GetClass()->GetName() != "NavPoint") Error = FString("the default level has no navigation point ") + Name;
-            return Point && Point->GetClass()->GetName() == "NavPoint" ? Point : nullptr;
-        };
         TArray<UObject*> WanderPoints;
         for (const char* Point : Room.Points)
             if (UObject* Found = FindPoint(Point)) WanderPoints.Add(Found);
