@@ -29,9 +29,9 @@ struct FFloorSweepCase
     /// A wall beside the capsule, a third of a unit off its side: near enough for the sweep's
     /// bounds to reach it, too far to be touched.
     bool bWallBeside = false;
-    /// Whether the sweep meets the floor; then at which fraction (negative: not checked).
+    /// Whether the sweep meets the floor; then at which fraction of its length.
     bool bExpectHit = true;
-    float ExpectedTime = -1.f;
+    float ExpectedTime = 0.f;
     bool bExpectStartPenetrating = false;
     friend void PrintTo(const FFloorSweepCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
@@ -69,10 +69,7 @@ TEST_P(FloorSweep, MeetsTheFloorWhereTheGeometrySays)
     if (!bHit) return;
     EXPECT_EQ(Hit.GetActor(), Floor);
     EXPECT_EQ(Hit.bStartPenetrating, Case.bExpectStartPenetrating);
-    if (Case.ExpectedTime >= 0.f)
-    {
-        EXPECT_NEAR(Hit.Time, Case.ExpectedTime, 1.e-4f);
-    }
+    EXPECT_NEAR(Hit.Time, Case.ExpectedTime, 1.e-4f);
     if (Case.bExpectStartPenetrating) return;
     EXPECT_NEAR(Hit.ImpactPoint.Z, 0.f, 0.05f);
     EXPECT_NEAR(Hit.ImpactNormal.Z, 1.f, 1.e-3f);
