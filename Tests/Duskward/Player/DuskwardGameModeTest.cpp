@@ -9,12 +9,12 @@
 #include "Player/DuskwardHUD.h"
 #include "Runtime/GameFramework/CameraComponent.h"
 #include "Support/CaseName.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -135,31 +135,25 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        Root = fs::temp_directory_path() / ("duskward-missing-" + FString(GetParam().Name) + "-" + std::to_string(::getpid()));
-        fs::remove_all(Root);
         const fs::path Shipped = fs::path(DUSKWARD_SOURCE_DIR) / "Content";
-        fs::create_directories(Root);
         for (const fs::directory_entry& Entry : fs::directory_iterator(Shipped))
-            if (Entry.path().filename() != "Maps") fs::copy(Entry.path(), Root / Entry.path().filename(), fs::copy_options::recursive);
-        if (GetParam().bBlueprintMissing) fs::remove(Root / CharacterBlueprintFile);
-        if (GetParam().bCrosshairMissing) fs::remove(Root / CrosshairFile);
-        fs::create_directories(Root / "Maps");
-        std::ofstream(Root / "Maps" / "Default.json") << R"({"actors": [
+            if (Entry.path().filename() != "Maps") fs::copy(Entry.path(), Root.PathOf(Entry.path().filename().string()), fs::copy_options::recursive);
+        if (GetParam().bBlueprintMissing) fs::remove(Root.PathOf(CharacterBlueprintFile));
+        if (GetParam().bCrosshairMissing) fs::remove(Root.PathOf(CrosshairFile));
+        Root.Write("Maps/Default.json", R"({"actors": [
             {"class": "/Script/Engine.PlayerStart", "name": "Start", "location": [0, 0, 100]},
-            {"class": "/Script/Engine.StaticBox", "name": "Floor", "location": [0, 0, -10], "extent": [1000, 1000, 10]}]})";
+            {"class": "/Script/Engine.StaticBox", "name": "Floor", "location": [0, 0, -10], "extent": [1000, 1000, 10]}]})");
     }
-    void TearDown() override { std::filesystem::remove_all(Root); }
 
-    FString Content() const { return "--content " + ShellQuote(Root.string()); }
+    FString Content() const { return "--content " + ShellQuote(Root.Path()); }
 
-    std::filesystem::path Root;
+    FTempFolder Root{"duskward-missing-" + FString(GetParam().Name)};
 };
 
 TEST_P(MissingContentTest, ConstructionCompletesAndEachFailureIsReportedOnce)
 {
     const FMissingCase& Case = GetParam();
-    const std::filesystem::path TraceFile = Root / "trace.jsonl";
-    const FProcessResult Run = RunDuskward("run " + Content() + " --seconds 0.5 --sample 10 --trace " + ShellQuote(TraceFile.string()));
+    const FProcessResult Run = RunDuskward("run " + Content() + " --seconds 0.5 --sample 10 --trace " + ShellQuote(Root.PathOf("trace.jsonl")));
     ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
     FLogCapture Counter;
     Counter.Text = Run.Err;
@@ -171,7 +165,7 @@ TEST_P(MissingContentTest, ConstructionCompletesAndEachFailureIsReportedOnce)
 
     // What the session's own game mode did with the kept result, seen in the last sample.
     FJson Last;
-    for (const FJson& Event : ParseLines(ReadTextFile(TraceFile.string())))
+    for (const FJson& Event : ParseLines(Root.ReadFile("trace.jsonl")))
         if (Event["event"] == "sample") Last = Event;
     ASSERT_TRUE(Last.is_object()) << Run.Out;
     const FJson& Actors = Last["actors"];
