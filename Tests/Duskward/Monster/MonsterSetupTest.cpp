@@ -40,10 +40,7 @@ TEST_P(MonsterIncompleteSetup, StandsStillAndTheCheckNamesWhatIsMissing)
     ANavPoint* B = W.AddPoint(FVector(800.f, 0.f, 50.f), "B");
     FMonsterTestWorld::Chain({A, B});
     W.AddPlayer(FVector(400.f, 400.f, 100.f));
-    FActorSpawnParameters Params;
-    Params.bDeferConstruction = true;
-    Params.Name = "M0";
-    auto* Monster = W.World->SpawnActor<AMonster>(FVector(0.f, 0.f, 100.f), FRotator::ZeroRotator, Params);
+    auto* Monster = W.World.SpawnDeferred<AMonster>(FVector(0.f, 0.f, 100.f), FRotator::ZeroRotator, "M0");
     Monster->PathPlanner = W.Planner;
     Monster->WanderPoints = {B};
     Monster->RunAwaySpot = A;

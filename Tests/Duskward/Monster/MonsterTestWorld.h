@@ -65,10 +65,7 @@ public:
                          float WalkSpeed = 0.f, float RunSpeed = 0.f, FName Name = "M0")
     {
         // Set up before its start of play, as a level's placed values are.
-        FActorSpawnParameters Params;
-        Params.Name = Name;
-        Params.bDeferConstruction = true;
-        auto* Monster = World->SpawnActor<AMonster>(Location, FRotator::ZeroRotator, Params);
+        auto* Monster = World.SpawnDeferred<AMonster>(Location, FRotator::ZeroRotator, Name);
         Monster->PathPlanner = Planner;
         for (ANavPoint* Point : WanderPoints) Monster->WanderPoints.Add(Point);
         Monster->RunAwaySpot = RunAwaySpot;
