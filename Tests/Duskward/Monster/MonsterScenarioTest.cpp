@@ -9,10 +9,10 @@
 #include "Navigation/NavPoint.h"
 #include "Player/DuskwardCharacter.h"
 #include "Runtime/World.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -204,15 +204,15 @@ bool Shows(const FProcessResult& Run, const FString& Text) { return Run.Out.find
 
 TEST(MonsterScenario, TheProgramsTraceAndTimelineShowTheStateChanges)
 {
-    const FString Trace = testing::TempDir() + "monster-flees-on-pain.trace";
+    const FTempFolder Folder("duskward-monster-trace");
+    const FString Trace = Folder.PathOf("monster-flees-on-pain.trace");
     const FProcessResult Run = RunDuskward("run " + ShellQuote(LevelFile("MonsterFleesOnPain")) + " --seconds 10 --trace " + ShellQuote(Trace));
     ASSERT_EQ(Run.ExitCode, 0) << Run.Out << Run.Err;
     for (const char* Line : {"M0  is now Wander", "M0  is now Agro::Run to Player", "M0  is now Agro::Wait to Hit Player",
                              "M0  is now Agro::Hit Player", "M0  is now Agro::Run Away"})
         EXPECT_TRUE(Shows(Run, Line)) << Line << "\n" << Run.Out << Run.Err;
 
-    const FString TraceText = ReadTextFile(Trace);
-    std::remove(Trace.c_str());
+    const FString TraceText = Folder.ReadFile("monster-flees-on-pain.trace");
     ASSERT_FALSE(TraceText.empty()) << Trace;
     TArray<FStateEvent> States;
     for (const FJson& Event : ParseLines(TraceText))
