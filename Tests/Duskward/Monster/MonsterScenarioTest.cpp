@@ -269,7 +269,6 @@ TEST(MonsterScenario, AMonsterWithoutThePlayersCharacterStandsStillThroughItsScr
     EXPECT_TRUE(S.Recorder.States.empty()) << "no behaviour, so no state";
     EXPECT_FALSE(S.Monster->FollowingPath);
     EXPECT_EQ(S.Monster->Pain, 5.f) << "GetHurt still counts";
-    EXPECT_LT(FVector::Dist(FVector(Start.X, Start.Y, 0.f), FVector(S.Monster->GetActorLocation().X, S.Monster->GetActorLocation().Y, 0.f)), 10.f)
-        << "only start of play's one nudge";
+    EXPECT_LT((S.Monster->GetActorLocation() - Start).Size2D(), 10.f) << "only start of play's one nudge";
 }
 } // namespace
