@@ -15,17 +15,14 @@
 #include "Runtime/ProjectileMovementComponent.h"
 #include "Runtime/ShapeComponents.h"
 #include "Support/CaseName.h"
+#include "Support/TempFolder.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
-
-#include <unistd.h>
 
 namespace
 {
@@ -398,10 +395,9 @@ struct FTracedActor
 
 TEST(DuskwardProjectileLevel, TheSpawnStepLaunchesAlongItsRotation)
 {
-    const std::filesystem::path LevelFile = std::filesystem::temp_directory_path() / ("DuskwardProjectileLaunch" + std::to_string(::getpid()) + ".json");
-    std::ofstream(LevelFile) << LaunchLevel;
-    const FProcessResult Run = RunDuskward("run " + ShellQuote(LevelFile.string()) + " --seconds 5 --trace - --sample 1");
-    std::filesystem::remove(LevelFile);
+    const FTempFolder Folder("duskward-projectile");
+    const FString LevelFile = Folder.Write("DuskwardProjectileLaunch.json", LaunchLevel);
+    const FProcessResult Run = RunDuskward("run " + ShellQuote(LevelFile) + " --seconds 5 --trace - --sample 1");
     ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
     std::map<std::string, std::vector<FTracedActor>> Traced;
     std::vector<FJson> Spawns;
