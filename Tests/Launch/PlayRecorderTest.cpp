@@ -220,7 +220,8 @@ TEST(RunMapTest, MapWritesAPngAfterThePlay)
 
 TEST(RunMapTest, AMapNameThatCannotBeWrittenIsRefusedBeforeThePlay)
 {
-    const FString Missing = (std::filesystem::temp_directory_path() / "duskward-no-such-folder" / "map.png").string();
+    const FTempFolder Folder("duskward-map");
+    const FString Missing = Folder.PathOf("missing/map.png");
     const struct
     {
         FString File;
