@@ -149,7 +149,6 @@ TEST(TimelineTest, LinesForWhatTheRecorderAndTheScriptAdd)
 class RunSettingsTest : public testing::Test
 {
 protected:
-    void SetUp() override { std::filesystem::create_directories(Content.PathOf("Config")); }
     void Write(const FString& Text) const { Content.Write("Config/Run.json", Text); }
 
     FTempContent Content{"duskward-runsettings"};
