@@ -62,9 +62,9 @@ inline FProcessResult RunDuskward(const FString& Arguments)
 
 /// One class of `duskward classes --json`, by name; null when the list lacks it or the
 /// program failed (the test's expectations then say why).
-inline nlohmann::json FindListedClass(const FString& Name, const FString& Arguments = "")
+inline nlohmann::json FindListedClass(const FString& Name)
 {
-    const FProcessResult Run = RunDuskward("classes --json " + Arguments);
+    const FProcessResult Run = RunDuskward("classes --json");
     if (Run.ExitCode != 0) return nullptr;
     for (const nlohmann::json& Class : nlohmann::json::parse(Run.Out))
         if (Class["name"] == Name) return Class;
