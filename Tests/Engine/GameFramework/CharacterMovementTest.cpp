@@ -28,7 +28,6 @@ protected:
         return Character;
     }
 
-    /// Holds movement input for a number of frames (the character is not possessed).
     /// Holds the input for a number of frames; true when the character was falling after any of them.
     bool HoldInput(ACharacter* Character, const FVector& Direction, float Scale, int32 Frames)
     {
