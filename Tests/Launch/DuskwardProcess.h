@@ -1,7 +1,7 @@
 #pragma once
 // Runs the built `duskward` program with arguments and collects its exit code, standard
 // output and standard error (POSIX popen; the error stream goes through a temporary file),
-// reads one class of its class list, and reads its JSON Lines traces.
+// reads one class of its class list, and reads its JSON Lines traces and their vectors.
 #include "Content/ContentJson.h"
 #include "Core/CoreMinimal.h"
 
@@ -79,6 +79,9 @@ inline TArray<FJson> ParseLines(const FString& Text)
     for (FString Line; std::getline(Stream, Line);) Lines.Add(FJson::parse(Line));
     return Lines;
 }
+
+/// A trace's [x, y, z] (a location or a velocity) as a vector.
+inline FVector TraceVector(const FJson& Array) { return FVector(Array[0].get<float>(), Array[1].get<float>(), Array[2].get<float>()); }
 
 /// A file of the source tree, quoted for the shell.
 inline FString SourceFile(const FString& RelativePath) { return ShellQuote(FString(DUSKWARD_SOURCE_DIR) + "/" + RelativePath); }

@@ -133,10 +133,7 @@ TEST(DefaultLevel, TellsItsStory)
         const FJson* First = Story.SampleAt(0);
         const FJson* LastWandering = Story.SampleAt(Noticed ? *Noticed - 1 : Play.FramesRun);
         ASSERT_TRUE(First && LastWandering);
-        const auto Where = [Monster](const FJson& Actors) {
-            const FJson& At = Actors[Monster]["location"];
-            return FVector(At[0].get<float>(), At[1].get<float>(), At[2].get<float>());
-        };
+        const auto Where = [Monster](const FJson& Actors) { return TraceVector(Actors[Monster]["location"]); };
         EXPECT_GT((Where(*LastWandering) - Where(*First)).Size2D(), 100.f) << Monster << " wanders";
     }
 

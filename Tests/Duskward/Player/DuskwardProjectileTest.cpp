@@ -401,13 +401,12 @@ TEST(DuskwardProjectileLevel, TheSpawnStepLaunchesAlongItsRotation)
     ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
     std::map<std::string, std::vector<FTracedActor>> Traced;
     std::vector<FJson> Spawns;
-    auto ReadVector = [](const FJson& Array) { return FVector(Array[0].get<float>(), Array[1].get<float>(), Array[2].get<float>()); };
     for (const FJson& Event : ParseLines(Run.Out))
     {
         if (Event["event"] == "spawn") Spawns.push_back(Event);
         if (Event["event"] != "sample") continue;
         for (const auto& [Name, Actor] : Event["actors"].items())
-            Traced[Name].push_back({Event["time"].get<float>(), ReadVector(Actor["location"]), ReadVector(Actor["velocity"])});
+            Traced[Name].push_back({Event["time"].get<float>(), TraceVector(Actor["location"]), TraceVector(Actor["velocity"])});
     }
     ASSERT_EQ(Spawns.size(), 2u);
     EXPECT_EQ(Spawns[0]["actor"], "AtCrate");
