@@ -23,8 +23,9 @@ class PlayRecorderTest : public testing::Test
 protected:
     void SetUp() override { ScriptFile = Folder.Write("crate.script.json", CrateScript); }
 
-    /// Plays the chase level with the crate script, the recorder watching as `run` does.
-    void Play(double Seconds)
+    /// Plays the chase level with the crate script, the recorder watching as `run` does
+    /// (for the map too unless told otherwise).
+    void Play(double Seconds, bool bDrawsMap = true)
     {
         FSessionOptions Options;
         Options.LevelFile = ChaseLevel;
@@ -35,15 +36,10 @@ protected:
         ASSERT_NE(Session, nullptr) << Problems.ToString();
         const FRunSettings Settings = FRunSettings::Load(Problems);
         ASSERT_TRUE(Problems.IsEmpty()) << Problems.ToString();
-        Recorder = std::make_unique<FPlayRecorder>(*Session, Settings, Timeline);
+        Recorder = std::make_unique<FPlayRecorder>(*Session, Settings, Timeline, bDrawsMap);
         Listeners.Add(SessionEvents);
         Listeners.Add(*Recorder);
-        ASSERT_TRUE(Session->Start());
-        while (Session->GetFramesRun() < Session->GetFrameCount())
-        {
-            ASSERT_TRUE(Session->RunFrame(Listeners));
-            Recorder->Observe(Session->GetFramesRun() - 1);
-        }
+        ASSERT_TRUE(Session->Play(Listeners, [this] { Recorder->Observe(Session->GetFramesRun() - 1); }));
     }
 
     FTempFolder Folder{"duskward-recorder"};
@@ -69,6 +65,17 @@ TEST_F(PlayRecorderTest, EveryDropOfTheWatchedHealthIsAHitWithTheNewHealth)
         Before = Hit["health"].get<float>();
     }
     EXPECT_EQ(Hits[0]["time"].get<float>(), float(double(Hits[0]["frame"].get<int64>() + 1) * double(1.f / 60.f)));
+}
+
+TEST_F(PlayRecorderTest, WithoutAMapTheTimelineStaysAndNoTrackOrHitMarkIsKept)
+{
+    Play(4.0, false);
+    EXPECT_GE(Timeline.Of("hit").Num(), 2);
+    EXPECT_EQ(Timeline.Of("pushed").Num(), 1);
+    const FMapPicture Picture = Recorder->MakePicture();
+    EXPECT_TRUE(Picture.Tracks.empty());
+    EXPECT_TRUE(Picture.Hits.empty());
+    EXPECT_FALSE(Picture.Boxes.empty()) << "the level itself is still there";
 }
 
 TEST_F(PlayRecorderTest, ACrateKnockedByTheProjectileIsPushedOnceAndFallingIsNot)
