@@ -3,7 +3,7 @@
 #include "Content/CollisionSettings.h"
 #include "Content/ContentJson.h"
 #include "Content/ContentPath.h"
-#include "Runtime/GameFramework/InputSettings.h"
+#include "Content/InputSettingsReader.h"
 #include "Runtime/Engine.h"
 
 #include <filesystem>
@@ -76,9 +76,9 @@ int RunLauncher(int Argc, const char* const* Argv)
     // Input settings are read up front too, so a broken file is reported before play
     // rather than leaving the player without keys.
     // A content folder without input settings simply has no keys mapped.
-    const FString InputFile = FInputSettings::GetProjectSettingsPath(FContentPath::GetContentRoot());
+    const FString InputFile = FInputSettingsReader::GetProjectSettingsPath(FContentPath::GetContentRoot());
     if (FContentJson::IsOptionalFileThere(InputFile))
-        if (FStatus Input = FInputSettings::LoadProjectSettings(FContentPath::GetContentRoot()); !Input)
+        if (FStatus Input = FInputSettingsReader::LoadProjectSettings(FContentPath::GetContentRoot()); !Input)
             FLauncherStartup::GetProblems().AddMessage(Input.GetError());
     FEngine::Initialize();
 

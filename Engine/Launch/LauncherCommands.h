@@ -1,6 +1,8 @@
 #pragma once
-// Commands of the `duskward` program besides run, check and classes. A library linked
-// into the program (the game module, say) registers one during static initialisation:
+// Commands of the `duskward` program besides run, check and classes. A module adds one
+// through a single hook, an FLauncherCommandRegistrant (below) defined at namespace scope
+// in one of its sources (Duskward/Commands/PathCommand.cpp is the example); the static
+// registers the command while the program starts:
 //
 //     static FLauncherCommandRegistrant PathCommand("path", "Print the planner's route",
 //         [](CLI::App& Command) -> FLauncherCommandHandler {
@@ -60,7 +62,9 @@ inline void RegisterLauncherCommand(const FString& Name, const FString& Descript
     GetLauncherCommands().Add({Name, Description, std::move(Setup)});
 }
 
-/// A static that registers one command when the program starts.
+/// The hook by which a module adds a command to the launcher: a static of this type
+/// registers one command when the program starts (see the top of this file). A module's
+/// commands go in its Commands/ folder.
 struct FLauncherCommandRegistrant
 {
     FLauncherCommandRegistrant(const char* Name, const char* Description, FLauncherCommandSetup Setup)

@@ -1,4 +1,5 @@
 #include "Engine/GameFramework/GameFrameworkTestActors.h"
+#include "Content/InputSettingsReader.h"
 #include "Runtime/GameFramework/InputComponent.h"
 #include "CoreUObject/ObjectInitializer.h"
 
@@ -23,7 +24,7 @@ void AInputProbeCharacter::OnFirePressed()
 
 FInputSettings MakeTestInputSettings()
 {
-    TResult<FInputSettings> Settings = FInputSettings::Parse(R"({
+    TResult<FInputSettings> Settings = FInputSettingsReader::Parse(R"({
         "actionMappings": [ {"action": "Fire", "key": "F"}, {"action": "Fire", "key": "LeftMouseButton"}, {"action": "Light", "key": "L"} ],
         "axisMappings": [ {"axis": "MoveForward", "key": "W"}, {"axis": "MoveForward", "key": "S", "scale": -1},
                           {"axis": "MoveForward", "key": "Gamepad_LeftY"}, {"axis": "Turn", "key": "MouseX"} ]

@@ -5,6 +5,7 @@
 //     { "at": 1.0, "input": "MoveForward", "axis": 1.0 }     held until changed
 // The first player's controller takes the key at once; its bindings see it at its next
 // update, in the same frame.
+#include "Content/InputSettingsReader.h"
 #include "Content/ScriptStep.h"
 #include "Runtime/GameFramework/PlayerController.h"
 #include "Runtime/World.h"
@@ -58,7 +59,7 @@ std::unique_ptr<FScriptStep> ParseInput(const FScriptStepSource& Source)
     if (!Player) Source.Error("input", Player.GetError());
     if (!Name || bHasPressed == bHasAxis || (bHasPressed && !Source.Json["pressed"].is_boolean()) || (bHasAxis && !bAxisNumber)) return nullptr;
 
-    TResult<std::shared_ptr<const FInputSettings>> Settings = FInputSettings::GetCheckedProjectSettings();
+    TResult<std::shared_ptr<const FInputSettings>> Settings = FInputSettingsReader::GetCheckedProjectSettings();
     if (!Settings) return Source.Error("input", "the input settings cannot be used: " + Settings.GetError()), nullptr;
     auto Step = std::make_unique<FInputStep>();
     Step->Name = FName(*Name);

@@ -1,16 +1,16 @@
 // The input settings file: what a sound file maps, what a broken one reports (file, place,
 // problem), and which key a script drives for each action and axis.
 #include "Content/ContentPath.h"
-#include "Runtime/GameFramework/InputSettings.h"
+#include "Content/InputSettingsReader.h"
 #include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-TEST(InputSettings, ReadsActionAndAxisMappingsInFileOrder)
+TEST(InputSettingsReader, ReadsActionAndAxisMappingsInFileOrder)
 {
-    TResult<FInputSettings> Settings = FInputSettings::Parse(R"({
+    TResult<FInputSettings> Settings = FInputSettingsReader::Parse(R"({
         "actionMappings": [ {"action": "Jump", "key": "SpaceBar"}, {"action": "Jump", "key": "Gamepad_FaceButton_Bottom"} ],
         "axisMappings": [ {"axis": "MoveForward", "key": "W", "scale": 1}, {"axis": "MoveForward", "key": "S", "scale": -1},
                           {"axis": "Turn", "key": "MouseX"} ]
@@ -26,9 +26,9 @@ TEST(InputSettings, ReadsActionAndAxisMappingsInFileOrder)
     EXPECT_TRUE(Settings->FindActionKey("Sprint").IsNone());
 }
 
-TEST(InputSettings, ScriptsDriveAnAxisThroughItsFirstAnalogKey)
+TEST(InputSettingsReader, ScriptsDriveAnAxisThroughItsFirstAnalogKey)
 {
-    TResult<FInputSettings> Settings = FInputSettings::Parse(R"({"axisMappings": [
+    TResult<FInputSettings> Settings = FInputSettingsReader::Parse(R"({"axisMappings": [
         {"axis": "MoveForward", "key": "W"}, {"axis": "MoveForward", "key": "Gamepad_LeftY", "scale": 2},
         {"axis": "TurnRate", "key": "Left", "scale": -1}, {"axis": "TurnRate", "key": "Right"} ]})", "Input.json");
     ASSERT_TRUE(Settings) << Settings.GetError();
@@ -56,7 +56,7 @@ class BadInputSettingsTest : public testing::TestWithParam<FBadSettingsCase>
 
 TEST_P(BadInputSettingsTest, NamesTheFileThePlaceAndTheProblem)
 {
-    TResult<FInputSettings> Settings = FInputSettings::Parse(GetParam().Text, "Content/Config/Input.json");
+    TResult<FInputSettings> Settings = FInputSettingsReader::Parse(GetParam().Text, "Content/Config/Input.json");
     ASSERT_FALSE(Settings);
     EXPECT_EQ(Settings.GetError(), GetParam().Message);
 }
@@ -85,16 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
                          "Content/Config/Input.json: axisMappings[1]: maps key 'MouseX' to axis 'Turn' a second time"}),
     FCaseName());
 
-TEST(InputSettings, AMissingFileIsReportedByName)
+TEST(InputSettingsReader, AMissingFileIsReportedByName)
 {
-    TResult<FInputSettings> Settings = FInputSettings::LoadFromFile("/nonexistent/Config/Input.json");
+    TResult<FInputSettings> Settings = FInputSettingsReader::LoadFromFile("/nonexistent/Config/Input.json");
     ASSERT_FALSE(Settings);
     EXPECT_EQ(Settings.GetError(), "/nonexistent/Config/Input.json: file: cannot be read");
 }
 
-TEST(InputSettings, TheShippedSettingsMapEveryNameTheCharacterBinds)
+TEST(InputSettingsReader, TheShippedSettingsMapEveryNameTheCharacterBinds)
 {
-    TResult<FInputSettings> Settings = FInputSettings::LoadFromFile(FInputSettings::GetProjectSettingsPath(FString(DUSKWARD_SOURCE_DIR) + "/Content"));
+    TResult<FInputSettings> Settings = FInputSettingsReader::LoadFromFile(FInputSettingsReader::GetProjectSettingsPath(FString(DUSKWARD_SOURCE_DIR) + "/Content"));
     ASSERT_TRUE(Settings) << Settings.GetError();
     for (const char* Action : {"Jump", "Sprint"}) EXPECT_TRUE(Settings->HasAction(Action)) << Action;
     for (const char* Axis : {"MoveForward", "MoveRight", "Turn", "TurnRate", "LookUp", "LookUpRate"})
@@ -106,10 +106,10 @@ TEST(InputSettings, TheShippedSettingsMapEveryNameTheCharacterBinds)
     }
 }
 
-TEST(InputSettings, FailedProjectLoadKeepsTheSettingsInUse)
+TEST(InputSettingsReader, FailedProjectLoadKeepsTheSettingsInUse)
 {
-    const std::shared_ptr<const FInputSettings> Before = FInputSettings::GetProjectSettings();
-    EXPECT_FALSE(FInputSettings::LoadProjectSettings("/nonexistent"));
-    EXPECT_EQ(FInputSettings::GetProjectSettings(), Before);
+    const std::shared_ptr<const FInputSettings> Before = FInputSettingsReader::GetProjectSettings();
+    EXPECT_FALSE(FInputSettingsReader::LoadProjectSettings("/nonexistent"));
+    EXPECT_EQ(FInputSettingsReader::GetProjectSettings(), Before);
 }
 } // namespace

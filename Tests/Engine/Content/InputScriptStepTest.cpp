@@ -1,5 +1,6 @@
 // The "input" script step: checked against the project's input settings when the script
 // loads, applied by pressing the mapped key of the first player's controller.
+#include "Content/InputSettingsReader.h"
 #include "Content/ScriptStep.h"
 #include "Engine/Content/ContentTestHelpers.h"
 #include "Engine/GameFramework/GameFrameworkTestActors.h"
@@ -31,7 +32,7 @@ TEST(InputScriptStep, PressesAndHoldsTheMappedKeys)
     ASSERT_TRUE(World.GameMode->StartPlayer(ACharacter::StaticClass(), {}));
     FPlayerInput& Input = World.GetController()->GetPlayerInput();
     // The project's settings, as the script was checked against them.
-    Input.SetSettings(FInputSettings::GetProjectSettings());
+    Input.SetSettings(FInputSettingsReader::GetProjectSettings());
     const FInputSettings& Settings = Input.GetSettings();
     FWorldRunContext Context(*World);
 

@@ -1,1 +1,0 @@
-// Keeps the content library non-empty before any content graph exists.
