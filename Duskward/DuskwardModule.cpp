@@ -3,6 +3,7 @@
 // module entry, then the ten class registrants, then the ten registration functions.
 #include "DuskwardModule.h"
 
+#include "Content/ContentPath.h"
 #include "CoreUObject/ModuleManager.h"
 
 #include "Ambience/MyActorTest.h"
@@ -17,6 +18,9 @@
 #include "Monster/Monster.h"
 
 IMPLEMENT_PRIMARY_GAME_MODULE(FDefaultGameModuleImpl, Duskward, "Duskward")
+
+// The game's content: the Content/ folder of the source tree the module was built from.
+static const FDefaultContentRoot DuskwardContentRoot(DUSKWARD_CONTENT_DIR);
 
 UPackage* RegisterPackage_Duskward()
 {

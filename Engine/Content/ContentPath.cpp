@@ -4,7 +4,7 @@ namespace
 {
 FString& ContentRoot()
 {
-    static FString& Root = *new FString(DUSKWARD_SOURCE_DIR "/Content");
+    static FString& Root = *new FString("Content");
     return Root;
 }
 

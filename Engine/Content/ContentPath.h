@@ -24,7 +24,8 @@ struct FAssetPath
 
 namespace FContentPath
 {
-/// The folder content paths resolve in: DUSKWARD_SOURCE_DIR "/Content" unless set.
+/// The folder content paths resolve in: the last one set; until then the one the game
+/// module declares (FDefaultContentRoot), or "Content" in the working directory.
 const FString& GetContentRoot();
 /// Changes the content root (command line `--content DIR`, tests). Assets loaded from the
 /// old root stay loaded, for the old root.
@@ -35,3 +36,10 @@ void SetContentRoot(const FString& Directory);
 /// segment, or an object name that is neither the asset nor its generated class.
 std::optional<FAssetPath> Parse(const FString& Path);
 } // namespace FContentPath
+
+/// A game module declares where its content lives with one static of this type; the
+/// command line (`--content DIR`) and tests may set another root later.
+struct FDefaultContentRoot
+{
+    explicit FDefaultContentRoot(const char* Directory) { FContentPath::SetContentRoot(Directory); }
+};

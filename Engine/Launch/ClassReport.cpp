@@ -1,4 +1,5 @@
 #include "Launch/ClassReport.h"
+#include "CoreUObject/ModuleManager.h"
 #include "CoreUObject/Property.h"
 
 namespace
@@ -37,6 +38,12 @@ FString PropertyLine(const FJson& Property)
     return Line + " [" + Join(Property["flags"]) + "]";
 }
 } // namespace
+
+FString FClassReport::GetModulePackage()
+{
+    const FString GameName = GetGameName();
+    return GameName.empty() ? FString() : "/Script/" + GameName;
+}
 
 FJson FClassReport::DescribeClass(const UClass& Class)
 {

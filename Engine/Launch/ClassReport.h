@@ -7,8 +7,9 @@
 
 namespace FClassReport
 {
-/// The package the command reports: the game module's.
-inline const char* const ModulePackage = "/Script/Duskward";
+/// The package the command reports: the game module's, "/Script/<module>" (the engine
+/// loads the module named after the game); empty in a program without a game module.
+FString GetModulePackage();
 
 /// An array with one object per class of PackageName, in registration order (empty when
 /// the package does not exist): name, cppName, parent, package, config, classFlags,

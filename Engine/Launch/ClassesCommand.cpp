@@ -10,7 +10,7 @@ FLauncherCommand MakeClassesCommand()
         auto bJson = std::make_shared<bool>(false);
         App.add_flag("--json", *bJson, "Print a JSON array instead of text");
         return [bJson]() {
-            const FJson Classes = FClassReport::DescribePackage(FClassReport::ModulePackage);
+            const FJson Classes = FClassReport::DescribePackage(FClassReport::GetModulePackage());
             const FString Out = *bJson ? Classes.dump(2) + "\n" : FClassReport::FormatText(Classes);
             std::fwrite(Out.data(), 1, Out.size(), stdout);
             return FLauncherOutput::Success;

@@ -1,7 +1,8 @@
-// Test programs start the engine once, as the game does, before any test runs: the
-// project's collision settings first (constructors set profiles on their components),
-// then the class registrations and default objects.
+// Test programs start the engine once, as the game does, before any test runs: the shipped
+// content as the content root, the project's collision settings (constructors set profiles
+// on their components), then the class registrations and default objects.
 #include "Content/CollisionSettings.h"
+#include "Content/ContentPath.h"
 #include "Runtime/Engine.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Engine tests run without the game module, which declares the content root: they
+    // read the shipped content as well.
+    FContentPath::SetContentRoot(DUSKWARD_SOURCE_DIR "/Content");
     FLoadProblems Problems;
     FCollisionSettings::Load(FCollisionSettings::GetSettingsFile(), Problems);
     if (!Problems.IsEmpty())
