@@ -1,4 +1,5 @@
 #include "Content/ScriptStep.h"
+#include "Content/ScriptRecording.h"
 
 #include "Runtime/Actor.h"
 
@@ -174,12 +175,7 @@ TArray<FScriptEntry> ParseScript(const FJson& Steps, const FString& File, FScrip
 
 TArray<FScriptEntry> LoadScriptFile(const FString& File, FScriptNames& Names, FLoadProblems& Problems)
 {
-    const std::optional<FJson> Root = FContentJson::ReadFile(File, Problems);
-    if (!Root) return {};
-    if (!Root->is_array())
-    {
-        Problems.Add(File, "", "expected an array of steps, got " + FContentJson::DescribeKind(*Root));
-        return {};
-    }
-    return ParseScript(*Root, File, Names, Problems);
+    const std::optional<FScriptFileContents> Contents = ReadScriptFileContents(File, Problems);
+    if (!Contents) return {};
+    return ParseScript(Contents->Steps, File, Names, Problems);
 }

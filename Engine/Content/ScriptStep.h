@@ -131,5 +131,5 @@ struct FScriptStepKindRegistrant
 /// Checks a JSON array of steps from File. The names the steps declare are added to Names.
 /// Returns the steps in file order; problems for every bad step.
 TArray<FScriptEntry> ParseScript(const FJson& Steps, const FString& File, FScriptNames& Names, FLoadProblems& Problems);
-/// Reads a `--script` file (a JSON array of steps).
+/// Reads a `--script` file (a JSON array of steps, or a recording: Content/ScriptRecording.h).
 TArray<FScriptEntry> LoadScriptFile(const FString& File, FScriptNames& Names, FLoadProblems& Problems);

@@ -5,6 +5,7 @@
 #include "Runtime/World.h"
 
 #include <cmath>
+#include <cstdio>
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -14,6 +15,27 @@ namespace
 // Game time is a whole number of float steps, which can fall a hair short of the decimal
 // time a script gives ("at": 0.5 at 50 frames per second); far less than any step apart.
 constexpr double StepTimeTolerance = 1e-6;
+
+// A recording replays exactly only on the level it was made on, unchanged, at its own step.
+void CheckRecordingFits(const FScriptRecording& Recording, const FString& ScriptFile, const FString& LevelFile, int32 FramesPerSecond,
+                        FLoadProblems& Problems)
+{
+    const float Step = 1.f / float(FramesPerSecond);
+    if (Recording.Step != Step)
+    {
+        const double RecordedRate = 1.0 / double(Recording.Step);
+        char Text[160];
+        std::snprintf(Text, sizeof(Text), "the play was recorded at %.0f frames per second and replays only at that rate; this run plays at %d (give --fps %.0f)",
+                      RecordedRate, FramesPerSecond, RecordedRate);
+        Problems.Add(ScriptFile, "step", Text);
+    }
+    const TResult<FString> Digest = FScriptRecording::DigestFile(LevelFile);
+    if (!Digest) return Problems.Add(ScriptFile, "levelDigest", "the level " + LevelFile + " " + Digest.GetError());
+    if (*Digest != Recording.LevelDigest)
+        Problems.Add(ScriptFile, "levelDigest",
+                     "the play was recorded on " + Recording.Level + " as it was then; " + LevelFile +
+                         " is not that file any more (changed since, or another level), so the replay would not play the same");
+}
 } // namespace
 
 class FGameSession::FRunContext : public FScriptRunContext
@@ -70,7 +92,14 @@ std::unique_ptr<FGameSession> FGameSession::Load(const FSessionOptions& Options,
     FSessionOptions Effective = Options;
     if (Effective.ScriptFile.empty()) Effective.ScriptFile = FindCompanionScript(LevelFile);
     TArray<FScriptEntry> Extra;
-    if (Level && !Effective.ScriptFile.empty()) Extra = LoadScriptFile(Effective.ScriptFile, Level->Names, Found);
+    std::optional<FScriptRecording> Recording;
+    if (Level && !Effective.ScriptFile.empty())
+        if (std::optional<FScriptFileContents> Contents = ReadScriptFileContents(Effective.ScriptFile, Found))
+        {
+            Extra = ParseScript(Contents->Steps, Effective.ScriptFile, Level->Names, Found);
+            Recording = std::move(Contents->Recording);
+            if (Recording) CheckRecordingFits(*Recording, Effective.ScriptFile, LevelFile, Options.FramesPerSecond, Found);
+        }
     Problems.Append(Found);
     if (!Found.IsEmpty() || !Level) return nullptr;
 
@@ -78,6 +107,8 @@ std::unique_ptr<FGameSession> FGameSession::Load(const FSessionOptions& Options,
     Session->Script = Session->Level.Script;
     for (FScriptEntry& Entry : Extra) Session->Script.Add(std::move(Entry));
     Session->Applied.assign(size_t(Session->Script.Num()), false);
+    Session->Recording = std::move(Recording);
+    if (Session->Recording && !Options.bSecondsGiven) Session->FrameCount = Session->Recording->EndFrame;
     if (!Settings.GameModeClass)
         Session->Note = Settings.GameModePath.empty() ? "the project settings name no game mode: playing without a player"
                                                       : "game mode " + Settings.GameModePath + " does not exist: playing without a player";

@@ -7,6 +7,7 @@
 // are due, ticks actors, steps physics, frees destroyed actors, and reports its trace events.
 #include "Content/LevelLoader.h"
 #include "Content/ProjectSettings.h"
+#include "Content/ScriptRecording.h"
 #include "Runtime/Actor.h"
 
 #include <functional>
@@ -20,9 +21,14 @@ struct FSessionOptions
     FString LevelFile;
     /// Game seconds to play; the session runs round(Seconds x FramesPerSecond) frames.
     double Seconds = 60.0;
+    /// Whether Seconds was chosen by the caller. A recording given as the script plays its own
+    /// length (its "endFrame") unless it was.
+    bool bSecondsGiven = false;
     int32 FramesPerSecond = 60;
-    /// A JSON array of further script steps, applied after the level's own in file order.
-    /// Empty plays the level's companion script, if it has one (FindCompanionScript).
+    /// Further script steps, applied after the level's own in file order: a JSON array of
+    /// steps or a recording (Content/ScriptRecording.h), which must have been made on this
+    /// level, unchanged, at this frame rate. Empty plays the level's companion script, if it
+    /// has one (FindCompanionScript).
     FString ScriptFile;
     /// With N > 0, a "sample" event at the end of frames 0, N, 2N, ...
     int32 SampleEvery = 0;
@@ -68,6 +74,8 @@ public:
     int64 GetFramesRun() const { return FramesRun; }
     const FSessionOptions& GetOptions() const { return Options; }
     const FString& GetLevelFile() const { return Level.File; }
+    /// What the script file was recorded with, when it is a recording.
+    const std::optional<FScriptRecording>& GetRecording() const { return Recording; }
     /// Why the session plays without a player, or empty when it has one (or none was due).
     const FString& GetNote() const { return Note; }
     UWorld& GetWorld() const { return *World; }
@@ -88,6 +96,7 @@ private:
     FLevel Level;
     /// The level's script, then the extra script's steps, in file order.
     TArray<FScriptEntry> Script;
+    std::optional<FScriptRecording> Recording;
     TArray<bool> Applied;
     /// The earliest time of a step not yet applied (0 until the first frame looks).
     double NextStepAt = 0.0;

@@ -2,6 +2,7 @@
 #include "Launch/BuiltinCommands.h"
 #include "Launch/PlayRecorder.h"
 #include "Launch/ProgressBar.h"
+#include "Launch/TraceExpectation.h"
 #include "Launch/TraceWriter.h"
 
 #include <unistd.h>
@@ -19,6 +20,8 @@ struct FRunOptions
     FSessionOptions Session;
     FString TraceFile;
     FString MapFile;
+    /// A stored trace the play's must equal, event for event.
+    FString ExpectFile;
 };
 
 using FClock = std::chrono::steady_clock;
@@ -47,10 +50,18 @@ int Run(const FRunOptions& Options)
 {
     using namespace FLauncherOutput;
     FLoadProblems Problems = FLauncherStartup::GetProblems();
-    if (Options.Session.SampleEvery > 0 && Options.TraceFile.empty()) Problems.AddMessage("--sample: samples go to the trace; give --trace FILE or --trace -");
+    if (Options.Session.SampleEvery > 0 && Options.TraceFile.empty() && Options.ExpectFile.empty())
+        Problems.AddMessage("--sample: samples go to the trace; give --trace FILE, --trace - or --expect FILE");
     std::unique_ptr<FGameSession> Session = FGameSession::Load(Options.Session, Problems);
     FRunSettings RunSettings = FRunSettings::Load(Problems);
     if (!Options.MapFile.empty()) CheckMapFile(Options.MapFile, Problems);
+    std::unique_ptr<FTraceExpectation> Expectation;
+    if (!Options.ExpectFile.empty())
+    {
+        TResult<std::unique_ptr<FTraceExpectation>> Opened = FTraceExpectation::Open(Options.ExpectFile);
+        if (Opened) Expectation = std::move(*Opened);
+        else Problems.Add(Options.ExpectFile, "--expect", Opened.GetError());
+    }
     if (!Session || !Problems.IsEmpty()) return ReportProblems(Problems);
 
     // With the trace on standard output, standard output holds nothing else.
@@ -75,11 +86,12 @@ int Run(const FRunOptions& Options)
     if (!bTraceToStdout)
     {
         Listeners.Add(Timeline);
-        std::printf("Playing %s for %g s at %d frames per second\n", Session->GetLevelFile().c_str(), Options.Session.Seconds,
-                    Options.Session.FramesPerSecond);
+        std::printf("Playing %s for %g s at %d frames per second\n", Session->GetLevelFile().c_str(),
+                    double(Session->GetFrameCount()) / double(Options.Session.FramesPerSecond), Options.Session.FramesPerSecond);
         if (!Session->GetNote().empty()) std::printf("Note: %s\n", Session->GetNote().c_str());
     }
     if (bRecord) Listeners.Add(Recorder);
+    if (Expectation) Listeners.Add(*Expectation);
 
     const auto WallStart = FClock::now();
     FStatus Played;
@@ -102,6 +114,13 @@ int Run(const FRunOptions& Options)
     if (!Played) return PrintError(Played.GetError()), RunFailure;
     if (!bTraceGood) return PrintError(Options.TraceFile + ": the trace could not be written completely"), RunFailure;
     if (!bTraceToStdout) PrintSummary(*Session, WallSeconds);
+    if (Expectation)
+    {
+        const FString Difference = Expectation->Finish();
+        if (!Difference.empty()) return PrintError(Difference), RunFailure;
+        if (!bTraceToStdout)
+            std::printf("The trace matches %s (%lld events)\n", Options.ExpectFile.c_str(), static_cast<long long>(Expectation->GetMatched()));
+    }
     if (bDrawMap)
     {
         const FStatus Drawn = WriteMapPng(Recorder.MakePicture(), Options.MapFile);
@@ -117,11 +136,14 @@ FLauncherCommand MakeRunCommand()
     FLauncherCommand Command{"run", "Play a level headless and print a short timeline (the default command)", [](CLI::App& App) -> FLauncherCommandHandler {
         auto Options = std::make_shared<FRunOptions>();
         App.add_option("LEVEL", Options->Session.LevelFile, "Level file (default: Maps/Default.json in the content folder)");
-        App.add_option("--seconds", Options->Session.Seconds, "Game seconds to play")->capture_default_str();
+        App.add_option("--seconds", Options->Session.Seconds, "Game seconds to play (a recording plays its own length)")
+            ->capture_default_str()
+            ->each([Options](const std::string&) { Options->Session.bSecondsGiven = true; });
         App.add_option("--fps", Options->Session.FramesPerSecond, "Frames per second of game time")->capture_default_str();
-        App.add_option("--script", Options->Session.ScriptFile, "JSON array of further script steps");
+        App.add_option("--script", Options->Session.ScriptFile, "Further script steps: a JSON array of steps, or a recording made in the window");
         App.add_option("--trace", Options->TraceFile, "Write the JSON Lines trace to FILE, or to standard output with -");
         App.add_option("--sample", Options->Session.SampleEvery, "Add a sample of every actor at frames 0, N, 2N, ...");
+        App.add_option("--expect", Options->ExpectFile, "Compare the trace with a stored one (FILE.jsonl); a difference fails the run");
         App.add_option("--map", Options->MapFile, "Draw a top-down picture of the level and the play to FILE.png");
         return [Options]() { return Run(*Options); };
     }};

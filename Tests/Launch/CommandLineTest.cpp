@@ -156,7 +156,7 @@ TEST(CommandLineTest, SamplesNeedATrace)
 {
     const FProcessResult Result = RunDuskward("run " + MyActorTestLevel + " --sample 10");
     EXPECT_EQ(Result.ExitCode, 2);
-    EXPECT_EQ(Result.Err, "duskward: --sample: samples go to the trace; give --trace FILE or --trace -\n");
+    EXPECT_EQ(Result.Err, "duskward: --sample: samples go to the trace; give --trace FILE, --trace - or --expect FILE\n");
 }
 
 TEST(CommandLineTest, ATraceThatCannotBeWrittenIsAFailure)
