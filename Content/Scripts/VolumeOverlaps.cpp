@@ -1,8 +1,8 @@
 #include "VolumeOverlaps.h"
 
 #include "GraphSupport.h"
-#include "Runtime/PhysScene.h"
-#include "Runtime/PhysicsActors.h"
+#include "Runtime/Physics/PhysScene.h"
+#include "Runtime/Physics/PhysicsActors.h"
 #include "Runtime/PrimitiveComponent.h"
 #include "Runtime/World.h"
 

@@ -5,7 +5,7 @@
 //                    "responses": {"Pawn": "Ignore"}}]}
 // Each profile is added to UCollisionProfile, replacing a profile of the same name.
 #include "Content/LoadProblems.h"
-#include "Runtime/CollisionProfile.h"
+#include "Runtime/Physics/CollisionProfile.h"
 
 namespace FCollisionSettings
 {

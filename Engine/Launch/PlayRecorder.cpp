@@ -2,7 +2,7 @@
 #include "Content/ContentJson.h"
 #include "Content/ContentPath.h"
 #include "CoreUObject/PropertyAccess.h"
-#include "Runtime/PhysicsActors.h"
+#include "Runtime/Physics/PhysicsActors.h"
 #include "Runtime/PlaceableActors.h"
 #include "Runtime/PostProcessVolume.h"
 #include "Runtime/World.h"

@@ -1,4 +1,3 @@
-#include "Runtime/CollisionProfile.h"
 #include "Runtime/EngineTypes.h"
 #include "Runtime/Actor.h"
 #include "Runtime/PrimitiveComponent.h"
@@ -10,35 +9,6 @@ namespace
 const char* const ChannelNames[ECC_MAX] = {
     "WorldStatic", "WorldDynamic", "Pawn", "Visibility", "Camera", "PhysicsBody", "Vehicle", "Destructible", "GameTraceChannel1", "GameTraceChannel2",
 };
-
-FCollisionProfile MakeProfile(const char* Name, ECollisionEnabled::Type Enabled, ECollisionChannel ObjectType, ECollisionResponse Default,
-                              std::initializer_list<TPair<ECollisionChannel, ECollisionResponse>> Exceptions = {})
-{
-    FCollisionProfile Profile{Name, Enabled, ObjectType, FCollisionResponseContainer(Default)};
-    for (const auto& [Channel, Response] : Exceptions) Profile.Responses.SetResponse(Channel, Response);
-    return Profile;
-}
-
-TMap<FName, FCollisionProfile>& Profiles()
-{
-    static TMap<FName, FCollisionProfile>& Table = *[] {
-        auto* Built = new TMap<FName, FCollisionProfile>;
-        using namespace ECollisionEnabled;
-        for (const FCollisionProfile& Profile : {
-                 MakeProfile("NoCollision", NoCollision, ECC_WorldStatic, ECR_Ignore),
-                 MakeProfile("BlockAll", QueryAndPhysics, ECC_WorldStatic, ECR_Block),
-                 MakeProfile("BlockAllDynamic", QueryAndPhysics, ECC_WorldDynamic, ECR_Block),
-                 MakeProfile("OverlapAll", QueryOnly, ECC_WorldStatic, ECR_Overlap),
-                 MakeProfile("OverlapAllDynamic", QueryOnly, ECC_WorldDynamic, ECR_Overlap),
-                 MakeProfile("Pawn", QueryAndPhysics, ECC_Pawn, ECR_Block, {{ECC_Visibility, ECR_Ignore}}),
-                 MakeProfile("PhysicsActor", QueryAndPhysics, ECC_PhysicsBody, ECR_Block),
-                 MakeProfile("Trigger", QueryOnly, ECC_WorldDynamic, ECR_Overlap, {{ECC_Visibility, ECR_Ignore}, {ECC_Camera, ECR_Ignore}}),
-             })
-            Built->Add(Profile.Name, Profile);
-        return Built;
-    }();
-    return Table;
-}
 } // namespace
 
 const char* GetCollisionChannelName(ECollisionChannel Channel) { return Channel < ECC_MAX ? ChannelNames[Channel] : "Unknown"; }
@@ -48,17 +18,6 @@ ECollisionChannel FindCollisionChannel(const FString& Name)
     for (int32 Index = 0; Index < ECC_MAX; ++Index)
         if (Name == ChannelNames[Index]) return ECollisionChannel(Index);
     return ECC_MAX;
-}
-
-const FCollisionProfile* UCollisionProfile::FindProfile(FName Name) { return Profiles().Find(Name); }
-
-void UCollisionProfile::AddProfile(const FCollisionProfile& Profile) { Profiles().Add(Profile.Name, Profile); }
-
-TArray<FName> UCollisionProfile::GetProfileNames()
-{
-    TArray<FName> Names;
-    for (const auto& [Name, Profile] : Profiles()) Names.Add(Name);
-    return Names;
 }
 
 AActor* FHitResult::GetActor() const { return Actor.Get(); }

@@ -1,7 +1,7 @@
 #include "Runtime/PrimitiveComponent.h"
 #include "Runtime/Actor.h"
-#include "Runtime/CollisionProfile.h"
-#include "Runtime/PhysScene.h"
+#include "Runtime/Physics/CollisionProfile.h"
+#include "Runtime/Physics/PhysScene.h"
 #include "Runtime/World.h"
 #include "CoreUObject/ObjectInitializer.h"
 

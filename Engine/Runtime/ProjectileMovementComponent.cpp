@@ -1,6 +1,6 @@
 #include "Runtime/ProjectileMovementComponent.h"
 #include "Runtime/Actor.h"
-#include "Runtime/PhysScene.h"
+#include "Runtime/Physics/PhysScene.h"
 #include "CoreUObject/ObjectInitializer.h"
 
 IMPLEMENT_ENGINE_CLASS(UProjectileMovementComponent, "ProjectileMovementComponent", "Engine", WithInitializer, CLASS_Native,

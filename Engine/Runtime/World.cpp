@@ -1,5 +1,5 @@
 #include "Runtime/World.h"
-#include "Runtime/PhysScene.h"
+#include "Runtime/Physics/PhysScene.h"
 #include "CoreUObject/Field.h"
 #include "CoreUObject/ObjectInitializer.h"
 #include "CoreUObject/PropertyAccess.h"

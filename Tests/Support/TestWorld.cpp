@@ -1,5 +1,5 @@
 #include "Support/TestWorld.h"
-#include "Runtime/PhysicsActors.h"
+#include "Runtime/Physics/PhysicsActors.h"
 
 APhysicsBox* FTestWorld::SpawnCrate(const FVector& Location, const FVector& Extent, float MassInKg, FName Name)
 {

@@ -1,6 +1,6 @@
 #include "Runtime/GameFramework/CharacterMovementComponent.h"
 #include "Runtime/GameFramework/Character.h"
-#include "Runtime/PhysScene.h"
+#include "Runtime/Physics/PhysScene.h"
 #include "Runtime/World.h"
 #include "CoreUObject/ObjectInitializer.h"
 

@@ -10,7 +10,7 @@
 #include "CoreUObject/PropertyAccess.h"
 #include "Runtime/GameFramework/Character.h"
 #include "Runtime/GameFramework/CharacterMovementComponent.h"
-#include "Runtime/PhysicsActors.h"
+#include "Runtime/Physics/PhysicsActors.h"
 #include "Runtime/PlaceableActors.h"
 #include "Runtime/ProjectileMovementComponent.h"
 #include "Runtime/ShapeComponents.h"

@@ -3,7 +3,7 @@
 #include "Content/LevelLoader.h"
 #include "Engine/Content/ContentTestClasses.h"
 #include "Engine/Content/ContentTestHelpers.h"
-#include "Runtime/PhysicsActors.h"
+#include "Runtime/Physics/PhysicsActors.h"
 #include "Runtime/PlaceableActors.h"
 #include "Runtime/PostProcessVolume.h"
 #include "Support/CaseName.h"

@@ -2,8 +2,8 @@
 // crates and projectiles and for pawns that touch; actor events only for an actor pair's
 // first and last overlapping components; destroyed and switched-off actors; a fixed order.
 #include "Engine/Physics/PhysicsTestActors.h"
-#include "Runtime/OverlapEvents.h"
-#include "Runtime/PhysicsActors.h"
+#include "Runtime/Physics/OverlapEvents.h"
+#include "Runtime/Physics/PhysicsActors.h"
 #include "Runtime/PlaceableActors.h"
 
 #include <gtest/gtest.h>

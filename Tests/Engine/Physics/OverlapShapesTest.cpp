@@ -4,7 +4,7 @@
 // contact test's: each case here puts a shape near a trigger box and compares the pass
 // with the scene's own contact query at the same place.
 #include "Engine/Physics/PhysicsTestActors.h"
-#include "Runtime/PhysScene.h"
+#include "Runtime/Physics/PhysScene.h"
 #include "Support/CaseName.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Crates (simulated boxes) fall, rest and take impulses; trigger boxes and post-process
 // volumes block nothing; a post-process volume's settings are reflected by name.
 #include "Engine/Physics/PhysicsTestActors.h"
-#include "Runtime/PhysScene.h"
-#include "Runtime/PhysicsActors.h"
+#include "Runtime/Physics/PhysScene.h"
+#include "Runtime/Physics/PhysicsActors.h"
 #include "Runtime/PlaceableActors.h"
 #include "Runtime/PostProcessVolume.h"
 #include "CoreUObject/PropertyAccess.h"

@@ -3,7 +3,7 @@
 // friction, one hit event per blocking hit, the arc under gravity, the speed limit, coming
 // to rest, and hit handlers that destroy the projectile mid-flight.
 #include "Engine/Physics/PhysicsTestActors.h"
-#include "Runtime/PhysScene.h"
+#include "Runtime/Physics/PhysScene.h"
 #include "Runtime/PlaceableActors.h"
 #include "Support/CaseName.h"
 

@@ -1,5 +1,5 @@
-#include "Runtime/OverlapEvents.h"
-#include "Runtime/PhysScene.h"
+#include "Runtime/Physics/OverlapEvents.h"
+#include "Runtime/Physics/PhysScene.h"
 #include "Runtime/PrimitiveComponent.h"
 #include "Runtime/World.h"
 

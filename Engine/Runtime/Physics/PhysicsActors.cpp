@@ -1,4 +1,4 @@
-#include "Runtime/PhysicsActors.h"
+#include "Runtime/Physics/PhysicsActors.h"
 #include "CoreUObject/ObjectInitializer.h"
 
 IMPLEMENT_ENGINE_CLASS(APhysicsBox, "PhysicsBox", "Engine", WithInitializer, CLASS_Native)

@@ -3,8 +3,8 @@
 // change the scene in each way it can change and check that the answer follows. Resting
 // crates fall asleep and wake again when something moves into them or pushes them.
 #include "Engine/Physics/PhysicsTestActors.h"
-#include "Runtime/PhysScene.h"
-#include "Runtime/PhysicsActors.h"
+#include "Runtime/Physics/PhysScene.h"
+#include "Runtime/Physics/PhysicsActors.h"
 #include "Runtime/PlaceableActors.h"
 #include "Support/CaseName.h"
 #include "Support/TestWorld.h"

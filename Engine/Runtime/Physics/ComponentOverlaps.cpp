@@ -1,0 +1,118 @@
+// The scene's half of the overlap pass (OverlapEvents.h): which components a body's shape
+// touches, remembered from pass to pass while the body stays where it was.
+#include "Runtime/Physics/OverlapEvents.h"
+#include "Runtime/Physics/PhysSceneImpl.h"
+#include "Runtime/Physics/PlainOverlap.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace DuskPhysics;
+
+void FPhysScene::UpdateOverlaps() { FOverlapTracker::UpdateOverlaps(Impl->World); }
+
+FOverlapPassState& FPhysScene::GetOverlapPassState()
+{
+    if (!OverlapState) OverlapState = std::make_unique<FOverlapPassState>();
+    return *OverlapState;
+}
+
+void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, int32 Slot, float Grow, const FOverlapFilter& Accept,
+                                       TArray<UPrimitiveComponent*>& Out)
+{
+    Out.Reset();
+    FPhysicsBody* SourceBody = Source.GetPhysicsBody();
+    if (!SourceBody || Slot < 0 || Slot > 1) return;
+    FOverlapMemo& Memo = SourceBody->Memo[Slot];
+    const FVector Location = Source.GetComponentLocation();
+    const FRotator Rotation = Source.GetComponentRotation();
+    const FCollisionShape Shape = Source.GetCollisionShape();
+    const FBodyCollisionState Collision = FBodyCollisionState::Of(Source);
+    // The memo holds if it was made for the last pass with the very same probe; only the
+    // bodies that changed since then are tested again.
+    const bool bReuse = Memo.Pass + 1 == Impl->OverlapPass && Memo.Epoch == Impl->MemoEpoch && SameBits(Memo.Location, Location) &&
+                        SameBits(Memo.Rotation, Rotation) && SameShape(Memo.Shape, Shape) && SameBits(Memo.Grow, Grow) && Memo.Collision == Collision;
+
+    FCollisionShape ProbeShape = Shape;
+    if (Grow > 0.f)
+    {
+        ProbeShape.HalfExtent += FVector(Grow, Grow, Grow);
+        ProbeShape.Radius += Grow;
+        ProbeShape.HalfHeight += Grow;
+    }
+    btConvexShape* ConvexShape = Impl->QueryShapes.Get(ProbeShape);
+    if (!ConvexShape)
+    {
+        Memo.Pass = 0;
+        return;
+    }
+    if (!bReuse)
+    {
+        Memo.Location = Location;
+        Memo.Rotation = Rotation;
+        Memo.Shape = Shape;
+        Memo.Grow = Grow;
+        Memo.Collision = Collision;
+        Memo.ProbeTransform = Impl->Transform(Location, Rotation);
+        ConvexShape->getAabb(Memo.ProbeTransform, Memo.ProbeMin, Memo.ProbeMax);
+        Memo.Overlapping.clear();
+    }
+    Memo.Pass = Impl->OverlapPass;
+    Memo.Epoch = Impl->MemoEpoch;
+
+    bool bProbeReady = false;
+    const btVector3 ProbeMaxGrown = GrowByClearance(Memo.ProbeMax);
+    // The cheap tests first, on what the body holds: its bounds, and its collision settings
+    // as this pass began (BeginOverlapPass brought them up to date and nothing changes them
+    // while the pass searches).
+    auto MayTouch = [&](const FPhysicsBody& Other) {
+        return &Other != SourceBody && GrownBoundsOverlap(Memo.ProbeMin, ProbeMaxGrown, Other.BoundsMin, Other.BoundsMaxGrown) &&
+               Accept.MayAccept(Other.Collision.Enabled, Other.Collision.ObjectType, Other.Collision.Responses);
+    };
+    auto Touches = [&](FPhysicsBody& Other) {
+        if (!Accept.Accepts(*Other.Component)) return false;
+        const btCollisionObject& OtherObject = *Other.Object;
+        if (const std::optional<bool> Plain =
+                ShapesPlainlyTouch(*ConvexShape, Memo.ProbeTransform, *OtherObject.getCollisionShape(), OtherObject.getWorldTransform()))
+            return *Plain;
+        btCollisionObject& Probe = Impl->OverlapProbe;
+        if (!bProbeReady)
+        {
+            Probe.setCollisionShape(ConvexShape);
+            Probe.setWorldTransform(Memo.ProbeTransform);
+            bProbeReady = true;
+        }
+        // The pair is tested as the scene's contact test tests each body it finds.
+        static const FCollisionQueryParams NoParams;
+        const FQueryFilter Unused{ECC_WorldStatic, NoParams, FCollisionResponseParams::DefaultResponseParam};
+        FContactCollector Collector(&Probe, Unused, false);
+        Impl->DynamicsWorld.contactPairTest(&Probe, Other.Object.get(), Collector);
+        return !Collector.Contacts.empty();
+    };
+    if (bReuse)
+    {
+        // Changed bodies are judged afresh; the others keep their answer.
+        std::erase_if(Memo.Overlapping, [](const FPhysicsBody* Other) { return Other->bChangedSincePass; });
+        for (FPhysicsBody* Other : Impl->Changed)
+            if (MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other);
+    }
+    else
+    {
+        for (const auto& Other : Impl->Bodies)
+            if (MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other.get());
+    }
+    std::sort(Memo.Overlapping.begin(), Memo.Overlapping.end(), [](const FPhysicsBody* A, const FPhysicsBody* B) { return A->Order < B->Order; });
+    for (FPhysicsBody* Other : Memo.Overlapping) Out.Add(Other->Component);
+}
+
+void FPhysScene::BeginOverlapPass()
+{
+    for (const auto& Body : Impl->Bodies) Impl->CatchUpOnCollision(*Body);
+}
+
+void FPhysScene::EndOverlapPass()
+{
+    for (FPhysicsBody* Body : Impl->Changed) Body->bChangedSincePass = false;
+    Impl->Changed.clear();
+    ++Impl->OverlapPass;
+}

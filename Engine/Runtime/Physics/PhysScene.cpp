@@ -1,0 +1,251 @@
+#include "Runtime/Physics/PhysScene.h"
+#include "Runtime/Physics/PhysSceneImpl.h"
+#include "Runtime/Physics/OverlapEvents.h"
+#include "Runtime/Actor.h"
+#include "Runtime/PrimitiveComponent.h"
+
+#include <algorithm>
+
+using namespace DuskPhysics;
+
+FPhysScene::FImpl::FImpl(UWorld& InWorld) : World(InWorld)
+{
+    DynamicsWorld.setGravity(btVector3(0, 0, DefaultGravityZ * ToM));
+    DynamicsWorld.getPairCache()->setOverlapFilterCallback(&PairFilter);
+    // Bodies that did not move keep their bounds: moved ones are refreshed where they
+    // move, simulated ones while they are awake.
+    DynamicsWorld.setForceUpdateAllAabbs(false);
+}
+
+FPhysScene::FImpl::~FImpl()
+{
+    for (auto& Body : Bodies) RemoveFromWorld(*Body);
+}
+
+void FPhysScene::FImpl::RemoveFromWorld(FPhysicsBody& Body)
+{
+    if (auto* Rigid = btRigidBody::upcast(Body.Object.get())) DynamicsWorld.removeRigidBody(Rigid);
+    else DynamicsWorld.removeCollisionObject(Body.Object.get());
+}
+
+void FPhysScene::FImpl::UpdateBounds(FPhysicsBody& Body)
+{
+    Body.Object->getCollisionShape()->getAabb(Body.Object->getWorldTransform(), Body.BoundsMin, Body.BoundsMax);
+    Body.BoundsMaxGrown = GrowByClearance(Body.BoundsMax);
+}
+
+void FPhysScene::FImpl::NoteMoved(FPhysicsBody& Body)
+{
+    btVector3 ChangedMin = Body.BoundsMin, ChangedMax = Body.BoundsMax;
+    UpdateBounds(Body);
+    ChangedMin.setMin(Body.BoundsMin);
+    ChangedMax.setMax(Body.BoundsMax);
+    Changes.Log(ChangedMin, ChangedMax);
+    MarkChanged(Body);
+}
+
+void FPhysScene::FImpl::MarkChanged(FPhysicsBody& Body)
+{
+    if (Body.bChangedSincePass) return;
+    Body.bChangedSincePass = true;
+    Changed.push_back(&Body);
+}
+
+void FPhysScene::FImpl::CatchUpOnCollision(FPhysicsBody& Body)
+{
+    if (Body.Collision.Matches(*Body.Component)) return;
+    Body.Collision = FBodyCollisionState::Of(*Body.Component);
+    Changes.Log(Body.BoundsMin, Body.BoundsMax);
+    MarkChanged(Body);
+}
+
+bool FPhysScene::FImpl::AllAtRest() const
+{
+    bool bAnyAwake = false;
+    for (const auto& Body : Bodies)
+    {
+        if (!Body->Object->isActive()) continue;
+        if (Body->bSimulated) return false;
+        bAnyAwake = true;
+    }
+    if (!bAnyAwake) return true;
+    const btBroadphasePairArray& Pairs = const_cast<btDiscreteDynamicsWorld&>(DynamicsWorld).getPairCache()->getOverlappingPairArray();
+    for (int32 Index = 0; Index < Pairs.size(); ++Index)
+    {
+        const auto* A = static_cast<const btCollisionObject*>(Pairs[Index].m_pProxy0->m_clientObject);
+        const auto* B = static_cast<const btCollisionObject*>(Pairs[Index].m_pProxy1->m_clientObject);
+        if (A->isActive() || B->isActive()) return false;
+    }
+    return true;
+}
+
+void FPhysScene::FImpl::WakeForNextStep(FPhysicsBody& Body)
+{
+    if (Body.bSimulated || Body.Object->getActivationState() == ACTIVE_TAG) return;
+    Body.Object->setActivationState(ACTIVE_TAG);
+    AwakeUnsimulated.push_back(&Body);
+}
+
+FPhysScene::FPhysScene(UWorld& InWorld) : Impl(std::make_unique<FImpl>(InWorld)) {}
+FPhysScene::~FPhysScene() = default;
+
+FPhysicsBody* FPhysScene::CreateBody(UPrimitiveComponent& Component)
+{
+    auto Body = std::make_unique<FPhysicsBody>();
+    Body->Component = &Component;
+    Body->Order = Impl->NextOrder++;
+    const FCollisionShape Shape = Component.GetCollisionShape();
+    auto ConvexShape = MakeShape(Shape);
+    if (!ConvexShape) return nullptr;
+    const btTransform Transform = Impl->Transform(Component.GetComponentLocation(), Component.GetComponentRotation());
+
+    Body->bSimulated = Component.BodyInstance.bSimulatePhysics;
+    if (Body->bSimulated)
+    {
+        float Mass = Component.BodyInstance.MassInKg;
+        if (Mass <= 0.f)
+        {
+            // Without a set mass, bodies weigh as light wood: 500 kg per cubic metre.
+            btVector3 Min, Max;
+            ConvexShape->getAabb(btTransform::getIdentity(), Min, Max);
+            const btVector3 Size = Max - Min;
+            Mass = FMath::Max(0.1f, float(Size.x() * Size.y() * Size.z()) * 500.f);
+        }
+        btVector3 Inertia(0, 0, 0);
+        ConvexShape->calculateLocalInertia(Mass, Inertia);
+        btRigidBody::btRigidBodyConstructionInfo Info(Mass, nullptr, ConvexShape.get(), Inertia);
+        Info.m_startWorldTransform = Transform;
+        Info.m_friction = 0.7f;
+        Info.m_restitution = 0.1f;
+        auto Rigid = std::make_unique<btRigidBody>(Info);
+        Body->Object = std::move(Rigid);
+    }
+    else
+    {
+        // Moved only by its component; it rests (and lets resting simulated bodies on it
+        // sleep) except in the steps after it moved.
+        Body->Object = std::make_unique<btCollisionObject>();
+        Body->Object->setWorldTransform(Transform);
+        Body->Object->setCollisionFlags(Body->Object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        Body->Object->setActivationState(ISLAND_SLEEPING);
+    }
+    Body->Shape = std::move(ConvexShape);
+    Body->Object->setCollisionShape(Body->Shape.get());
+    Body->Object->setUserPointer(Body.get());
+    if (auto* Rigid = btRigidBody::upcast(Body->Object.get())) Impl->DynamicsWorld.addRigidBody(Rigid);
+    else Impl->DynamicsWorld.addCollisionObject(Body->Object.get());
+    Impl->UpdateBounds(*Body);
+    Impl->Changes.Log(Body->BoundsMin, Body->BoundsMax);
+    Impl->WakeForNextStep(*Body);
+    Impl->MarkChanged(*Body);
+
+    Impl->Bodies.push_back(std::move(Body));
+    return Impl->Bodies.back().get();
+}
+
+void FPhysScene::DestroyBody(FPhysicsBody* Body)
+{
+    auto It = std::find_if(Impl->Bodies.begin(), Impl->Bodies.end(), [Body](const auto& Owned) { return Owned.get() == Body; });
+    if (It == Impl->Bodies.end()) return;
+    Impl->RemoveFromWorld(**It);
+    Impl->Changes.Log(Body->BoundsMin, Body->BoundsMax);
+    std::erase(Impl->Changed, Body);
+    std::erase(Impl->AwakeUnsimulated, Body);
+    ++Impl->MemoEpoch;
+    Impl->Bodies.erase(It);
+}
+
+void FPhysScene::SyncBodyToComponent(FPhysicsBody* Body)
+{
+    if (!Body) return;
+    const btTransform Transform = Impl->Transform(Body->Component->GetComponentLocation(), Body->Component->GetComponentRotation());
+    // A body that is not simulated and is put where it already is has not moved: its
+    // bounds, its pairs and the bodies resting against it stay as they are.
+    if (!Body->bSimulated && SameBits(Transform, Body->Object->getWorldTransform())) return;
+    Body->Object->setWorldTransform(Transform);
+    if (auto* Rigid = btRigidBody::upcast(Body->Object.get()))
+    {
+        Rigid->setCenterOfMassTransform(Transform);
+        Rigid->activate(true);
+    }
+    Impl->DynamicsWorld.updateSingleAabb(Body->Object.get());
+    Impl->NoteMoved(*Body);
+    Impl->WakeForNextStep(*Body);
+}
+
+void FPhysScene::UpdateBodyCollision(FPhysicsBody* Body)
+{
+    // Collision responses are read live by the filters; the broadphase pairs are refreshed.
+    if (!Body) return;
+    Impl->DynamicsWorld.getPairCache()->cleanProxyFromPairs(Body->Object->getBroadphaseHandle(), &Impl->Dispatcher);
+    Impl->Changes.Log(Body->BoundsMin, Body->BoundsMax);
+    Impl->MarkChanged(*Body);
+}
+
+bool FPhysScene::IsSimulating(const FPhysicsBody* Body) const { return Body && Body->bSimulated; }
+
+void FPhysScene::AddImpulseAtLocation(FPhysicsBody* Body, const FVector& Impulse, const FVector& Location)
+{
+    auto* Rigid = Body ? btRigidBody::upcast(Body->Object.get()) : nullptr;
+    if (!Rigid) return;
+    Rigid->activate(true);
+    const btVector3 RelativePosition = ToBullet(Location) - Rigid->getCenterOfMassPosition();
+    Rigid->applyImpulse(ToBullet(Impulse), RelativePosition);
+}
+
+void FPhysScene::AddImpulse(FPhysicsBody* Body, const FVector& Impulse, bool bVelChange)
+{
+    auto* Rigid = Body ? btRigidBody::upcast(Body->Object.get()) : nullptr;
+    if (!Rigid) return;
+    Rigid->activate(true);
+    const btVector3 Applied = ToBullet(Impulse) * (bVelChange ? btScalar(1) / Rigid->getInvMass() : btScalar(1));
+    Rigid->applyCentralImpulse(Applied);
+}
+
+FVector FPhysScene::GetLinearVelocity(const FPhysicsBody* Body) const
+{
+    const auto* Rigid = Body ? btRigidBody::upcast(Body->Object.get()) : nullptr;
+    return Rigid ? FromBullet(Rigid->getLinearVelocity()) : FVector::ZeroVector;
+}
+
+void FPhysScene::SetLinearVelocity(FPhysicsBody* Body, const FVector& Velocity)
+{
+    auto* Rigid = Body ? btRigidBody::upcast(Body->Object.get()) : nullptr;
+    if (!Rigid) return;
+    Rigid->activate(true);
+    Rigid->setLinearVelocity(ToBullet(Velocity));
+}
+
+float FPhysScene::GetMass(const FPhysicsBody* Body) const
+{
+    const auto* Rigid = Body ? btRigidBody::upcast(Body->Object.get()) : nullptr;
+    return Rigid && Rigid->getInvMass() > 0 ? float(1.0 / Rigid->getInvMass()) : 0.f;
+}
+
+void FPhysScene::Step(float DeltaSeconds)
+{
+    // One fixed step per frame, no interpolation: the same frames give the same motion.
+    // A step that could move nothing is left out.
+    if (!Impl->AllAtRest()) Impl->DynamicsWorld.stepSimulation(DeltaSeconds, 0);
+    for (FPhysicsBody* Body : Impl->AwakeUnsimulated) Body->Object->setActivationState(ISLAND_SLEEPING);
+    Impl->AwakeUnsimulated.clear();
+    for (const auto& Body : Impl->Bodies)
+    {
+        if (!Body->bSimulated) continue;
+        const btTransform& Transform = Body->Object->getWorldTransform();
+        UPrimitiveComponent& Component = *Body->Component;
+        const bool bMoved = !Body->bWritten || !SameBits(Transform, Body->WrittenTransform);
+        // A body at rest keeps its component's transform, unless something else changed it.
+        if (!bMoved && SameBits(Component.RelativeLocation, Body->WrittenLocation) && SameBits(Component.RelativeRotation, Body->WrittenRotation)) continue;
+        // Simulated bodies are roots: their component takes the body's transform as is,
+        // without pushing it back into the body.
+        Component.RelativeLocation = FromBullet(Transform.getOrigin());
+        Component.RelativeRotation = FromBulletBasis(Transform.getBasis());
+        Body->WrittenTransform = Transform;
+        Body->WrittenLocation = Component.RelativeLocation;
+        Body->WrittenRotation = Component.RelativeRotation;
+        Body->bWritten = true;
+        if (!bMoved) continue;
+        Impl->NoteMoved(*Body);
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+// What an FPhysScene holds: the Bullet world, its bodies, and the caches and logs its
+// queries and the overlap pass use. Shared by the scene's source files only.
+#include "Runtime/Physics/BasisCache.h"
+#include "Runtime/Physics/ChangeLog.h"
+#include "Runtime/Physics/PhysScene.h"
+#include "Runtime/Physics/PhysicsBody.h"
+#include "Runtime/Physics/QueryCallbacks.h"
+#include "Runtime/Physics/QueryShapeCache.h"
+#include "Runtime/Physics/SweepMemo.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+struct FPhysScene::FImpl
+{
+    explicit FImpl(UWorld& InWorld);
+    ~FImpl();
+
+    void RemoveFromWorld(FPhysicsBody& Body);
+
+    btTransform Transform(const FVector& Location, const FRotator& Rotation) { return btTransform(Bases.Get(Rotation), DuskPhysics::ToBullet(Location)); }
+
+    /// The contacts of Shape placed at Location and Rotation with the bodies Filter lets
+    /// through (only the blocking ones with bBlockingOnly); none when the shape cannot be
+    /// queried.
+    std::vector<DuskPhysics::FContactCollector::FContact> ProbeContacts(const FCollisionShape& Shape, const FVector& Location, const FRotator& Rotation,
+                                                                        const DuskPhysics::FQueryFilter& Filter, bool bBlockingOnly);
+
+    void UpdateBounds(FPhysicsBody& Body);
+    /// A body whose transform changed: new bounds, the change logged over where it was and
+    /// where it is now, and marked for the overlap pass.
+    void NoteMoved(FPhysicsBody& Body);
+    /// Notes that the body moved or changed, for the next overlap pass.
+    void MarkChanged(FPhysicsBody& Body);
+    /// Collision settings written straight into a component, without telling its body,
+    /// count as a change too: logged where the body is and marked for the overlap pass.
+    void CatchUpOnCollision(FPhysicsBody& Body);
+
+    /// Whether a step would leave every body as it is: no simulated body is awake, and no
+    /// awake unsimulated body (one that just moved) shares a broadphase pair with one, so
+    /// none can be woken. Pairs form only between a simulated body and another (the pair
+    /// filter), and a moved body's pairs are made as it moves, before the step.
+    bool AllAtRest() const;
+    /// Bodies that are not simulated rest between the frames they move in. Moving one wakes
+    /// it for the next step, so that simulated bodies it touches wake up too.
+    void WakeForNextStep(FPhysicsBody& Body);
+
+    UWorld& World;
+    btDefaultCollisionConfiguration Configuration;
+    btCollisionDispatcher Dispatcher{&Configuration};
+    btDbvtBroadphase Broadphase;
+    btSequentialImpulseConstraintSolver Solver;
+    btDiscreteDynamicsWorld DynamicsWorld{&Dispatcher, &Broadphase, &Solver, &Configuration};
+    DuskPhysics::FPhysicsPairFilter PairFilter;
+    /// The overlap pass's probe for pair tests, given its shape and place before each use
+    /// (never added to the world).
+    btCollisionObject OverlapProbe;
+    std::vector<std::unique_ptr<FPhysicsBody>> Bodies;
+    uint64 NextOrder = 0;
+    FQueryShapeCache QueryShapes;
+    FBasisCache Bases;
+    /// Bodies moved, made or changed since the last overlap pass.
+    std::vector<FPhysicsBody*> Changed;
+    /// Unsimulated bodies awake for the coming step.
+    std::vector<FPhysicsBody*> AwakeUnsimulated;
+    FChangeLog Changes;
+    FSweepMemos SweepMemos;
+    /// Counts overlap passes; a body's overlap memo is up to date only for the last one.
+    uint64 OverlapPass = 1;
+    /// Changes whenever a body goes away: memos may list it, so none is reused.
+    uint64 MemoEpoch = 1;
+};

@@ -1,0 +1,129 @@
+// The scene's queries: line traces, sweeps, overlap and penetration tests.
+#include "Runtime/Physics/FloorSweep.h"
+#include "Runtime/Physics/PhysSceneImpl.h"
+#include "Runtime/Actor.h"
+
+#include <algorithm>
+
+using namespace DuskPhysics;
+
+std::vector<FContactCollector::FContact> FPhysScene::FImpl::ProbeContacts(const FCollisionShape& Shape, const FVector& Location, const FRotator& Rotation,
+                                                                          const FQueryFilter& Filter, bool bBlockingOnly)
+{
+    btConvexShape* ConvexShape = QueryShapes.Get(Shape);
+    if (!ConvexShape) return {};
+    btCollisionObject Probe;
+    Probe.setCollisionShape(ConvexShape);
+    Probe.setWorldTransform(Transform(Location, Rotation));
+    FContactCollector Collector(&Probe, Filter, bBlockingOnly);
+    DynamicsWorld.contactTest(&Probe, Collector);
+    return std::move(Collector.Contacts);
+}
+
+bool FPhysScene::LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel Channel,
+                                 const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const
+{
+    OutHit = FHitResult(Start, End);
+    if (Start == End) return false;
+    const FQueryFilter Filter{Channel, Params, ResponseParams};
+    FClosestRay Callback(ToBullet(Start), ToBullet(End), Filter);
+    Impl->DynamicsWorld.rayTest(ToBullet(Start), ToBullet(End), Callback);
+    if (!Callback.hasHit()) return false;
+    FillHit(OutHit, Start, End, float(Callback.m_closestHitFraction), Callback.m_hitNormalWorld, Callback.m_hitPointWorld, Callback.m_collisionObject);
+    return true;
+}
+
+bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, const FRotator& Rotation, ECollisionChannel Channel,
+                             const FCollisionShape& Shape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const
+{
+    if (Shape.Shape == FCollisionShape::EShape::Line) return LineTraceSingle(OutHit, Start, End, Channel, Params, ResponseParams);
+    OutHit = FHitResult(Start, End);
+    if (Start == End) return false;
+    btConvexShape* ConvexShape = Impl->QueryShapes.Get(Shape);
+    const FQueryFilter Filter{Channel, Params, ResponseParams};
+    const btMatrix3x3 Basis = Impl->Bases.Get(Rotation);
+    const btTransform From(Basis, ToBullet(Start));
+    const btTransform To(Basis, ToBullet(End));
+    btVector3 SweptMin, SweptMax, EndMin, EndMax;
+    ConvexShape->getAabb(From, SweptMin, SweptMax);
+    ConvexShape->getAabb(To, EndMin, EndMax);
+    SweptMin.setMin(EndMin);
+    SweptMax.setMax(EndMax);
+
+    // The very same sweep where nothing changed since gives the very same answer (a
+    // character standing still looks for its floor every frame).
+    if (FSweepMemo* Memo = Impl->SweepMemos.Find(Start, End, Rotation, Channel, Shape, Params, ResponseParams))
+    {
+        // Settings written straight into a body the sweep may reach, since the last overlap
+        // pass, are logged first, so that they count as a change in the region.
+        for (const auto& Body : Impl->Bodies)
+            if (BoundsOverlap(SweptMin, SweptMax, Body->BoundsMin, Body->BoundsMax, 2.f * QueryClearance)) Impl->CatchUpOnCollision(*Body);
+        if (Impl->Changes.RegionUnchangedSince(Memo->Mark, SweptMin, SweptMax))
+        {
+            Memo->Mark = Impl->Changes.GetCount();
+            Impl->SweepMemos.Touch(*Memo);
+            OutHit = Memo->Hit;
+            return Memo->bHit;
+        }
+        Memo->bValid = false;
+    }
+
+    FClosestSweep Callback(From.getOrigin(), To.getOrigin(), SweptMin, SweptMax, Filter);
+    // Only the bodies the callback would let through can be reported. With none there is
+    // nothing to hit; with one it is tested alone, as the broadphase would hand it over, or
+    // worked out directly when it is a box's flat top under an upright capsule dropped
+    // straight down (a character looking for its floor).
+    const FPhysicsBody* Only = nullptr;
+    int32 Candidates = 0;
+    for (const auto& Body : Impl->Bodies)
+    {
+        if (!GrownBoundsOverlap(SweptMin, Callback.SweptMaxGrown, Body->BoundsMin, Body->BoundsMaxGrown) || Filter.ResponseOf(*Body) != ECR_Block) continue;
+        Only = Body.get();
+        if (++Candidates > 1) break;
+    }
+    if (Candidates > 1) Impl->DynamicsWorld.convexSweepTest(ConvexShape, From, To, Callback);
+    else if (Candidates == 1)
+    {
+        const btCollisionObject& Object = *Only->Object;
+        if (!DropOntoBoxTop(*ConvexShape, From, To, Object, Callback))
+            btCollisionWorld::objectQuerySingle(ConvexShape, From, To, Only->Object.get(), Object.getCollisionShape(), Object.getWorldTransform(),
+                                                Callback, 0.f);
+    }
+    const bool bHit = Callback.hasHit();
+    if (bHit)
+    {
+        FillHit(OutHit, Start, End, float(Callback.m_closestHitFraction), Callback.m_hitNormalWorld, Callback.m_hitPointWorld,
+                Callback.m_hitCollisionObject);
+        OutHit.bStartPenetrating = Callback.m_closestHitFraction <= 0.f;
+    }
+    Impl->SweepMemos.Store(Start, End, Rotation, Channel, Shape, Params, ResponseParams, Impl->Changes.GetCount(), bHit, OutHit);
+    return bHit;
+}
+
+TArray<UPrimitiveComponent*> FPhysScene::OverlapMulti(const FVector& Location, const FRotator& Rotation, ECollisionChannel Channel,
+                                                      const FCollisionShape& Shape, const FCollisionQueryParams& Params,
+                                                      const FCollisionResponseParams& ResponseParams) const
+{
+    const FQueryFilter Filter{Channel, Params, ResponseParams};
+    std::vector<FPhysicsBody*> Bodies;
+    for (const auto& Contact : Impl->ProbeContacts(Shape, Location, Rotation, Filter, false))
+        if (std::find(Bodies.begin(), Bodies.end(), Contact.Body) == Bodies.end()) Bodies.push_back(Contact.Body);
+    std::sort(Bodies.begin(), Bodies.end(), [](const FPhysicsBody* A, const FPhysicsBody* B) { return A->Order < B->Order; });
+    TArray<UPrimitiveComponent*> Result;
+    for (FPhysicsBody* Body : Bodies) Result.Add(Body->Component);
+    return Result;
+}
+
+bool FPhysScene::ComputePenetration(FVector& OutAdjustment, const FVector& Location, const FRotator& Rotation, ECollisionChannel Channel,
+                                    const FCollisionShape& Shape, const FCollisionQueryParams& Params,
+                                    const FCollisionResponseParams& ResponseParams) const
+{
+    OutAdjustment = FVector::ZeroVector;
+    const FQueryFilter Filter{Channel, Params, ResponseParams};
+    const std::vector<FContactCollector::FContact> Contacts = Impl->ProbeContacts(Shape, Location, Rotation, Filter, true);
+    if (Contacts.empty()) return false;
+    // The deepest contact decides; callers repeat the test after moving.
+    const auto Deepest = std::max_element(Contacts.begin(), Contacts.end(), [](const auto& A, const auto& B) { return A.Depth < B.Depth; });
+    OutAdjustment = FromBulletDirection(Deepest->PushDirection) * (float(Deepest->Depth) * ToUnits);
+    return Deepest->Depth > 0.f;
+}

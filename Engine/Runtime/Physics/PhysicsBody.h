@@ -1,0 +1,82 @@
+#pragma once
+// FPhysicsBody: one body of the scene (the Bullet object for a component's shape), with
+// what the scene keeps about it between queries: its bounds, the collision settings the
+// overlap pass last saw, and the overlap pass's memos.
+#include "Runtime/Physics/ExactMatch.h"
+#include "Runtime/PrimitiveComponent.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <vector>
+
+/// The collision settings of a component that decide which queries see it and how.
+struct FBodyCollisionState
+{
+    ECollisionEnabled::Type Enabled = ECollisionEnabled::NoCollision;
+    ECollisionChannel ObjectType = ECC_WorldStatic;
+    FCollisionResponseContainer Responses{ECR_Ignore};
+
+    static FBodyCollisionState Of(const UPrimitiveComponent& Component)
+    {
+        return {Component.GetCollisionEnabled(), Component.GetCollisionObjectType(), Component.BodyInstance.Responses};
+    }
+    /// Whether the component's settings are these, read in place.
+    bool Matches(const UPrimitiveComponent& Component) const
+    {
+        return Enabled == Component.GetCollisionEnabled() && ObjectType == Component.GetCollisionObjectType() &&
+               DuskPhysics::SameResponses(Responses, Component.BodyInstance.Responses);
+    }
+    bool operator==(const FBodyCollisionState& Other) const
+    {
+        return Enabled == Other.Enabled && ObjectType == Other.ObjectType && DuskPhysics::SameResponses(Responses, Other.Responses);
+    }
+};
+
+/// What the overlap pass last found for one body's own shape (or its grown shape): the other
+/// bodies it overlapped, among those the pass accepts. Kept while the body stays where it was.
+struct FOverlapMemo
+{
+    uint64 Pass = 0;
+    uint64 Epoch = 0;
+    FVector Location;
+    FRotator Rotation;
+    FCollisionShape Shape;
+    float Grow = 0.f;
+    FBodyCollisionState Collision;
+    btTransform ProbeTransform;
+    btVector3 ProbeMin, ProbeMax;
+    std::vector<FPhysicsBody*> Overlapping;
+};
+
+struct FPhysicsBody
+{
+    UPrimitiveComponent* Component = nullptr;
+    std::unique_ptr<btCollisionShape> Shape;
+    std::unique_ptr<btCollisionObject> Object;
+    bool bSimulated = false;
+    /// Order of creation, so that queries report bodies the same way in every run.
+    uint64 Order = 0;
+    /// Tight bounds of the shape where the body is now, in metres. Queries leave out bodies
+    /// whose bounds lie clear of what they test; the narrow phase could never report them.
+    btVector3 BoundsMin, BoundsMax;
+    /// BoundsMax grown by the query clearance, for the bounds tests queries make.
+    btVector3 BoundsMaxGrown;
+    /// The collision settings the overlap pass last saw.
+    FBodyCollisionState Collision;
+    /// Listed among the bodies that moved or changed since the last overlap pass.
+    bool bChangedSincePass = false;
+    /// The transform last handed to a simulated body's component, and what the component
+    /// then held: a resting body's component is not converted again.
+    btTransform WrittenTransform;
+    FVector WrittenLocation;
+    FRotator WrittenRotation;
+    bool bWritten = false;
+    FOverlapMemo Memo[2];
+};
+
+namespace DuskPhysics
+{
+/// The body a Bullet object belongs to (its user pointer), or none.
+inline FPhysicsBody* BodyOf(const btCollisionObject* Object) { return Object ? static_cast<FPhysicsBody*>(Object->getUserPointer()) : nullptr; }
+} // namespace DuskPhysics
