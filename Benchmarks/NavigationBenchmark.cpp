@@ -277,6 +277,10 @@ std::string Format(const char* Pattern, double Value)
 
 void PrintNavigationTable(const FBenchmarkResults& Results, std::ostream& Out)
 {
+    // Nothing at all when the planner's runs were filtered out.
+    bool bAnyPlannerRun = false;
+    for (int64_t Size : Sizes) bAnyPlannerRun = bAnyPlannerRun || FindBenchmarkResult(Results, "Navigation/Search/Planner/" + std::to_string(Size));
+    if (!bAnyPlannerRun) return;
     char Line[256];
     std::snprintf(Line, sizeof Line, "%8s %8s %8s | %12s %14s %12s | %9s %9s | %s\n", "points", "links", "queries", "planner us",
                   "reference us", "Boost us", "ref/plan", "Boost/plan", "identical routes");
