@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace
 {
 using namespace FSourceLayout;
@@ -19,11 +17,6 @@ const std::filesystem::path SourceRoot = DUSKWARD_SOURCE_DIR;
 /// (a few lines of slack, so that a file near the mark is not split for a line or two).
 constexpr int32 MaxSourceLines = 650;
 
-/// Files being split by their owners right now, allowed to stay long until they are.
-const char* const FilesBeingSplit[] = {
-    "Engine/Runtime/PhysScene.cpp",
-};
-
 TEST(SourceLayout, NoIncludeOfTheTreeClimbsFromALowerRoomToAHigherOne)
 {
     for (const FWrongInclude& Wrong : FindWrongIncludes(SourceRoot))
@@ -33,10 +26,7 @@ TEST(SourceLayout, NoIncludeOfTheTreeClimbsFromALowerRoomToAHigherOne)
 TEST(SourceLayout, NoSourceFileOfTheEngineOrTheGameIsLongerThanAbout600Lines)
 {
     for (const FLongFile& Long : FindLongFiles(SourceRoot, MaxSourceLines))
-    {
-        const bool bBeingSplit = std::find(std::begin(FilesBeingSplit), std::end(FilesBeingSplit), Long.File) != std::end(FilesBeingSplit);
-        if (!bBeingSplit) ADD_FAILURE() << Long.File << ": " << Long.Lines << " lines; split it by what it holds";
-    }
+        ADD_FAILURE() << Long.File << ": " << Long.Lines << " lines; split it by what it holds";
 }
 
 struct FIncludeCase
