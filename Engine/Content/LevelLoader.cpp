@@ -221,7 +221,8 @@ std::optional<FLevel> FLevelLoader::Load(const FString& File, const FLevelLoadOp
     }
     FLevelReader Reader{File, Options, Found, {}, {}, {}, {}, &Found};
     Reader.Level.File = File;
-    FContentJson::CheckKeys(*Root, {"player", "actors", "script"}, File, "", Found);
+    // "$schema" names the level schema for editors; the loader checks the level itself.
+    FContentJson::CheckKeys(*Root, {"$schema", "player", "actors", "script"}, File, "", Found);
     if (Root->contains("actors"))
     {
         const FJson& Actors = (*Root)["actors"];

@@ -1,13 +1,15 @@
 #pragma once
-// The commands `duskward` always has: run, check and classes.
+// The commands `duskward` always has: run, check, classes and schema.
 #include "Launch/LauncherCommands.h"
 
 /// run [LEVEL] [--seconds S] [--fps F] [--script FILE] [--trace FILE|-] [--sample N] [--map FILE.png]
 FLauncherCommand MakeRunCommand();
 /// check LEVEL
 FLauncherCommand MakeCheckCommand();
-/// classes [--json]
+/// classes [--all] [--json]
 FLauncherCommand MakeClassesCommand();
+/// schema level|script
+FLauncherCommand MakeSchemaCommand();
 
 namespace FLauncherStartup
 {

@@ -1,5 +1,8 @@
-// `duskward classes [--json]`: the game module's reflected classes in registration order.
+// `duskward classes [--all] [--json]`: the game module's reflected classes in registration
+// order; with --all also the engine's placeable classes and the content's Blueprints, each
+// with defaults, units and a description for designers.
 #include "Launch/BuiltinCommands.h"
+#include "Launch/ClassCatalogue.h"
 #include "Launch/ClassReport.h"
 
 #include <memory>
@@ -8,10 +11,25 @@ FLauncherCommand MakeClassesCommand()
 {
     FLauncherCommand Command{"classes", "List the game module's reflected classes, properties and functions", [](CLI::App& App) -> FLauncherCommandHandler {
         auto bJson = std::make_shared<bool>(false);
+        auto bAll = std::make_shared<bool>(false);
         App.add_flag("--json", *bJson, "Print a JSON array instead of text");
-        return [bJson]() {
-            const FJson Classes = FClassReport::DescribePackage(FClassReport::GetModulePackage());
-            const FString Out = *bJson ? Classes.dump(2) + "\n" : FClassReport::FormatText(Classes);
+        App.add_flag("--all", *bAll, "Also the engine's placeable classes and the Blueprints, with defaults, units and descriptions");
+        return [bJson, bAll]() {
+            FString Out;
+            if (*bAll)
+            {
+                // The Blueprints come from the content, so its problems count here.
+                FLoadProblems Problems = FLauncherStartup::GetProblems();
+                const TArray<FCatalogueClass> Placeable = FClassCatalogue::LoadPlaceableClasses(Problems);
+                if (!Problems.IsEmpty()) return FLauncherOutput::ReportProblems(Problems);
+                const FJson Classes = FClassReport::DescribeAll(Placeable);
+                Out = *bJson ? Classes.dump(2) + "\n" : FClassReport::FormatDesignerText(Classes);
+            }
+            else
+            {
+                const FJson Classes = FClassReport::DescribePackage(FClassReport::GetModulePackage());
+                Out = *bJson ? Classes.dump(2) + "\n" : FClassReport::FormatText(Classes);
+            }
             std::fwrite(Out.data(), 1, Out.size(), stdout);
             return FLauncherOutput::Success;
         };
