@@ -195,7 +195,8 @@ TResult<FJson> MakeScalingLevel(int32 Monsters, int32 NavPoints)
 /// The level as a file: one actor and one step a line, like the shipped level.
 FString LevelText(const FJson& Level)
 {
-    FString Text = "{\n  \"actors\": [\n";
+    // The saved crowd level lives in Tests/Levels/Crowd and names the level schema from there.
+    FString Text = "{\n  \"$schema\": \"../../../Content/Schemas/Level.schema.json\",\n  \"actors\": [\n";
     for (size_t Index = 0; Index < Level["actors"].size(); ++Index)
         Text += "    " + Level["actors"][Index].dump() + (Index + 1 < Level["actors"].size() ? ",\n" : "\n");
     Text += "  ],\n  \"script\": [\n";
@@ -387,6 +388,7 @@ void PrintScalingTable(const FBenchmarkResults& Results, std::ostream& Out)
     FLoadProblems Problems;
     std::optional<FJson> Saved = FContentJson::ReadFile(SavedCrowdLevelFile(), Problems);
     TResult<FJson> Generated = MakeScalingLevel(SavedCrowd, ShippedNavPoints);
+    if (Saved) Saved->erase("$schema");
     Out << "  Tests/Levels/Crowd/Crowd50.json is the generated 50-monster level: "
         << (Saved && Generated && *Saved == *Generated ? "yes" : "NO (run with DUSKWARD_WRITE_CROWD_LEVEL=1 to write it again)") << '\n';
 }
