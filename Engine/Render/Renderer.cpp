@@ -1,0 +1,314 @@
+#include "Render/Renderer.h"
+
+#include "Render/GlResources.h"
+#include "Render/RenderScene.h"
+#include "Render/Shaders.h"
+
+#include <map>
+
+namespace
+{
+/// How bright the picture is for a given light: scene radiance is scaled by this before the
+/// tone curve. Chosen so that a 5000-lumen lamp 2 m from a concrete wall lights it well.
+constexpr float Exposure = 0.06f;
+/// The faint light every surface gets, so that the darkest room is not pure black.
+constexpr float AmbientLight = 0.35f;
+constexpr int32 ShadowMapSize = 1024;
+constexpr float NearPlane = 4.f;
+constexpr float FarPlane = 20000.f;
+
+struct FSurfaceLook
+{
+    FVector Albedo;
+    FVector Emissive;
+};
+
+FSurfaceLook LookOf(ESurface Surface)
+{
+    switch (Surface)
+    {
+    case ESurface::Concrete: return {{0.42f, 0.41f, 0.39f}, {}};
+    case ESurface::Crate: return {{0.45f, 0.30f, 0.16f}, {}};
+    case ESurface::Creature: return {{0.36f, 0.30f, 0.28f}, {}};
+    case ESurface::Eye: return {{0.9f, 0.85f, 0.6f}, {1.6f, 1.2f, 0.35f}};
+    case ESurface::Projectile: return {{0.8f, 0.8f, 0.85f}, {0.05f, 0.05f, 0.06f}};
+    }
+    return {{0.5f, 0.5f, 0.5f}, {}};
+}
+
+int32 SurfaceIndex(ESurface Surface)
+{
+    switch (Surface)
+    {
+    case ESurface::Concrete: return 0;
+    case ESurface::Crate: return 1;
+    case ESurface::Creature: return 2;
+    case ESurface::Eye: return 3;
+    case ESurface::Projectile: return 4;
+    }
+    return 0;
+}
+} // namespace
+
+class FRenderer::FImpl
+{
+public:
+    bool Start(FString& OutError)
+    {
+        if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0)
+        {
+            OutError = "OpenGL 3.3 core is needed, and the current context gives " + FString(epoxy_is_desktop_gl() ? "OpenGL " : "OpenGL ES ") +
+                       std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+            return false;
+        }
+        if (!Surface.Build("surface", RenderShaders::SurfaceVertex, RenderShaders::SurfaceFragment, OutError)) return false;
+        if (!Shadow.Build("shadow", RenderShaders::ShadowVertex, RenderShaders::ShadowFragment, OutError)) return false;
+        if (!Post.Build("post-process", RenderShaders::PostVertex, RenderShaders::PostFragment, OutError)) return false;
+        Cube = std::make_unique<FGlMesh>(MakeCubeMesh());
+        Sphere = std::make_unique<FGlMesh>(MakeSphereMesh(12, 20));
+        glGenVertexArrays(1, &EmptyVertexArray);
+        MakeShadowTarget();
+        return true;
+    }
+
+    ~FImpl()
+    {
+        ReleaseSceneTarget();
+        glDeleteFramebuffers(1, &ShadowFramebuffer);
+        glDeleteTextures(1, &ShadowTexture);
+        glDeleteVertexArrays(1, &EmptyVertexArray);
+    }
+
+    void Draw(const FRenderScene& Scene, const FRenderView& View)
+    {
+        GLint Target = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &Target);
+        OutputFramebuffer = static_cast<GLuint>(Target);
+        const int32 Width = FMath::Max(1, View.Width), Height = FMath::Max(1, View.Height);
+        EnsureSceneTarget(Width, Height);
+
+        const int32 ShadowLight = DrawShadowMap(Scene);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, SceneFramebuffer);
+        glViewport(0, 0, Width, Height);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const FMatrix44 ViewProjection = FMatrix44::Perspective(View.FieldOfViewDegrees, static_cast<float>(Width) / static_cast<float>(Height),
+                                                                NearPlane, FarPlane) *
+                                         FMatrix44::View(View.Location, View.Rotation);
+        Surface.Use();
+        glUniformMatrix4fv(Surface.Uniform("uViewProjection"), 1, GL_FALSE, ViewProjection.M.data());
+        glUniform3f(Surface.Uniform("uEye"), View.Location.X, View.Location.Y, View.Location.Z);
+        glUniform3f(Surface.Uniform("uAmbient"), AmbientLight, AmbientLight, AmbientLight * 1.05f);
+        SetLights(Scene, ShadowLight);
+        for (const FSceneShape& Shape : Scene.Shapes) DrawShape(Surface, Shape, true);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer);
+        glViewport(0, 0, Width, Height);
+        glDisable(GL_DEPTH_TEST);
+        Post.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, SceneColour);
+        glUniform1i(Post.Uniform("uScene"), 0);
+        glUniform1f(Post.Uniform("uExposure"), Exposure);
+        glUniform1f(Post.Uniform("uVignette"), Scene.VignetteIntensity);
+        const float Larger = static_cast<float>(FMath::Max(Width, Height));
+        glUniform2f(Post.Uniform("uAspect"), static_cast<float>(Width) / Larger, static_cast<float>(Height) / Larger);
+        glBindVertexArray(EmptyVertexArray);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+
+    TArray<uint8> ReadPixels(int32 Width, int32 Height) const
+    {
+        TArray<uint8> Rows(static_cast<size_t>(FMath::Max(0, Width)) * static_cast<size_t>(FMath::Max(0, Height)) * 4);
+        if (Rows.empty()) return Rows;
+        GLint Previous = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &Previous);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, OutputFramebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, Rows.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(Previous));
+        // OpenGL gives the bottom row first.
+        const size_t Stride = static_cast<size_t>(Width) * 4;
+        for (int32 Row = 0; Row < Height / 2; ++Row)
+            std::swap_ranges(Rows.begin() + Row * Stride, Rows.begin() + (Row + 1) * Stride, Rows.begin() + (Height - 1 - Row) * Stride);
+        return Rows;
+    }
+
+private:
+    const FGlMesh& CapsuleMesh(float Radius, float HalfHeight)
+    {
+        auto& Mesh = Capsules[{Radius, HalfHeight}];
+        if (!Mesh) Mesh = std::make_unique<FGlMesh>(MakeCapsuleMesh(Radius, HalfHeight, 12, 20));
+        return *Mesh;
+    }
+
+    void DrawShape(const FGlProgram& Program, const FSceneShape& Shape, bool bLit)
+    {
+        const bool bCapsule = Shape.Shape == EShape::Capsule;
+        const FVector Scale = bCapsule ? FVector(1, 1, 1) : (Shape.Shape == EShape::Sphere ? FVector(Shape.Size.X, Shape.Size.X, Shape.Size.X) : Shape.Size);
+        const FMatrix44 Model = FMatrix44::Model(Shape.Location, Shape.Rotation, Scale);
+        glUniformMatrix4fv(Program.Uniform("uModel"), 1, GL_FALSE, Model.M.data());
+        if (bLit)
+        {
+            const std::array<float, 9> Normals = NormalMatrix(Shape.Rotation, Scale);
+            glUniformMatrix3fv(Program.Uniform("uNormalMatrix"), 1, GL_FALSE, Normals.data());
+            const FSurfaceLook Look = LookOf(Shape.Surface);
+            glUniform3f(Program.Uniform("uAlbedo"), Look.Albedo.X, Look.Albedo.Y, Look.Albedo.Z);
+            glUniform3f(Program.Uniform("uEmissive"), Look.Emissive.X, Look.Emissive.Y, Look.Emissive.Z);
+            glUniform1i(Program.Uniform("uSurface"), SurfaceIndex(Shape.Surface));
+        }
+        if (bCapsule) CapsuleMesh(Shape.Size.X, Shape.Size.Z).Draw();
+        else if (Shape.Shape == EShape::Sphere) Sphere->Draw();
+        else Cube->Draw();
+    }
+
+    void SetLights(const FRenderScene& Scene, int32 ShadowLight)
+    {
+        const int32 Count = FMath::Min<int32>(Scene.Lights.Num(), FRenderScene::MaxLights);
+        float Positions[FRenderScene::MaxLights * 3] = {}, Directions[FRenderScene::MaxLights * 3] = {};
+        float Radiances[FRenderScene::MaxLights * 3] = {}, Radii[FRenderScene::MaxLights] = {}, Cones[FRenderScene::MaxLights * 2] = {};
+        for (int32 I = 0; I < Count; ++I)
+        {
+            const FSceneLight& Light = Scene.Lights[I];
+            const FVector* Triples[3] = {&Light.Location, &Light.Direction, &Light.Radiance};
+            float* Targets[3] = {Positions, Directions, Radiances};
+            for (int32 K = 0; K < 3; ++K)
+            {
+                Targets[K][I * 3 + 0] = Triples[K]->X;
+                Targets[K][I * 3 + 1] = Triples[K]->Y;
+                Targets[K][I * 3 + 2] = Triples[K]->Z;
+            }
+            Radii[I] = Light.Radius;
+            Cones[I * 2 + 0] = Light.bSpot ? Light.CosOuter : -2.f;
+            Cones[I * 2 + 1] = Light.bSpot ? Light.CosInner : -1.f;
+        }
+        glUniform1i(Surface.Uniform("uLightCount"), Count);
+        glUniform3fv(Surface.Uniform("uLightPosition"), FRenderScene::MaxLights, Positions);
+        glUniform3fv(Surface.Uniform("uLightDirection"), FRenderScene::MaxLights, Directions);
+        glUniform3fv(Surface.Uniform("uLightRadiance"), FRenderScene::MaxLights, Radiances);
+        glUniform1fv(Surface.Uniform("uLightRadius"), FRenderScene::MaxLights, Radii);
+        glUniform2fv(Surface.Uniform("uLightCone"), FRenderScene::MaxLights, Cones);
+        glUniform1i(Surface.Uniform("uShadowLight"), ShadowLight);
+        glUniformMatrix4fv(Surface.Uniform("uShadowMatrix"), 1, GL_FALSE, ShadowMatrix.M.data());
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, ShadowTexture);
+        glUniform1i(Surface.Uniform("uShadowMap"), 1);
+    }
+
+    /// Draws the depth seen from the first shadow-casting spot light; its index, or -1.
+    int32 DrawShadowMap(const FRenderScene& Scene)
+    {
+        int32 Caster = -1;
+        for (int32 I = 0; I < FMath::Min<int32>(Scene.Lights.Num(), FRenderScene::MaxLights) && Caster < 0; ++I)
+            if (Scene.Lights[I].bSpot && Scene.Lights[I].bCastShadows) Caster = I;
+        if (Caster < 0) return -1;
+        const FSceneLight& Light = Scene.Lights[Caster];
+        // The cone's full width and a little more, so the penumbra at its edge has depth too.
+        ShadowMatrix = FMatrix44::Perspective(FMath::Min(170.f, Light.OuterConeDegrees * 2.f + 4.f), 1.f, NearPlane, Light.Radius) *
+                       FMatrix44::ViewAlong(Light.Location, Light.Direction);
+        glBindFramebuffer(GL_FRAMEBUFFER, ShadowFramebuffer);
+        glViewport(0, 0, ShadowMapSize, ShadowMapSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.f);
+        Shadow.Use();
+        glUniformMatrix4fv(Shadow.Uniform("uViewProjection"), 1, GL_FALSE, ShadowMatrix.M.data());
+        for (const FSceneShape& Shape : Scene.Shapes)
+            if (Shape.Surface != ESurface::Eye) DrawShape(Shadow, Shape, false);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return Caster;
+    }
+
+    void MakeShadowTarget()
+    {
+        glGenTextures(1, &ShadowTexture);
+        glBindTexture(GL_TEXTURE_2D, ShadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &ShadowFramebuffer);
+        // The caller's framebuffer stays bound: it is where the frames go.
+        GLint Draw = 0, Read = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &Draw);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &Read);
+        glBindFramebuffer(GL_FRAMEBUFFER, ShadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowTexture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(Draw));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(Read));
+    }
+
+    void EnsureSceneTarget(int32 Width, int32 Height)
+    {
+        if (SceneFramebuffer && Width == SceneWidth && Height == SceneHeight) return;
+        ReleaseSceneTarget();
+        SceneWidth = Width;
+        SceneHeight = Height;
+        glGenTextures(1, &SceneColour);
+        glBindTexture(GL_TEXTURE_2D, SceneColour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, Width, Height, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &SceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, SceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, Width, Height);
+        glGenFramebuffers(1, &SceneFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, SceneFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, SceneColour, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, SceneDepth);
+        glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer);
+    }
+
+    void ReleaseSceneTarget()
+    {
+        if (!SceneFramebuffer) return;
+        glDeleteFramebuffers(1, &SceneFramebuffer);
+        glDeleteRenderbuffers(1, &SceneDepth);
+        glDeleteTextures(1, &SceneColour);
+        SceneFramebuffer = SceneDepth = SceneColour = 0;
+    }
+
+    FGlProgram Surface, Shadow, Post;
+    std::unique_ptr<FGlMesh> Cube, Sphere;
+    std::map<std::pair<float, float>, std::unique_ptr<FGlMesh>> Capsules;
+    GLuint EmptyVertexArray = 0;
+    GLuint ShadowTexture = 0, ShadowFramebuffer = 0;
+    FMatrix44 ShadowMatrix;
+    GLuint SceneFramebuffer = 0, SceneColour = 0, SceneDepth = 0;
+    int32 SceneWidth = 0, SceneHeight = 0;
+    GLuint OutputFramebuffer = 0;
+};
+
+std::unique_ptr<FRenderer> FRenderer::Create(FString& OutError)
+{
+    auto Impl = std::make_unique<FImpl>();
+    if (!Impl->Start(OutError)) return nullptr;
+    return std::unique_ptr<FRenderer>(new FRenderer(std::move(Impl)));
+}
+
+FRenderer::FRenderer(std::unique_ptr<FImpl> InImpl) : Impl(std::move(InImpl)) {}
+FRenderer::~FRenderer() = default;
+
+void FRenderer::Draw(const UWorld& World, const FWorldPose& Previous, const FWorldPose& Current, float Alpha, const FRenderView& View)
+{
+    Impl->Draw(FRenderScene::Gather(World, Previous, Current, Alpha, View), View);
+}
+
+TArray<uint8> FRenderer::ReadPixels(int32 Width, int32 Height) const { return Impl->ReadPixels(Width, Height); }
