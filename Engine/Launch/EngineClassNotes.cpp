@@ -29,4 +29,20 @@ void RegisterEngineClassNotes()
         {"bOverride_VignetteIntensity", "", "Switches the vignette on"},
         {"VignetteIntensity", "0..1", "Darkening of the screen's edges"},
     });
+    RegisterClassNotes("PointLight", "A lamp that shines all round; seen only by what it lights", {
+        {"Intensity", "lm", "Luminous power in lumens (a 100 W bulb gives about 1700)"},
+        {"LightColor", "", "The light's colour"},
+        {"AttenuationRadius", "cm", "How far the light reaches; it fades smoothly to nothing there"},
+        {"bCastShadows", "", "Draws the light's shadows (spot lights)"},
+    });
+    RegisterClassNotes("SpotLight", "A lamp that shines in a cone along its rotation; seen only by what it lights", {
+        {"InnerConeAngle", "deg", "Half angle from the axis inside which the light is at full strength"},
+        {"OuterConeAngle", "deg", "Half angle from the axis where the light ends (at most 80)"},
+    });
+    RegisterClassNotes("Color", "", {
+        {"R", "0..255", "Red"},
+        {"G", "0..255", "Green"},
+        {"B", "0..255", "Blue"},
+        {"A", "0..255", "Alpha (unused by lights)"},
+    });
 }
