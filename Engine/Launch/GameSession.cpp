@@ -247,6 +247,19 @@ void FGameSession::ReportStateChanges(FSessionListener& Listener)
     std::erase_if(LastStates, [this](const FStateWatch& Entry) { return Entry.LastCheck != StateCheck; });
 }
 
+void FGameSession::ReportEndOfMatch(FSessionListener& Listener)
+{
+    const auto* GameMode = Cast<AGameModeBase>(World->GetAuthGameMode());
+    if (bEnded || !GameMode || !GameMode->HasMatchEnded()) return;
+    bEnded = true;
+    const AActor* Subject = GameMode->GetEndSubject();
+    FJson Event = MakeEvent("end");
+    if (Subject) Event["actor"] = GetTraceName(*Subject);
+    Event["outcome"] = GameMode->GetEndOutcome();
+    Ending = (Subject ? GetTraceName(*Subject) + " " : FString()) + GameMode->GetEndOutcome();
+    Listener.OnEvent(Event);
+}
+
 FStatus FGameSession::RunFrame(FSessionListener& Listener)
 {
     if (!bStarted)
@@ -267,6 +280,7 @@ FStatus FGameSession::RunFrame(FSessionListener& Listener)
         Event["actors"] = FTraceSample::DescribeActors(*World, [this](const AActor& Actor) { return GetTraceName(Actor); });
         Listener.OnEvent(Event);
     }
+    ReportEndOfMatch(Listener);
     ++FramesRun;
     return {};
 }
@@ -275,7 +289,7 @@ FStatus FGameSession::Play(FSessionListener& Listener, const std::function<void(
 {
     FStatus Started = Start();
     if (!Started) return Started;
-    while (FramesRun < FrameCount)
+    while (FramesRun < FrameCount && !bEnded)
     {
         FStatus Frame = RunFrame(Listener);
         if (AfterFrame) AfterFrame();

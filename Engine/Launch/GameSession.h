@@ -70,6 +70,12 @@ public:
     /// given, runs after every frame, the failed one included.
     FStatus Play(FSessionListener& Listener, const std::function<void()>& AfterFrame = {});
 
+    /// Whether a content rule ended the match (the player died, say): the play stops after
+    /// the frame in which it did, which reports an "end" event ({"actor", "outcome"}).
+    bool HasEnded() const { return bEnded; }
+    /// How the match ended, as the timeline says it ("Player dies"); empty while it goes on.
+    const FString& GetEnding() const { return Ending; }
+
     int64 GetFrameCount() const { return FrameCount; }
     int64 GetFramesRun() const { return FramesRun; }
     const FSessionOptions& GetOptions() const { return Options; }
@@ -90,6 +96,7 @@ private:
     FJson MakeEvent(const char* Event) const;
     void ApplyDueSteps(TArray<FJson>& Events, FStatus& Failure);
     void ReportStateChanges(FSessionListener& Listener);
+    void ReportEndOfMatch(FSessionListener& Listener);
 
     FSessionOptions Options;
     FGameSettings Settings;
@@ -119,4 +126,6 @@ private:
     TArray<TWeakObjectPtr<AActor>> LevelActors;
     bool bSpawned = false;
     bool bStarted = false;
+    bool bEnded = false;
+    FString Ending;
 };

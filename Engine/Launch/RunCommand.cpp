@@ -42,8 +42,9 @@ void PrintSummary(const FGameSession& Session, double WallSeconds)
 {
     const double GameSeconds = double(Session.GetFramesRun()) / double(Session.GetOptions().FramesPerSecond);
     const double Rate = WallSeconds > 0.0 ? double(Session.GetFramesRun()) / WallSeconds : 0.0;
-    std::printf("Played %.3f s of game time in %lld frames: %.3f s of wall time, %.0f frames per second\n", GameSeconds,
-                static_cast<long long>(Session.GetFramesRun()), WallSeconds, Rate);
+    const FString Ending = Session.HasEnded() ? " (the play ended: " + Session.GetEnding() + ")" : FString();
+    std::printf("Played %.3f s of game time in %lld frames%s: %.3f s of wall time, %.0f frames per second\n", GameSeconds,
+                static_cast<long long>(Session.GetFramesRun()), Ending.c_str(), WallSeconds, Rate);
 }
 
 int Run(const FRunOptions& Options)
@@ -101,6 +102,7 @@ int Run(const FRunOptions& Options)
         FProgressBar Progress(Session->GetFrameCount(), bTerminal ? stderr : nullptr);
         Played = Session->Play(Listeners, [&] {
             if (bRecord) Recorder.Observe(Session->GetFramesRun() - 1);
+            Timeline.Flush();
             Progress.Update(Session->GetFramesRun());
         });
     }

@@ -9,7 +9,15 @@ void FTraceWriter::OnEvent(const FJson& Event)
 void FTimeline::OnEvent(const FJson& Event)
 {
     const FString Line = FormatEvent(Event);
-    if (!Line.empty()) std::fprintf(Out, "%s\n", Line.c_str());
+    if (Line.empty()) return;
+    if (Event.value("event", "") == "end") Held.Add(Line);
+    else std::fprintf(Out, "%s\n", Line.c_str());
+}
+
+void FTimeline::Flush()
+{
+    for (const FString& Line : Held) std::fprintf(Out, "%s\n", Line.c_str());
+    Held.clear();
 }
 
 namespace
@@ -63,6 +71,7 @@ FString FTimeline::FormatEvent(const FJson& Event)
     else if (Kind == "move") What = "move to " + Field(Event, "location");
     else if (Kind == "spawn") What = "spawn " + Field(Event, "class") + " at " + Field(Event, "location");
     else if (Kind == "hit") What = "is hit: health " + Number(Event, "before") + " -> " + Number(Event, "health");
+    else if (Kind == "end") What = Field(Event, "outcome");
     else if (Kind == "pushed") What = "is pushed (" + Number(Event, "speed") + " units/s)";
     else if (Kind == "input" && Event.contains("pressed"))
         What = FString(Event["pressed"] == true ? "presses " : "releases ") + Field(Event, "input");

@@ -22,13 +22,18 @@ class FTimeline : public FSessionListener
 {
 public:
     explicit FTimeline(std::FILE* InOut) : Out(InOut) {}
+    /// Prints the event's line, except the end of the match, which waits for Flush: what the
+    /// frame's watchers tell of that frame (the hit that killed the player) comes first.
     void OnEvent(const FJson& Event) override;
+    /// Prints the lines held back; called once a frame has been watched.
+    void Flush();
     /// One timeline line for an event ("   1.000  M0  call GetHurt(deltaSeconds=0.5)"),
     /// or empty for events the timeline leaves out (samples, held input axes).
     static FString FormatEvent(const FJson& Event);
 
 private:
     std::FILE* Out;
+    TArray<FString> Held;
 };
 
 /// Sends every event to each listener in turn.

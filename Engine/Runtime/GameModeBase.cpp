@@ -4,3 +4,11 @@ IMPLEMENT_ENGINE_CLASS(AGameModeBase, "GameModeBase", "Game", WithInitializer, C
 
 AGameModeBase::AGameModeBase() : AGameModeBase(FObjectInitializer::Get()) {}
 AGameModeBase::AGameModeBase(const FObjectInitializer& ObjectInitializer) : AActor(ObjectInitializer) {}
+
+void AGameModeBase::EndMatch(const AActor& Subject, const FString& Outcome)
+{
+    if (bMatchEnded) return;
+    bMatchEnded = true;
+    EndSubject = &Subject;
+    EndOutcome = Outcome;
+}

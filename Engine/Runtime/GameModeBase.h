@@ -22,4 +22,18 @@ public:
     /// PawnClassOverride, when set, replaces DefaultPawnClass. Returns the pawn, or the
     /// message of what stopped it (no pawn class, ConfigurePawn failed).
     virtual TResult<AActor*> StartPlayer(UClass* PawnClassOverride, const std::function<FStatus(AActor& Pawn)>& ConfigurePawn) = 0;
+
+    /// Ends the match because of what happened to Subject ("dies"): content rules call it (the
+    /// player's death is one). The first call decides; later ones change nothing. Whoever runs
+    /// the play (the launcher, the window) stops after the frame in which it was called.
+    void EndMatch(const AActor& Subject, const FString& Outcome);
+    bool HasMatchEnded() const { return bMatchEnded; }
+    /// The actor the match ended for (none once it is gone) and what happened to it.
+    const AActor* GetEndSubject() const { return EndSubject.Get(); }
+    const FString& GetEndOutcome() const { return EndOutcome; }
+
+private:
+    bool bMatchEnded = false;
+    TWeakObjectPtr<const AActor> EndSubject;
+    FString EndOutcome;
 };
