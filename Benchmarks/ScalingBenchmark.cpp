@@ -114,6 +114,9 @@ FJson Vector(const FVector& Value) { return FJson::array({Value.X, Value.Y, Valu
 
 /// The shipped level with Monsters monsters and NavPoints navigation points in all, the
 /// shipped script built in; an error says what of the shipped level it could not find.
+/// Health of the generated levels' player: more than a minute of hits from any crowd takes.
+constexpr float CrowdPlayerHealth = 1.0e6f;
+
 TResult<FJson> MakeScalingLevel(int32 Monsters, int32 NavPoints)
 {
     FLoadProblems Problems;
@@ -187,6 +190,9 @@ TResult<FJson> MakeScalingLevel(int32 Monsters, int32 NavPoints)
     }
 
     FJson Out = FJson::object();
+    // The player must live through the whole measured minute: a crowd kills a player of
+    // ordinary health within seconds, and the play ends with the player's death.
+    Out["player"] = {{"properties", {{"Health", CrowdPlayerHealth}}}};
     Out["actors"] = std::move(Actors);
     Out["script"] = std::move(*Script);
     return Out;
@@ -196,7 +202,9 @@ TResult<FJson> MakeScalingLevel(int32 Monsters, int32 NavPoints)
 FString LevelText(const FJson& Level)
 {
     // The saved crowd level lives in Tests/Levels/Crowd and names the level schema from there.
-    FString Text = "{\n  \"$schema\": \"../../../Content/Schemas/Level.schema.json\",\n  \"actors\": [\n";
+    FString Text = "{\n  \"$schema\": \"../../../Content/Schemas/Level.schema.json\",\n";
+    if (Level.contains("player")) Text += "  \"player\": " + Level["player"].dump() + ",\n";
+    Text += "  \"actors\": [\n";
     for (size_t Index = 0; Index < Level["actors"].size(); ++Index)
         Text += "    " + Level["actors"][Index].dump() + (Index + 1 < Level["actors"].size() ? ",\n" : "\n");
     Text += "  ],\n  \"script\": [\n";
