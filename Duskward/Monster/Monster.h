@@ -135,6 +135,7 @@ public:
     /// PainOverThreshold, FollowingPath, CurrentWaypoint, RemainingPath.
     void GetDebugDescription(FDebugDescription& Out) const override;
     bool GetDebugState(FDebugValue& OutState) const override;
+    bool ReportsDebugState() const override { return true; }
     /// One line for each missing reference that keeps the monster standing still.
     void CheckForErrors(TArray<FString>& OutProblems) const override;
 

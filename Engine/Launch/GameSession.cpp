@@ -216,9 +216,10 @@ void FGameSession::ApplyDueSteps(TArray<FJson>& Events, FStatus& Failure)
 void FGameSession::ReportStateChanges(FSessionListener& Listener)
 {
     // Compared at the end of the frame, in spawn order; actors that are gone, or that name
-    // no state this frame, are forgotten, so their next state is written again.
+    // no state this frame, are forgotten, so their next state is written again. Only the
+    // actors whose class reports a state can name one.
     ++StateCheck;
-    for (const AActor* Actor : World->GetAllActorsIncludingPendingKill())
+    for (const AActor* Actor : World->GetActorsReportingState())
     {
         FDebugValue State;
         if (Actor->IsPendingKill() || !Actor->GetDebugState(State)) continue;

@@ -83,8 +83,9 @@ bool AActor::Destroy()
 
 void AActor::SetLifeSpan(float InLifespan)
 {
-    const UWorld* World = GetWorld();
+    UWorld* World = GetWorld();
     LifeSpanExpiry = (World && InLifespan > 0.f) ? World->GetTimeSecondsDouble() + double(InLifespan) : -1.0;
+    if (LifeSpanExpiry >= 0.0) World->NoteLifeSpan(*this);
 }
 
 float AActor::GetLifeSpan() const

@@ -47,14 +47,18 @@ public:
     /// Debug tools read this; game behaviour never does.
     virtual void GetDebugDescription(FDebugDescription& Out) const { (void)Out; }
     /// The description's "state" entry alone (a behaviour state's full name, say), for tools
-    /// that watch it every frame; false when the description has none. Tools ask every actor
-    /// every frame, so this answers false at once: an actor whose description names a state
-    /// overrides it, cheaply, or with FindStateInDescription.
+    /// that watch it every frame; false when the description has none. An actor whose
+    /// description names a state overrides it, cheaply, or with FindStateInDescription, and
+    /// overrides ReportsDebugState too.
     virtual bool GetDebugState(FDebugValue& OutState) const
     {
         (void)OutState;
         return false;
     }
+    /// Whether GetDebugState can ever answer true for this class. Tools that watch states
+    /// every frame ask only the actors that say so (the world keeps them in a list), so a
+    /// class that overrides GetDebugState answers true here.
+    virtual bool ReportsDebugState() const { return false; }
     /// The "state" entry of the whole description, for GetDebugState overrides.
     bool FindStateInDescription(FDebugValue& OutState) const;
     /// Set-up problems a level check reports for this placed actor (one line each).
@@ -137,6 +141,11 @@ public:
 private:
     friend class UWorld;
     const TArray<UActorComponent*>& RebuildComponentCache() const;
+    /// The world's bookkeeping: the actor's place in spawn order (from 1) and whether it is
+    /// in the world's lists of actors that may tick and that have a life span.
+    uint64 SpawnSerial = 0;
+    bool bInTickList = false;
+    bool bInLifeSpanList = false;
     bool bActorHasBegunPlay = false;
     bool bTickEnabled = true;
     bool bActorEnableCollision = true;

@@ -29,6 +29,8 @@ void UActorComponent::RegisterComponent()
     bRegistered = true;
     bTickEnabled = PrimaryComponentTick.bStartWithTickEnabled;
     GetWorld()->NoteComponentListChanged();
+    // The world ticks only the actors that may tick: this one may now.
+    if (PrimaryComponentTick.bCanEverTick) GetWorld()->NoteMayTick(*GetOwner());
     OnRegister();
 }
 

@@ -4,7 +4,39 @@
 #include "CoreUObject/ObjectInitializer.h"
 #include "CoreUObject/PropertyAccess.h"
 
+#include <algorithm>
+
 IMPLEMENT_ENGINE_CLASS(UWorld, "World", "Engine", Default, CLASS_Native | CLASS_Transient)
+
+void UWorld::InsertInSpawnOrder(TArray<AActor*>& List, AActor& Actor)
+{
+    // Almost always at the end: lists are joined in spawn order but for late joiners.
+    if (List.empty() || List.back()->SpawnSerial < Actor.SpawnSerial)
+    {
+        List.Add(&Actor);
+        return;
+    }
+    const auto At = std::lower_bound(List.begin(), List.end(), Actor.SpawnSerial,
+                                     [](const AActor* Each, uint64 Serial) { return Each->SpawnSerial < Serial; });
+    List.insert(At, &Actor);
+}
+
+template <typename FVisit> void UWorld::VisitInSpawnOrder(const TArray<AActor*>& List, uint64 Cut, FVisit&& Visit)
+{
+    // A visit may add actors anywhere in the list, so the place of the next one is found
+    // again whenever the one just visited moved.
+    int32 Index = 0;
+    while (Index < List.Num() && List[Index]->SpawnSerial < Cut)
+    {
+        AActor* Actor = List[Index];
+        Visit(Actor);
+        if (Index < List.Num() && List[Index] == Actor) ++Index;
+        else
+            Index = int32(std::upper_bound(List.begin(), List.end(), Actor->SpawnSerial,
+                                           [](uint64 Serial, const AActor* Each) { return Serial < Each->SpawnSerial; }) -
+                          List.begin());
+    }
+}
 
 UWorld::UWorld() : PhysicsScene(std::make_unique<FPhysScene>(*this)) {}
 
@@ -17,6 +49,10 @@ UWorld::~UWorld()
         Actors.pop_back();
     }
     ActorsView.Reset();
+    TickActors.Reset();
+    LifeSpanActors.Reset();
+    StateActors.Reset();
+    DestroyedActors.Reset();
 }
 
 TObjectOwner<UWorld> UWorld::CreateWorld(float FixedDeltaSeconds, FName Name)
@@ -45,9 +81,12 @@ AActor* UWorld::SpawnActor(UClass* Class, const FVector& Location, const FRotato
     else if (ActorsByName.Contains(Name)) return nullptr;
 
     AActor* Actor = NewObject<AActor>(this, Class, Name);
+    Actor->SpawnSerial = NextSpawnSerial++;
     Actors.emplace_back(Actor);
     ActorsView.Add(Actor);
     ActorsByName.Add(Name, Actor);
+    if (Actor->PrimaryActorTick.bCanEverTick) NoteMayTick(*Actor);
+    if (Actor->ReportsDebugState()) StateActors.Add(Actor);
     NoteComponentListChanged();
     if (Actor->RootComponent) Actor->RootComponent->SetWorldLocationAndRotation(Location, Rotation);
     if (!Params.bDeferConstruction) FinishSpawningActor(Actor);
@@ -57,6 +96,8 @@ AActor* UWorld::SpawnActor(UClass* Class, const FVector& Location, const FRotato
 void UWorld::FinishSpawningActor(AActor* Actor)
 {
     check(Actor && Actor->GetWorld() == this);
+    // A deferred spawn's caller may have made it an actor that ticks.
+    if (Actor->PrimaryActorTick.bCanEverTick) NoteMayTick(*Actor);
     Actor->RegisterAllComponents();
     Actor->PostActorCreated();
     if (bBegunPlay) Actor->DispatchBeginPlay();
@@ -92,10 +133,11 @@ void UWorld::Tick(const std::function<void(UWorld&)>& BeforeActors)
     ExpireLifeSpans();
     if (BeforeActors) BeforeActors(*this);
 
-    // Actors spawned during the frame wait for the next one.
-    for (AActor* Actor : TArray<AActor*>(ActorsView))
-    {
-        if (Actor->IsPendingKill() || !Actor->HasActorBegunPlay()) continue;
+    // Actors spawned during the frame wait for the next one. Only actors that may tick are
+    // visited: for the others (an actor that cannot tick with no component that can) the
+    // pass did nothing.
+    VisitInSpawnOrder(TickActors, NextSpawnSerial, [this](AActor* Actor) {
+        if (Actor->IsPendingKill() || !Actor->HasActorBegunPlay()) return;
         if (Actor->IsActorTickEnabled()) Actor->Tick(FixedDeltaSeconds);
         // Components added while these tick wait for the next frame.
         const int32 ComponentCount = Actor->GetComponentsView().Num();
@@ -105,7 +147,7 @@ void UWorld::Tick(const std::function<void(UWorld&)>& BeforeActors)
             UActorComponent* Component = Actor->GetComponentsView()[Index];
             if (Component->IsRegistered() && Component->IsComponentTickEnabled()) Component->TickComponent(FixedDeltaSeconds);
         }
-    }
+    });
     PhysicsScene->Step(FixedDeltaSeconds);
     PhysicsScene->UpdateOverlaps();
     FreeDestroyedActors();
@@ -113,11 +155,35 @@ void UWorld::Tick(const std::function<void(UWorld&)>& BeforeActors)
 
 void UWorld::ExpireLifeSpans()
 {
-    for (AActor* Actor : TArray<AActor*>(ActorsView))
-    {
+    if (LifeSpanActors.empty()) return;
+    // In spawn order, as the actors were spawned before this pass; one destroyed here may
+    // give another a life span on its way out.
+    VisitInSpawnOrder(LifeSpanActors, NextSpawnSerial, [this](AActor* Actor) {
         const double Expiry = Actor->GetLifeSpanExpiry();
         if (!Actor->IsPendingKill() && Expiry >= 0.0 && TimeSeconds >= Expiry) Actor->Destroy();
-    }
+    });
+    // Cancelled life spans leave the list; destroyed actors leave it when they are freed.
+    std::erase_if(LifeSpanActors, [](AActor* Actor) {
+        if (Actor->IsPendingKill() || Actor->GetLifeSpanExpiry() >= 0.0) return false;
+        Actor->bInLifeSpanList = false;
+        return true;
+    });
+}
+
+void UWorld::NoteMayTick(AActor& Actor)
+{
+    check(Actor.GetWorld() == this);
+    if (Actor.bInTickList || Actor.IsPendingKill()) return;
+    Actor.bInTickList = true;
+    InsertInSpawnOrder(TickActors, Actor);
+}
+
+void UWorld::NoteLifeSpan(AActor& Actor)
+{
+    check(Actor.GetWorld() == this);
+    if (Actor.bInLifeSpanList || Actor.IsPendingKill()) return;
+    Actor.bInLifeSpanList = true;
+    InsertInSpawnOrder(LifeSpanActors, Actor);
 }
 
 void UWorld::DestroyActor(AActor* Actor)
@@ -125,6 +191,7 @@ void UWorld::DestroyActor(AActor* Actor)
     check(Actor && Actor->GetWorld() == this);
     if (Actor->IsPendingKill()) return;
     Actor->MarkPendingKill();
+    DestroyedActors.Add(Actor);
     for (UActorComponent* Component : Actor->GetComponents()) Component->MarkPendingKill();
     Actor->EndPlay();
     // It leaves the physics scene now, so nothing hits it for the rest of the frame.
@@ -161,24 +228,22 @@ void ClearReferencesTo(AActor& Referencer, const TArray<AActor*>& Dying)
 
 void UWorld::FreeDestroyedActors()
 {
-    TArray<AActor*> Dying;
-    for (AActor* Actor : ActorsView)
-        if (Actor->IsPendingKill()) Dying.Add(Actor);
-    if (Dying.empty()) return;
+    if (DestroyedActors.empty()) return;
+    // In spawn order, as the references are cleared and the names given back.
+    TArray<AActor*> Dying = std::move(DestroyedActors);
+    DestroyedActors.Reset();
+    std::sort(Dying.begin(), Dying.end(), [](const AActor* A, const AActor* B) { return A->SpawnSerial < B->SpawnSerial; });
 
     for (AActor* Actor : ActorsView)
         if (!Actor->IsPendingKill()) ClearReferencesTo(*Actor, Dying);
-    for (AActor* Actor : Dying)
-    {
-        ActorsByName.Remove(Actor->GetFName());
-        ActorsView.Remove(Actor);
-    }
+    for (AActor* Actor : Dying) ActorsByName.Remove(Actor->GetFName());
+    const auto IsDying = [](const AActor* Actor) { return Actor->IsPendingKill(); };
+    std::erase_if(ActorsView, IsDying);
+    std::erase_if(TickActors, IsDying);
+    std::erase_if(LifeSpanActors, IsDying);
+    std::erase_if(StateActors, IsDying);
     NoteComponentListChanged();
-    for (auto It = Actors.begin(); It != Actors.end();)
-    {
-        if ((*It)->IsPendingKill()) It = Actors.erase(It);
-        else ++It;
-    }
+    std::erase_if(Actors, [](const TObjectOwner<AActor>& Actor) { return Actor->IsPendingKill(); });
 }
 
 bool UWorld::LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,

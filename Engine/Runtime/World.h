@@ -2,7 +2,9 @@
 // UWorld: the actors of one level in spawn order, game time on a fixed step, the physics
 // scene, and the frame: advance time, expire life spans, run what the caller adds (script
 // steps), tick actors and their components in spawn order, step physics, then free what
-// was destroyed.
+// was destroyed. Beside the list of every actor it keeps, in spawn order, the actors that
+// may tick, those given a life span, those destroyed this frame and those that report a
+// debug state, so that a frame costs what those actors do and not what a level holds.
 #include "Runtime/Actor.h"
 #include "Runtime/EngineTypes.h"
 
@@ -51,6 +53,9 @@ public:
     /// Every actor including those marked for destruction, in spawn order.
     const TArray<AActor*>& GetAllActorsIncludingPendingKill() const { return ActorsView; }
     AActor* FindActorByName(FName Name) const;
+    /// The actors whose class reports a debug state (AActor::ReportsDebugState), in spawn
+    /// order, including those marked for destruction until they are freed.
+    const TArray<AActor*>& GetActorsReportingState() const { return StateActors; }
     /// Changes whenever an actor joins or leaves the list or a component joins the world,
     /// so that lists of the world's components made from it know when to be made again.
     uint64 GetComponentListVersion() const { return ComponentListVersion; }
@@ -89,18 +94,36 @@ public:
     /// Marks an actor for destruction (AActor::Destroy calls this).
     void DestroyActor(AActor* Actor);
 
+    /// The actor, or a component of it, can tick: from now on the frame visits it
+    /// (components registering and spawns call this).
+    void NoteMayTick(AActor& Actor);
+    /// The actor was given a life span: from now on the frame checks it (SetLifeSpan calls this).
+    void NoteLifeSpan(AActor& Actor);
+
 private:
     void ExpireLifeSpans();
     void FreeDestroyedActors();
+    /// Calls Visit for each actor of List spawned before the actor with serial Cut, in spawn
+    /// order, while Visit may add actors to List (never remove them).
+    template <typename FVisit> static void VisitInSpawnOrder(const TArray<AActor*>& List, uint64 Cut, FVisit&& Visit);
+    static void InsertInSpawnOrder(TArray<AActor*>& List, AActor& Actor);
     FName MakeUniqueActorName(UClass* Class);
 
     float FixedDeltaSeconds = 1.f / 60.f;
     uint64 FrameNumber = 0;
     uint64 ComponentListVersion = 0;
+    uint64 NextSpawnSerial = 1;
     double TimeSeconds = 0.0;
     bool bBegunPlay = false;
     TArray<TObjectOwner<AActor>> Actors;
     TArray<AActor*> ActorsView;
+    /// Each in spawn order: actors that may tick, actors given a life span (some may have
+    /// cancelled it since), actors that report a debug state, and actors marked for
+    /// destruction this frame (in the order they were destroyed).
+    TArray<AActor*> TickActors;
+    TArray<AActor*> LifeSpanActors;
+    TArray<AActor*> StateActors;
+    TArray<AActor*> DestroyedActors;
     TMap<FName, AActor*> ActorsByName;
     TMap<FString, int32> NameCounters;
     TArray<TWeakObjectPtr<AActor>> PlayerControllers;

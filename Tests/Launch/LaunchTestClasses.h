@@ -21,6 +21,7 @@ public:
     FVector GetVelocity() const override { return Drift; }
     void GetDebugDescription(FDebugDescription& Out) const override;
     bool GetDebugState(FDebugValue& OutState) const override { return FindStateInDescription(OutState); }
+    bool ReportsDebugState() const override { return true; }
 };
 
 class ALaunchTestPawn : public AActor

@@ -36,6 +36,7 @@ public:
     float Poke(int32 Times, float Strength);
     void GetDebugDescription(FDebugDescription& Out) const override;
     bool GetDebugState(FDebugValue& OutState) const override { return FindStateInDescription(OutState); }
+    bool ReportsDebugState() const override { return true; }
     void PostPropertyChange(const UProperty& Property) override;
     void OnRootComponentMoved() override { ++RootMoves; }
 };
