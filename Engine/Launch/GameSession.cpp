@@ -90,7 +90,7 @@ std::unique_ptr<FGameSession> FGameSession::Load(const FSessionOptions& Options,
     // Without --script a level plays its companion script, when it has one: the file beside
     // it named like it with ".script.json" (Maps/Default.json plays Maps/Default.script.json).
     FSessionOptions Effective = Options;
-    if (Effective.ScriptFile.empty()) Effective.ScriptFile = FindCompanionScript(LevelFile);
+    if (Effective.ScriptFile.empty() && Options.bPlayCompanionScript) Effective.ScriptFile = FindCompanionScript(LevelFile);
     TArray<FScriptEntry> Extra;
     std::optional<FScriptRecording> Recording;
     if (Level && !Effective.ScriptFile.empty())
@@ -115,6 +115,20 @@ std::unique_ptr<FGameSession> FGameSession::Load(const FSessionOptions& Options,
     else if (!Session->Level.Names.Find(FScriptNames::PlayerName))
         Session->Note = "the game mode names no pawn class: playing without a player";
     return Session;
+}
+
+FStatus FGameSession::QueueScriptSteps(const FJson& Steps, const FString& Origin)
+{
+    FLoadProblems Problems;
+    TArray<FScriptEntry> Entries = ParseScript(Steps, Origin, Level.Names, Problems);
+    if (!Problems.IsEmpty()) return FError{Problems.ToString()};
+    for (FScriptEntry& Entry : Entries)
+    {
+        NextStepAt = std::min(NextStepAt, Entry.At);
+        Script.Add(std::move(Entry));
+        Applied.push_back(false);
+    }
+    return {};
 }
 
 FString FGameSession::GetTraceName(const AActor& Actor) const

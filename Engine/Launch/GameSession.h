@@ -32,6 +32,9 @@ struct FSessionOptions
     FString ScriptFile;
     /// With N > 0, a "sample" event at the end of frames 0, N, 2N, ...
     int32 SampleEvery = 0;
+    /// Without ScriptFile, whether the level's companion script plays (the window's player
+    /// plays instead of it).
+    bool bPlayCompanionScript = true;
 };
 
 /// Receives the session's trace events, one JSON object each, in order.
@@ -75,6 +78,11 @@ public:
     bool HasEnded() const { return bEnded; }
     /// How the match ended, as the timeline says it ("Player dies"); empty while it goes on.
     const FString& GetEnding() const { return Ending; }
+
+    /// Adds steps (a JSON array, as in a script file) after every step already queued; each
+    /// applies at the first frame whose game time is at or after its "at", exactly as if the
+    /// script had held it (the window feeds its player's input so). Problems name Origin.
+    FStatus QueueScriptSteps(const FJson& Steps, const FString& Origin);
 
     int64 GetFrameCount() const { return FrameCount; }
     int64 GetFramesRun() const { return FramesRun; }
