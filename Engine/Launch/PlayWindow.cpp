@@ -1,0 +1,340 @@
+#include "Launch/PlayWindow.h"
+#include "Content/ContentJson.h"
+#include "Content/InputSettingsReader.h"
+#include "Runtime/World.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+using namespace FPlayWindowExit;
+
+namespace
+{
+void PrintError(const FString& Message) { PrintPlayError(Message); }
+
+/// A framebuffer of its own, for pictures that are written rather than shown: its size is the
+/// one asked for whatever the screen, and a hidden window still draws into it.
+class FOffscreenTarget
+{
+public:
+    FOffscreenTarget(int32 Width, int32 Height)
+    {
+        glGenFramebuffers(1, &Framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
+        glGenRenderbuffers(1, &Colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, Colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Colour);
+        glGenRenderbuffers(1, &Depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, Depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, Width, Height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, Depth);
+        bComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ~FOffscreenTarget()
+    {
+        glDeleteRenderbuffers(1, &Depth);
+        glDeleteRenderbuffers(1, &Colour);
+        glDeleteFramebuffers(1, &Framebuffer);
+    }
+    bool IsComplete() const { return bComplete; }
+    void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer); }
+
+private:
+    GLuint Framebuffer = 0, Colour = 0, Depth = 0;
+    bool bComplete = false;
+};
+} // namespace
+
+int FPlayWindow::Run()
+{
+    const int Started = Start();
+    if (Started != Success) return Started;
+    const int Played = Options.IsScripted() ? RunScripted() : RunInteractive();
+    const int Finished = FinishPlay();
+    return Played != Success ? Played : Finished;
+}
+
+std::unique_ptr<FGameSession> FPlayWindow::LoadSession(FLoadProblems& Problems) const
+{
+    FSessionOptions Session;
+    Session.LevelFile = Options.LevelFile;
+    Session.FramesPerSecond = Options.FramesPerSecond;
+    Session.ScriptFile = Options.ScriptFile;
+    // The player plays: the level's companion script is for headless runs.
+    Session.bPlayCompanionScript = false;
+    return FGameSession::Load(Session, Problems);
+}
+
+int FPlayWindow::Start()
+{
+    FLoadProblems Problems;
+    Session = LoadSession(Problems);
+    if (!Session)
+    {
+        for (const FString& Message : Problems.GetMessages()) PrintError(Message);
+        return BadInput;
+    }
+    if (!Session->GetNote().empty()) std::fprintf(stderr, "duskward-play: note: %s\n", Session->GetNote().c_str());
+    bReplay = !Options.ScriptFile.empty();
+
+    FWindowSettings WindowSettings;
+    WindowSettings.Width = Options.Width;
+    WindowSettings.Height = Options.Height;
+    WindowSettings.bFullscreen = Options.bFullscreen && !Options.IsScripted();
+    WindowSettings.bHidden = Options.IsScripted();
+    WindowSettings.bVsync = !Options.IsScripted();
+    FString Problem;
+    Window = FPlatformWindow::Create(WindowSettings, Problem);
+    if (!Window) return PrintError(Problem), BadInput;
+    Renderer = FRenderer::Create(Problem);
+    if (!Renderer) return PrintError("the renderer cannot start on " + Window->DescribeContext() + ": " + Problem), BadInput;
+    ImGuiLayer = std::make_unique<FImGuiLayer>(*Window);
+    Input = std::make_unique<FWindowInput>(FInputSettingsReader::GetProjectSettings());
+
+    if (!Options.IsScripted())
+    {
+        // Each of these is told once, and the play goes on without it.
+        if (!Window->GetVsyncProblem().empty()) PrintError(Window->GetVsyncProblem() + "; frames are paced by the clock");
+        Audio = FAudioOutput::Open(Problem);
+        if (!Audio) PrintError(Problem + "; playing on in silence");
+        else Audio->SetMuted(Options.bMute);
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) PrintError(FString("no gamepads: ") + SDL_GetError());
+        else if (SDL_NumJoysticks() == 0) PrintError("no gamepad connected; keyboard and mouse only (a gamepad plugged in later is taken)");
+    }
+    return BeginPlay() ? Success : RunFailure;
+}
+
+bool FPlayWindow::BeginPlay()
+{
+    FStatus Started = Session->Start();
+    if (!Started) return PrintError(Started.GetError()), false;
+    if (!Options.TraceFile.empty())
+    {
+        TraceOut = std::fopen(Options.TraceFile.c_str(), "w");
+        if (!TraceOut) return PrintError(Options.TraceFile + ": cannot be written: " + std::strerror(errno)), false;
+        Trace = std::make_unique<FTraceWriter>(TraceOut);
+    }
+    if (!Options.RecordFile.empty())
+    {
+        const FString Level = Options.LevelFile.empty() ? Session->GetLevelFile() : Options.LevelFile;
+        TResult<FString> Digest = FScriptRecording::DigestFile(Session->GetLevelFile());
+        if (!Digest) return PrintError(Session->GetLevelFile() + ": " + Digest.GetError()), false;
+        Recorder = std::make_unique<FScriptRecordingWriter>(Level, *Digest, Session->GetWorld().GetDeltaSeconds());
+    }
+    Listeners = FListenerFanout();
+    if (Trace) Listeners.Add(*Trace);
+    Listeners.Add(Cues);
+    Cues.Reset();
+    Current = FWorldPose::Capture(Session->GetWorld());
+    Previous = Current;
+    bPlayEnded = false;
+    return true;
+}
+
+int FPlayWindow::FinishPlay()
+{
+    int Result = Success;
+    if (Recorder)
+    {
+        const FStatus Written = Recorder->WriteFile(Options.RecordFile, Session->GetFramesRun());
+        if (!Written) PrintError(Options.RecordFile + ": " + Written.GetError()), Result = RunFailure;
+        Recorder.reset();
+    }
+    if (TraceOut)
+    {
+        const bool bGood = Trace->IsGood();
+        if (std::fclose(TraceOut) != 0 || !bGood) PrintError(Options.TraceFile + ": the trace could not be written completely"), Result = RunFailure;
+        TraceOut = nullptr;
+        Trace.reset();
+    }
+    return Result;
+}
+
+int FPlayWindow::Restart(int64 RunTo)
+{
+    const int Finished = FinishPlay();
+    if (Finished != Success) return Finished;
+    FLoadProblems Problems;
+    std::unique_ptr<FGameSession> Fresh = LoadSession(Problems);
+    if (!Fresh)
+    {
+        for (const FString& Message : Problems.GetMessages()) PrintError(Message);
+        return RunFailure;
+    }
+    Session = std::move(Fresh);
+    if (!BeginPlay()) return RunFailure;
+    Input->ReleaseAll();
+    // A jump in a replay: every frame up to the moment, as fast as the machine allows.
+    while (Session->GetFramesRun() < RunTo && !bPlayEnded)
+        if (StepFrame() != Success) return RunFailure;
+    Previous = Current;
+    return Success;
+}
+
+int FPlayWindow::StepFrame()
+{
+    UWorld& World = Session->GetWorld();
+    if (!bReplay)
+    {
+        const TArray<FNamedInputStep> Steps = Input->TakeFrameSteps();
+        if (!Steps.empty())
+        {
+            // The time the world will have during the frame about to run, computed as it does.
+            const double At = double(World.GetFrameNumber() + 1) * double(World.GetDeltaSeconds());
+            FJson Json = FJson::array();
+            for (const FNamedInputStep& Step : Steps)
+            {
+                FJson Entry = FJson::object();
+                Entry["at"] = At;
+                Entry["input"] = Step.Name.ToString();
+                if (Step.bAxis) Entry["axis"] = FContentJson::Float(Step.Value);
+                else Entry["pressed"] = Step.bPressed;
+                Json.push_back(std::move(Entry));
+                if (Recorder && Step.bAxis) Recorder->AddAxis(At, Step.Name.ToString(), Step.Value);
+                if (Recorder && !Step.bAxis) Recorder->AddAction(At, Step.Name.ToString(), Step.bPressed);
+            }
+            const FStatus Queued = Session->QueueScriptSteps(Json, "window input");
+            if (!Queued) return PrintError(Queued.GetError()), RunFailure;
+        }
+    }
+    const auto Begin = std::chrono::steady_clock::now();
+    const FStatus Frame = Session->RunFrame(Listeners);
+    Times.StepMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Begin).count();
+    if (!Frame) return PrintError(Frame.GetError()), RunFailure;
+    Previous = std::move(Current);
+    Current = FWorldPose::Capture(World);
+    Cues.Observe(*Session, World.GetDeltaSeconds());
+    if (ReachedEnd()) bPlayEnded = true;
+    return Success;
+}
+
+bool FPlayWindow::ReachedEnd() const
+{
+    return bReplay && Session->GetRecording() && Session->GetFramesRun() >= Session->GetRecording()->EndFrame;
+}
+
+FRenderView FPlayWindow::MakeView(float Alpha, int32 Width, int32 Height) const
+{
+    FRenderView View = MakePlayerView(Session->GetWorld(), Previous, Current, Alpha);
+    if (FreeCamera.bActive)
+    {
+        View.Location = FreeCamera.Location;
+        View.Rotation = FreeCamera.Rotation;
+    }
+    View.Width = Width;
+    View.Height = Height;
+    return View;
+}
+
+void FPlayWindow::DrawPicture(float Alpha, int32 Width, int32 Height)
+{
+    const FRenderView View = MakeView(Alpha, Width, Height);
+    glViewport(0, 0, Width, Height);
+    Renderer->Draw(Session->GetWorld(), Previous, Current, Alpha, View);
+    ImGuiLayer->BeginFrame();
+    if (const AActor* Pawn = Session->GetPlayerPawn()) FPlayWindowOverlay::DrawPlayer(FPlayerVitals::Read(*Pawn, Settings), Settings, View);
+    if (bDebugOverlay) FPlayWindowOverlay::DrawDebug(*Session, Settings, View, Times);
+    if (!Options.IsScripted()) DrawPanels(View);
+    ImGuiLayer->EndFrame();
+}
+
+void FPlayWindow::PlayCues()
+{
+    TArray<FSoundCue> Played = Cues.TakeCues();
+    if (!Audio) return;
+    const FRenderView View = MakeView(1.f, Options.Width, Options.Height);
+    for (const FSoundCue& Cue : Played)
+    {
+        float Pan = 0.f, Volume = 1.f;
+        FPlayWindowCues::Place(Cue.Location, View.Location, View.Rotation, Pan, Volume);
+        Audio->Play(Cue.Sound, Pan, Volume);
+    }
+}
+
+int FPlayWindow::RunScripted()
+{
+    for (int64 Frame = 0; Frame < Options.Frames && !bQuit; ++Frame)
+    {
+        if (Hooks.BeforeFrameEvents) Hooks.BeforeFrameEvents(Frame);
+        PumpEvents();
+        if (bQuit) break;
+        if (StepFrame() != Success) return RunFailure;
+        if (bPlayEnded) break;
+    }
+    Cues.TakeCues();
+    FOffscreenTarget Target(Options.Width, Options.Height);
+    if (!Target.IsComplete()) return PrintError("the picture's framebuffer could not be made"), RunFailure;
+    Target.Bind();
+    // ImGui sizes a window on the frame after it first appears: the first picture only lays
+    // the overlays out, the second shows them.
+    DrawPicture(1.f, Options.Width, Options.Height);
+    DrawPicture(1.f, Options.Width, Options.Height);
+    if (Options.ScreenshotFile.empty()) return Success;
+    const TArray<uint8> Pixels = Renderer->ReadPixels(Options.Width, Options.Height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    FString Problem;
+    if (!WritePng(Options.ScreenshotFile, Options.Width, Options.Height, Pixels, Problem))
+        return PrintError(Options.ScreenshotFile + ": " + Problem), RunFailure;
+    return Success;
+}
+
+int FPlayWindow::RunInteractive()
+{
+    SpeedIndex = NormalSpeed;
+    const double Step = double(Session->GetWorld().GetDeltaSeconds());
+    auto Last = std::chrono::steady_clock::now();
+    double Accumulated = 0.0;
+    int64 StepsSinceStats = 0, PicturesSinceStats = 0;
+    while (!bQuit)
+    {
+        PumpEvents();
+        if (bQuit) break;
+        if (bRestartWanted || SeekTarget >= 0)
+        {
+            const int64 Target = std::max<int64>(SeekTarget, 0);
+            bRestartWanted = false;
+            SeekTarget = -1;
+            if (Restart(bReplay ? Target : 0) != Success) return RunFailure;
+            Accumulated = 0.0;
+        }
+        Window->SetMouseCaptured(IsPlaying() && !bReplay);
+
+        const auto Now = std::chrono::steady_clock::now();
+        const double Real = std::min(std::chrono::duration<double>(Now - Last).count(), MaxCatchUpSeconds);
+        Times.FrameMilliseconds = std::chrono::duration<double, std::milli>(Now - Last).count();
+        Last = Now;
+        if (FreeCamera.bActive) FreeCamera.Move(*Input, Real);
+        if (IsPlaying() || (bReplay && !bPaused && !bMenuOpen && !bPlayEnded))
+        {
+            Accumulated += Real * double(Speeds[SpeedIndex]);
+            while (Accumulated >= Step && !bPlayEnded)
+            {
+                if (StepFrame() != Success) return RunFailure;
+                Accumulated -= Step;
+                ++StepsSinceStats;
+            }
+            if (bPlayEnded) Accumulated = 0.0;
+        }
+        PlayCues();
+        ++PicturesSinceStats;
+        Times.StepsPerFrame = double(StepsSinceStats) / double(PicturesSinceStats);
+        if (PicturesSinceStats >= 60) StepsSinceStats = PicturesSinceStats = 0;
+
+        int32 Width = 0, Height = 0;
+        Window->GetDrawableSize(Width, Height);
+        const float Alpha = float(std::clamp(Accumulated / Step, 0.0, 1.0));
+        DrawPicture(Alpha, Width, Height);
+        Window->Present();
+        // Without vsync the clock paces the pictures, near the display's usual rate.
+        if (!Window->GetVsyncProblem().empty()) SDL_Delay(4);
+    }
+    return Success;
+}

@@ -1,0 +1,70 @@
+#include "Launch/PlayWindowProgram.h"
+#include "Content/CollisionSettings.h"
+#include "Content/ContentJson.h"
+#include "Content/ContentPath.h"
+#include "Content/InputSettingsReader.h"
+#include "Launch/PlayWindow.h"
+#include "Platform/WindowKeys.h"
+#include "Runtime/Engine.h"
+
+#include <filesystem>
+
+using namespace FPlayWindowExit;
+
+namespace
+{
+void OnStopSignal(int Signal) { GPlayStopSignal = Signal; }
+void PrintError(const FString& Message) { PrintPlayError(Message); }
+
+/// The project settings every play reads before the engine starts; false with the problems reported.
+bool ReadProjectSettings(const FPlayWindowOptions& Options, FPlayWindowSettings& OutSettings)
+{
+    FLoadProblems Problems;
+    // The content root must be set before the engine builds the class defaults: their
+    // constructors look content up. Collision profiles too: constructors set them.
+    if (!Options.ContentDir.empty())
+        FContentPath::SetContentRoot(std::filesystem::absolute(Options.ContentDir).lexically_normal().string());
+    FCollisionSettings::Load(FCollisionSettings::GetSettingsFile(), Problems);
+    const FString InputFile = FInputSettingsReader::GetProjectSettingsPath(FContentPath::GetContentRoot());
+    if (FContentJson::IsOptionalFileThere(InputFile))
+    {
+        if (FStatus Loaded = FInputSettingsReader::LoadProjectSettings(FContentPath::GetContentRoot()); !Loaded) Problems.AddMessage(Loaded.GetError());
+        // Every key the settings name must be one the window can feed.
+        else if (FStatus Mappable = FWindowKeys::CheckMappable(*FInputSettingsReader::GetProjectSettings(), InputFile); !Mappable)
+            Problems.AddMessage(Mappable.GetError());
+    }
+    OutSettings = FPlayWindowSettings::Load(Problems);
+    for (const FString& Message : Problems.GetMessages()) PrintError(Message);
+    return Problems.IsEmpty();
+}
+} // namespace
+
+int RunPlayWindow(int Argc, const char* const* Argv, const FPlayWindowHooks& Hooks)
+{
+    FLoadProblems Problems;
+    bool bHelpShown = false;
+    std::optional<FPlayWindowOptions> Options = FPlayWindowCommandLine::Parse(Argc, Argv, Problems, bHelpShown);
+    if (bHelpShown) return Success;
+    if (!Options)
+    {
+        for (const FString& Message : Problems.GetMessages()) PrintError(Message);
+        return BadInput;
+    }
+    FPlayWindowSettings Settings;
+    if (!ReadProjectSettings(*Options, Settings)) return BadInput;
+    FEngine::Initialize();
+
+    // An interrupt or a termination ends the play the way quitting does: what was recorded
+    // and traced is written completely.
+    GPlayStopSignal = 0;
+    auto PreviousInterrupt = std::signal(SIGINT, OnStopSignal);
+    auto PreviousTerminate = std::signal(SIGTERM, OnStopSignal);
+    int Result = Success;
+    {
+        FPlayWindow Play(std::move(*Options), std::move(Settings), Hooks);
+        Result = Play.Run();
+    }
+    std::signal(SIGINT, PreviousInterrupt);
+    std::signal(SIGTERM, PreviousTerminate);
+    return Result;
+}

@@ -1,0 +1,129 @@
+// `duskward-play` as a person or a test script runs it: scripted frames and screenshots, the
+// refusals of bad arguments and content (exit 2), a failure while running (exit 1), and a
+// play ended by a signal that still writes its recording and trace completely.
+#include "Platform/PlayProcess.h"
+#include "Support/CaseName.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace
+{
+const FString DefaultLevel = FString(DUSKWARD_SOURCE_DIR) + "/Content/Maps/Default.json";
+
+TEST(PlayProgram, ScriptedFramesWriteAPictureOfTheAskedSizeWithThePlayersOverlay)
+{
+    FTempFolder Folder("duskward-play");
+    const FString Shot = Folder.PathOf("shot.png");
+    const FProcessResult Result = RunDuskwardPlay(ShellQuote(DefaultLevel) + " --frames 30 --size 480x270 --screenshot " + ShellQuote(Shot));
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+    const FPicture Picture = FPicture::Read(Shot);
+    ASSERT_EQ(Picture.Width, 480);
+    ASSERT_EQ(Picture.Height, 270);
+    // The health bar, full and red, in the overlay at the bottom left.
+    const float Red = Picture.Share(0, 135, 240, 270, [](int32 R, int32 G, int32 B) { return R > 150 && G < 80 && B < 80; });
+    EXPECT_GT(Red, 0.02f);
+    // The rest of the picture is the dark level, not the overlay's colours.
+    const float RedElsewhere = Picture.Share(240, 0, 480, 150, [](int32 R, int32 G, int32 B) { return R > 150 && G < 80 && B < 80; });
+    EXPECT_EQ(RedElsewhere, 0.f);
+}
+
+struct FRefusalCase
+{
+    const char* Name;
+    FString Arguments;
+    /// A part of the message.
+    FString Message;
+};
+
+class PlayProgramRefusals : public testing::TestWithParam<FRefusalCase>
+{
+};
+
+TEST_P(PlayProgramRefusals, SayWhyAndExitWithTwo)
+{
+    const FProcessResult Result = RunDuskwardPlay(GetParam().Arguments);
+    EXPECT_EQ(Result.ExitCode, 2) << Result.Err;
+    EXPECT_EQ(Result.Err.rfind("duskward-play: ", 0), 0u) << Result.Err;
+    EXPECT_NE(Result.Err.find(GetParam().Message), FString::npos) << Result.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, PlayProgramRefusals,
+    testing::Values(FRefusalCase{"SizeTooSmall", "--frames 1 --size 12x12", "--size: expected WIDTHxHEIGHT"},
+                    FRefusalCase{"SizeNotNumbers", "--frames 1 --size wide", "got 'wide'"},
+                    FRefusalCase{"ScreenshotWithoutFrames", "--screenshot shot.png", "--screenshot: needs --frames N"},
+                    FRefusalCase{"ScreenshotNotPng", "--frames 1 --screenshot shot.jpg", "give a file name ending in .png"},
+                    FRefusalCase{"ScreenshotFolderMissing", "--frames 1 --screenshot /no/such/folder/shot.png", "the folder /no/such/folder does not exist"},
+                    FRefusalCase{"FramesNegative", "--frames -3", "--frames"},
+                    FRefusalCase{"FrameRateZero", "--frames 1 --fps 0", "--fps: the frame rate must be from 1 to 1000"},
+                    FRefusalCase{"RecordingAReplay", "--frames 1 --record rec.script.json --script other.json", "--record: a play shown from --script"},
+                    FRefusalCase{"UnknownOption", "--frames 1 --bogus", "--bogus"},
+                    FRefusalCase{"MissingLevel", "/no/such/level.json --frames 1", "/no/such/level.json"},
+                    FRefusalCase{"MissingScript", ShellQuote(DefaultLevel) + " --script /no/such/script.json --frames 1", "/no/such/script.json"},
+                    FRefusalCase{"MissingContentFolder", "--content /no/such/content --frames 1", "/no/such/content"}),
+    FCaseName());
+
+TEST(PlayProgram, InputSettingsWithAKeyTheWindowCannotFeedAreRefusedAtStart)
+{
+    FTempFolder Content("duskward-play-content");
+    std::filesystem::copy(FString(DUSKWARD_SOURCE_DIR) + "/Content", Content.Path(), std::filesystem::copy_options::recursive);
+    Content.Write("Config/Input.json", R"({"actionMappings": [{"action": "Jump", "key": "Keypad_Enter"}], "axisMappings": []})");
+    const FProcessResult Result = RunDuskwardPlay("--content " + ShellQuote(Content.Path()) + " --frames 1");
+    EXPECT_EQ(Result.ExitCode, 2);
+    EXPECT_NE(Result.Err.find(Content.PathOf("Config/Input.json") + ": actionMappings[0]"), FString::npos) << Result.Err;
+    EXPECT_NE(Result.Err.find("Keypad_Enter"), FString::npos) << Result.Err;
+}
+
+TEST(PlayProgram, WithoutOpenGl33ItSaysSoAndExitsWithTwo)
+{
+    // Mesa can be told to offer no more than OpenGL 3.0, as an old driver would.
+    const FProcessResult Result = RunDuskwardPlay("--frames 1", "MESA_GL_VERSION_OVERRIDE=3.0 MESA_GLSL_VERSION_OVERRIDE=130");
+    EXPECT_EQ(Result.ExitCode, 2) << Result.Err;
+    EXPECT_NE(Result.Err.find("OpenGL 3.3"), FString::npos) << Result.Err;
+}
+
+TEST(PlayProgram, ATraceThatCannotBeWrittenFailsThePlayWithOne)
+{
+    const FProcessResult Result = RunDuskwardPlay(ShellQuote(DefaultLevel) + " --frames 20 --trace /dev/full");
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_NE(Result.Err.find("/dev/full: the trace could not be written completely"), FString::npos) << Result.Err;
+}
+
+TEST(PlayProgram, ATerminatedPlayStillWritesItsRecordingAndTraceCompletely)
+{
+    FTempFolder Folder("duskward-play");
+    const FString Recording = Folder.PathOf("play.script.json"), Trace = Folder.PathOf("play.jsonl");
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0)
+    {
+        ::execl(DUSKWARD_PLAY_EXECUTABLE, DUSKWARD_PLAY_EXECUTABLE, DefaultLevel.c_str(), "--mute", "--size", "320x180", "--record",
+                Recording.c_str(), "--trace", Trace.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Let it play a while in real time, then end it the way a terminal or a desktop does.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::kill(Child, SIGTERM);
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status)) << "killed by the signal instead of ending the play";
+    EXPECT_EQ(WEXITSTATUS(Status), 0);
+
+    const FJson Recorded = FJson::parse(ReadTextFile(Recording));
+    EXPECT_GT(Recorded["endFrame"].get<int64>(), 0);
+    const TArray<FJson> Lines = ParseLines(ReadTextFile(Trace));
+    ASSERT_FALSE(Lines.empty());
+    EXPECT_LT(Lines.back()["frame"].get<int64>(), Recorded["endFrame"].get<int64>()) << "the trace covers the recorded frames";
+    // The replay of what was recorded is the play the window traced.
+    FTempFolder Replayed("duskward-play");
+    const FProcessResult Replay = RunDuskward("run " + ShellQuote(DefaultLevel) + " --script " + ShellQuote(Recording) + " --trace " +
+                                              ShellQuote(Replayed.PathOf("replay.jsonl")));
+    ASSERT_EQ(Replay.ExitCode, 0) << Replay.Err;
+    EXPECT_EQ(Replayed.ReadFile("replay.jsonl"), ReadTextFile(Trace));
+}
+} // namespace
