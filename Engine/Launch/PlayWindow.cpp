@@ -136,6 +136,7 @@ bool FPlayWindow::BeginPlay()
     Current = FWorldPose::Capture(Session->GetWorld());
     Previous = Current;
     bPlayEnded = false;
+    EndText = "The play has ended";
     return true;
 }
 
@@ -212,6 +213,13 @@ int FPlayWindow::StepFrame()
     Previous = std::move(Current);
     Current = FWorldPose::Capture(World);
     Cues.Observe(*Session, World.GetDeltaSeconds());
+    // A content rule ended the match (the player died): the play stops after this frame, as
+    // it does headless, and the window says how it ended.
+    if (Session->HasEnded())
+    {
+        bPlayEnded = true;
+        EndText = Session->GetEnding();
+    }
     if (ReachedEnd()) bPlayEnded = true;
     return Success;
 }
