@@ -53,6 +53,19 @@ private:
 };
 } // namespace
 
+FString NumberedPlayFile(const FString& File, int32 Play)
+{
+    if (Play <= 1) return File;
+    const FString Number = "-" + std::to_string(Play);
+    static const FString RecordingEnd = ".script.json";
+    if (File.size() > RecordingEnd.size() && File.compare(File.size() - RecordingEnd.size(), RecordingEnd.size(), RecordingEnd) == 0)
+        return File.substr(0, File.size() - RecordingEnd.size()) + Number + RecordingEnd;
+    const size_t Slash = File.find_last_of('/');
+    const size_t Dot = File.find_last_of('.');
+    const bool bHasExtension = Dot != FString::npos && Dot > 0 && (Slash == FString::npos || Dot > Slash + 1);
+    return bHasExtension ? File.substr(0, Dot) + Number + File.substr(Dot) : File + Number;
+}
+
 int FPlayWindow::Run()
 {
     const int Started = Start();
@@ -116,13 +129,17 @@ bool FPlayWindow::BeginPlay()
 {
     FStatus Started = Session->Start();
     if (!Started) return PrintError(Started.GetError()), false;
-    if (!Options.TraceFile.empty())
+    TracePath = Options.TraceFile.empty() ? FString() : NumberedPlayFile(Options.TraceFile, PlayNumber);
+    RecordPath = Options.RecordFile.empty() ? FString() : NumberedPlayFile(Options.RecordFile, PlayNumber);
+    if (PlayNumber > 1 && !RecordPath.empty()) std::fprintf(stderr, "duskward-play: the restarted play records to %s\n", RecordPath.c_str());
+    if (PlayNumber > 1 && !TracePath.empty()) std::fprintf(stderr, "duskward-play: the restarted play traces to %s\n", TracePath.c_str());
+    if (!TracePath.empty())
     {
-        TraceOut = std::fopen(Options.TraceFile.c_str(), "w");
-        if (!TraceOut) return PrintError(Options.TraceFile + ": cannot be written: " + std::strerror(errno)), false;
+        TraceOut = std::fopen(TracePath.c_str(), "w");
+        if (!TraceOut) return PrintError(TracePath + ": cannot be written: " + std::strerror(errno)), false;
         Trace = std::make_unique<FTraceWriter>(TraceOut);
     }
-    if (!Options.RecordFile.empty())
+    if (!RecordPath.empty())
     {
         const FString Level = Options.LevelFile.empty() ? Session->GetLevelFile() : Options.LevelFile;
         TResult<FString> Digest = FScriptRecording::DigestFile(Session->GetLevelFile());
@@ -145,14 +162,14 @@ int FPlayWindow::FinishPlay()
     int Result = Success;
     if (Recorder)
     {
-        const FStatus Written = Recorder->WriteFile(Options.RecordFile, Session->GetFramesRun());
-        if (!Written) PrintError(Options.RecordFile + ": " + Written.GetError()), Result = RunFailure;
+        const FStatus Written = Recorder->WriteFile(RecordPath, Session->GetFramesRun());
+        if (!Written) PrintError(RecordPath + ": " + Written.GetError()), Result = RunFailure;
         Recorder.reset();
     }
     if (TraceOut)
     {
         const bool bGood = Trace->IsGood();
-        if (std::fclose(TraceOut) != 0 || !bGood) PrintError(Options.TraceFile + ": the trace could not be written completely"), Result = RunFailure;
+        if (std::fclose(TraceOut) != 0 || !bGood) PrintError(TracePath + ": the trace could not be written completely"), Result = RunFailure;
         TraceOut = nullptr;
         Trace.reset();
     }
@@ -171,6 +188,9 @@ int FPlayWindow::Restart(int64 RunTo)
         return RunFailure;
     }
     Session = std::move(Fresh);
+    // A new play of the player's is kept beside the one before; a jump in a replay plays the
+    // same play again.
+    if (!bReplay) ++PlayNumber;
     if (!BeginPlay()) return RunFailure;
     Input->ReleaseAll();
     // A jump in a replay: every frame up to the moment, as fast as the machine allows.
@@ -219,6 +239,8 @@ int FPlayWindow::StepFrame()
     {
         bPlayEnded = true;
         EndText = Session->GetEnding();
+        // What was recorded and traced is written now, not when the window closes.
+        if (const int Written = FinishPlay(); Written != Success) return Written;
     }
     if (ReachedEnd()) bPlayEnded = true;
     return Success;
@@ -250,7 +272,7 @@ void FPlayWindow::DrawPicture(float Alpha, int32 Width, int32 Height)
     ImGuiLayer->BeginFrame();
     if (const AActor* Pawn = Session->GetPlayerPawn()) FPlayWindowOverlay::DrawPlayer(FPlayerVitals::Read(*Pawn, Settings), Settings, View);
     if (bDebugOverlay) FPlayWindowOverlay::DrawDebug(*Session, Settings, View, Times);
-    if (!Options.IsScripted()) DrawPanels(View);
+    DrawPanels(View);
     ImGuiLayer->EndFrame();
 }
 
@@ -269,13 +291,20 @@ void FPlayWindow::PlayCues()
 
 int FPlayWindow::RunScripted()
 {
+    // After the play ends the frames go on without a step: the ending stays on screen and R
+    // restarts, as in a play by hand.
     for (int64 Frame = 0; Frame < Options.Frames && !bQuit; ++Frame)
     {
         if (Hooks.BeforeFrameEvents) Hooks.BeforeFrameEvents(Frame);
         PumpEvents();
         if (bQuit) break;
+        if (bRestartWanted)
+        {
+            bRestartWanted = false;
+            if (Restart() != Success) return RunFailure;
+        }
+        if (bPlayEnded) continue;
         if (StepFrame() != Success) return RunFailure;
-        if (bPlayEnded) break;
     }
     Cues.TakeCues();
     FOffscreenTarget Target(Options.Width, Options.Height);

@@ -45,6 +45,10 @@ struct FFreeCamera
     void Move(const FWindowInput& Keys, double Seconds);
 };
 
+/// The file the Play-th play of a window writes: the first writes File itself, later ones
+/// add "-N" before the extension ("walk.script.json", "walk-2.script.json").
+FString NumberedPlayFile(const FString& File, int32 Play);
+
 class FPlayWindow
 {
 public:
@@ -149,6 +153,10 @@ private:
     bool bPlayEnded = false;
     bool bDebugOverlay = false;
     bool bRestartWanted = false;
+    /// Plays since the window opened: the second and later write their recording and trace
+    /// beside the first's (NumberedPlayFile).
+    int32 PlayNumber = 1;
+    FString RecordPath, TracePath;
     int64 SeekTarget = -1;
     int SliderFrame = 0;
     int SpeedIndex = NormalSpeed;

@@ -117,7 +117,8 @@ void FPlayWindow::SetPaused(bool bNewPaused)
 void FPlayWindow::DrawPanels(const FRenderView& View)
 {
     const ImVec2 Centre(float(View.Width) * 0.5f, float(View.Height) * 0.5f);
-    if (bMenuOpen)
+    // Written pictures show the play, not the menu.
+    if (bMenuOpen && !Options.IsScripted())
     {
         ImGui::SetNextWindowPos(Centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
         ImGui::Begin("Paused", nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove);
@@ -137,7 +138,7 @@ void FPlayWindow::DrawPanels(const FRenderView& View)
         ImGui::Text("Press R to play again, Esc for the menu");
         ImGui::End();
     }
-    if (bReplay) DrawReplayBar(View);
+    if (bReplay && !Options.IsScripted()) DrawReplayBar(View);
 }
 
 void FPlayWindow::DrawReplayBar(const FRenderView& View)
