@@ -87,7 +87,9 @@ public:
     /// Ends the overlap pass's queries: changes from here on count for the next pass.
     void EndOverlapPass();
 
-    /// The first body along the segment whose response to Channel is Block.
+    /// The first body along the segment whose response to Channel is Block. A trace that
+    /// starts inside such a body (deeper than a tenth of a millimetre) is blocked there: a
+    /// hit at distance 0 marked bStartPenetrating, its normal facing back along the trace.
     bool LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel Channel,
                          const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const;
     /// The first blocking body met by Shape moving from Start to End. A body blocks when its

@@ -29,6 +29,10 @@ struct FPhysScene::FImpl
     std::vector<DuskPhysics::FContactCollector::FContact> ProbeContacts(const FCollisionShape& Shape, const FVector& Location, const FRotator& Rotation,
                                                                         const DuskPhysics::FQueryFilter& Filter, bool bBlockingOnly);
 
+    /// The first body (in the order bodies were added) that Filter finds blocking and
+    /// whose solid shape holds Point (metres) inside it; none when no such body holds it.
+    const FPhysicsBody* BlockingBodyAt(const btVector3& Point, const DuskPhysics::FQueryFilter& Filter) const;
+
     void UpdateBounds(FPhysicsBody& Body);
     /// A body whose transform changed: new bounds, the change logged over where it was and
     /// where it is now, and marked for the overlap pass.

@@ -1,6 +1,8 @@
 // The scene's queries: line traces, sweeps, overlap and penetration tests.
 #include "Runtime/Physics/FloorSweep.h"
 #include "Runtime/Physics/PhysSceneImpl.h"
+#include "Runtime/Physics/PointInShape.h"
+#include "Runtime/Physics/RayTests.h"
 #include "Runtime/Actor.h"
 
 #include <algorithm>
@@ -20,16 +22,46 @@ std::vector<FContactCollector::FContact> FPhysScene::FImpl::ProbeContacts(const 
     return std::move(Collector.Contacts);
 }
 
+const FPhysicsBody* FPhysScene::FImpl::BlockingBodyAt(const btVector3& Point, const FQueryFilter& Filter) const
+{
+    // Bodies in the order they were added: the first that holds the point answers.
+    for (const auto& Body : Bodies)
+        if (BoundsOverlap(Point, Point, Body->BoundsMin, Body->BoundsMax, 0.f) && Filter.ResponseOf(*Body) == ECR_Block &&
+            ShapeContainsPoint(*Body->Object->getCollisionShape(), Body->Object->getWorldTransform(), Point))
+            return Body.get();
+    return nullptr;
+}
+
 bool FPhysScene::LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel Channel,
                                  const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams) const
 {
     OutHit = FHitResult(Start, End);
-    if (Start == End) return false;
     const FQueryFilter Filter{Channel, Params, ResponseParams};
-    FClosestRay Callback(ToBullet(Start), ToBullet(End), Filter);
-    Impl->DynamicsWorld.rayTest(ToBullet(Start), ToBullet(End), Callback);
-    if (!Callback.hasHit()) return false;
-    FillHit(OutHit, Start, End, float(Callback.m_closestHitFraction), Callback.m_hitNormalWorld, Callback.m_hitPointWorld, Callback.m_collisionObject);
+    // A trace that starts inside a blocking solid is blocked where it starts, however short.
+    if (const FPhysicsBody* Inside = Impl->BlockingBodyAt(ToBullet(Start), Filter))
+    {
+        FillStartInsideHit(OutHit, Start, End, *Inside);
+        return true;
+    }
+    if (Start == End) return false;
+    const btVector3 From = ToBullet(Start), To = ToBullet(End);
+    const FPhysicsBody* Closest = nullptr;
+    FRayHit ClosestHit;
+    // The nearest hit; of two at the same distance, the body added first.
+    for (const auto& Body : Impl->Bodies)
+    {
+        if (!SegmentNearBounds(From, To, Body->BoundsMin, Body->BoundsMax, QueryClearance) || Filter.ResponseOf(*Body) != ECR_Block) continue;
+        const std::optional<FRayHit> Hit = RayTest(*Body->Object, From, To);
+        if (Hit && (!Closest || Hit->Fraction < ClosestHit.Fraction))
+        {
+            Closest = Body.get();
+            ClosestHit = *Hit;
+        }
+    }
+    if (!Closest) return false;
+    btVector3 Point;
+    Point.setInterpolate3(From, To, ClosestHit.Fraction);
+    FillHit(OutHit, Start, End, float(ClosestHit.Fraction), ClosestHit.Normal, Point, Closest->Object.get());
     return true;
 }
 

@@ -70,4 +70,19 @@ void FillHit(FHitResult& OutHit, const FVector& Start, const FVector& End, float
         OutHit.Actor = Body->Component->GetOwner();
     }
 }
+
+void FillStartInsideHit(FHitResult& OutHit, const FVector& Start, const FVector& End, const FPhysicsBody& Body)
+{
+    OutHit = FHitResult(Start, End);
+    OutHit.bBlockingHit = true;
+    OutHit.bStartPenetrating = true;
+    OutHit.Time = 0.f;
+    OutHit.Distance = 0.f;
+    OutHit.Location = Start;
+    OutHit.ImpactPoint = Start;
+    OutHit.Normal = (Start - End).GetSafeNormal();
+    OutHit.ImpactNormal = OutHit.Normal;
+    OutHit.Component = Body.Component;
+    OutHit.Actor = Body.Component->GetOwner();
+}
 } // namespace DuskPhysics

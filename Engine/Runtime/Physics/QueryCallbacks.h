@@ -86,4 +86,7 @@ struct FPhysicsPairFilter final : btOverlapFilterCallback
 /// A blocking hit at Fraction of the way from Start to End, with Bullet's normal and point.
 void FillHit(FHitResult& OutHit, const FVector& Start, const FVector& End, float Fraction, const btVector3& Normal, const btVector3& Point,
              const btCollisionObject* Object);
+/// A blocking hit where a trace from Start towards End starts: inside Body's solid, at
+/// distance 0, marked as starting in penetration, its normal facing back along the trace.
+void FillStartInsideHit(FHitResult& OutHit, const FVector& Start, const FVector& End, const FPhysicsBody& Body);
 } // namespace DuskPhysics
