@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 using namespace FPlayWindowExit;
@@ -80,6 +81,7 @@ std::unique_ptr<FGameSession> FPlayWindow::LoadSession(FLoadProblems& Problems) 
     FSessionOptions Session;
     Session.LevelFile = Options.LevelFile;
     Session.FramesPerSecond = Options.FramesPerSecond;
+    Session.SampleEvery = Options.SampleEvery;
     Session.ScriptFile = Options.ScriptFile;
     // The player plays: the level's companion script is for headless runs.
     Session.bPlayCompanionScript = false;
@@ -127,6 +129,10 @@ int FPlayWindow::Start()
 
 bool FPlayWindow::BeginPlay()
 {
+    // The game draws on the C runtime's rand, which a headless run meets fresh in a process of
+    // its own. Every play in the window (a restart, a jump in a replay) starts that stream from
+    // where a fresh process has it, so it plays exactly as `duskward run` does.
+    std::srand(1);
     FStatus Started = Session->Start();
     if (!Started) return PrintError(Started.GetError()), false;
     TracePath = Options.TraceFile.empty() ? FString() : NumberedPlayFile(Options.TraceFile, PlayNumber);
@@ -246,6 +252,15 @@ int FPlayWindow::StepFrame()
     return Success;
 }
 
+int FPlayWindow::TakeRestartOrJump()
+{
+    if (!bRestartWanted && SeekTarget < 0) return Success;
+    const int64 Target = std::max<int64>(SeekTarget, 0);
+    bRestartWanted = false;
+    SeekTarget = -1;
+    return Restart(bReplay ? Target : 0);
+}
+
 bool FPlayWindow::ReachedEnd() const
 {
     return bReplay && Session->GetRecording() && Session->GetFramesRun() >= Session->GetRecording()->EndFrame;
@@ -291,20 +306,23 @@ void FPlayWindow::PlayCues()
 
 int FPlayWindow::RunScripted()
 {
-    // After the play ends the frames go on without a step: the ending stays on screen and R
-    // restarts, as in a play by hand.
+    // Each window frame is one fixed step of the clock the play is shown by: at normal speed
+    // it simulates one step, at 2x two, at 1/4x one every fourth. Paused, or after the play
+    // ended, frames go on without a step: the ending stays on screen, R restarts, the free
+    // camera flies, as in a play by hand.
+    const double Step = double(Session->GetWorld().GetDeltaSeconds());
+    double Budget = 0.0;
     for (int64 Frame = 0; Frame < Options.Frames && !bQuit; ++Frame)
     {
         if (Hooks.BeforeFrameEvents) Hooks.BeforeFrameEvents(Frame);
         PumpEvents();
         if (bQuit) break;
-        if (bRestartWanted)
-        {
-            bRestartWanted = false;
-            if (Restart() != Success) return RunFailure;
-        }
-        if (bPlayEnded) continue;
-        if (StepFrame() != Success) return RunFailure;
+        if (TakeRestartOrJump() != Success) return RunFailure;
+        if (FreeCamera.bActive) FreeCamera.Move(*Input, Step);
+        if (bPlayEnded || bPaused) continue;
+        Budget += double(Speeds[SpeedIndex]);
+        for (; Budget >= 1.0 && !bPlayEnded; Budget -= 1.0)
+            if (StepFrame() != Success) return RunFailure;
     }
     Cues.TakeCues();
     FOffscreenTarget Target(Options.Width, Options.Height);
@@ -334,14 +352,8 @@ int FPlayWindow::RunInteractive()
     {
         PumpEvents();
         if (bQuit) break;
-        if (bRestartWanted || SeekTarget >= 0)
-        {
-            const int64 Target = std::max<int64>(SeekTarget, 0);
-            bRestartWanted = false;
-            SeekTarget = -1;
-            if (Restart(bReplay ? Target : 0) != Success) return RunFailure;
-            Accumulated = 0.0;
-        }
+        if (bRestartWanted || SeekTarget >= 0) Accumulated = 0.0;
+        if (TakeRestartOrJump() != Success) return RunFailure;
         Window->SetMouseCaptured(IsPlaying() && !bReplay);
 
         const auto Now = std::chrono::steady_clock::now();

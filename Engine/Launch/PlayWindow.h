@@ -89,6 +89,9 @@ private:
     /// One fixed step: the player's input as script steps at this frame's time, then the frame.
     int StepFrame();
 
+    /// A restart asked for (R, the menu) or a jump in a replay, when there is one.
+    int TakeRestartOrJump();
+
     /// A recording shown in the window ends where the recorded play ended.
     bool ReachedEnd() const;
 

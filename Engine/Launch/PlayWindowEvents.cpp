@@ -82,7 +82,8 @@ bool FPlayWindow::HandleWindowKey(int32 Scancode, bool bRepeat)
         return true;
     }
     if (!bReplay) return false;
-    // Replay controls: the game never hears the keyboard during a replay.
+    // Replay controls. Other keys go on to the window's input state, which a replay reads only
+    // for the free camera: the game never hears the keyboard during a replay.
     switch (Key)
     {
     case SDL_SCANCODE_SPACE: SetPaused(!bPaused); return true;
@@ -91,7 +92,7 @@ bool FPlayWindow::HandleWindowKey(int32 Scancode, bool bRepeat)
     case SDL_SCANCODE_LEFT: SeekTarget = std::max<int64>(0, Session->GetFramesRun() - FramesIn(SeekSeconds)); return true;
     case SDL_SCANCODE_RIGHT: SeekTarget = Session->GetFramesRun() + FramesIn(SeekSeconds); return true;
     case SDL_SCANCODE_HOME: SeekTarget = 0; return true;
-    default: return true;
+    default: return false;
     }
 }
 

@@ -55,6 +55,7 @@ std::optional<FPlayWindowOptions> FPlayWindowCommandLine::Parse(int Argc, const 
     App.add_option("--screenshot", Options.ScreenshotFile, "With --frames: write the last frame to FILE.png");
     App.add_option("--record", Options.RecordFile, "Record what the player does to FILE.script.json");
     App.add_option("--trace", Options.TraceFile, "Write the JSON Lines trace of the play to FILE");
+    App.add_option("--sample", Options.SampleEvery, "With --trace: a sample of every actor at frames 0, N, 2N, ... (as duskward run)");
     App.add_option("--content", Options.ContentDir, "Content folder to read instead of the shipped one");
     try
     {
@@ -87,6 +88,8 @@ std::optional<FPlayWindowOptions> FPlayWindowCommandLine::Parse(int Argc, const 
         CheckOutputFile(Options.RecordFile, "--record", ".json", Problems);
     }
     if (!Options.TraceFile.empty()) CheckOutputFile(Options.TraceFile, "--trace", nullptr, Problems);
+    if (Options.SampleEvery < 0) Problems.AddMessage("--sample: the number of frames between samples must be at least 1");
+    else if (Options.SampleEvery > 0 && Options.TraceFile.empty()) Problems.AddMessage("--sample: samples go to the trace; give --trace FILE");
     if (!Options.ContentDir.empty())
     {
         std::error_code Error;

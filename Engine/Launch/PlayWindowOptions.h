@@ -1,7 +1,7 @@
 #pragma once
 // The `duskward-play` command line:
 //     duskward-play [LEVEL] [--script FILE] [--fps F] [--size WxH] [--fullscreen] [--mute]
-//                   [--frames N [--screenshot FILE.png]] [--record FILE.script.json] [--trace FILE]
+//                   [--frames N [--screenshot FILE.png]] [--record FILE.script.json] [--trace FILE [--sample N]]
 //                   [--content DIR]
 // Errors go to standard error as "duskward-play: ..." and the program exits with 2.
 #include "Content/LoadProblems.h"
@@ -25,6 +25,8 @@ struct FPlayWindowOptions
     FString ScreenshotFile;
     FString RecordFile;
     FString TraceFile;
+    /// With N > 0, the trace samples every actor at frames 0, N, 2N, ...
+    int32 SampleEvery = 0;
     FString ContentDir;
 
     bool IsScripted() const { return Frames > 0; }
