@@ -98,8 +98,9 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, int32 
     }
     else
     {
-        for (const auto& Other : Impl->Bodies)
-            if (MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other.get());
+        Impl->Index.Near(Memo.ProbeMin, Memo.ProbeMax, QueryClearance, Impl->OverlapCandidates);
+        for (FPhysicsBody* Other : Impl->OverlapCandidates)
+            if (MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other);
     }
     std::sort(Memo.Overlapping.begin(), Memo.Overlapping.end(), [](const FPhysicsBody* A, const FPhysicsBody* B) { return A->Order < B->Order; });
     for (FPhysicsBody* Other : Memo.Overlapping) Out.Add(Other->Component);

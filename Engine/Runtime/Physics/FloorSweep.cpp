@@ -34,7 +34,10 @@ bool DropOntoBoxTop(const btConvexShape& Cast, const btTransform& From, const bt
     const btScalar Length = Start.z() - End.z();
     if (Gap < ContactBand || btFabs(Gap - Length) < ContactBand) return false;
     if (Gap > Length) return true;
-    Callback.m_closestHitFraction = Gap / Length;
+    // A nearer hit on another body, found before, stays.
+    const btScalar Fraction = Gap / Length;
+    if (!(Fraction < Callback.m_closestHitFraction)) return true;
+    Callback.m_closestHitFraction = Fraction;
     Callback.m_hitNormalWorld = btVector3(0, 0, 1);
     Callback.m_hitPointWorld = btVector3(Start.x(), Start.y(), Top);
     Callback.m_hitCollisionObject = &Object;

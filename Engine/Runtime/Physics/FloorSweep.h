@@ -9,7 +9,7 @@ namespace DuskPhysics
 /// A capsule standing exactly upright and dropped straight down onto the flat top of an
 /// unrotated box, its footprint well inside that top and its bottom clearly above it, first
 /// meets the box where its bottom reaches the top's plane. Fills Callback with that hit (or
-/// leaves it empty for a miss) and returns true; false when the case does not apply, or
+/// leaves it as it was for a miss, or when it holds a nearer hit) and returns true; false when the case does not apply, or
 /// lies so near contact at either end of the sweep that the general test must decide.
 bool DropOntoBoxTop(const btConvexShape& Cast, const btTransform& From, const btTransform& To, const btCollisionObject& Object,
                     btCollisionWorld::ClosestConvexResultCallback& Callback);

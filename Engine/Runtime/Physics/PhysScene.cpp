@@ -32,6 +32,7 @@ void FPhysScene::FImpl::UpdateBounds(FPhysicsBody& Body)
 {
     Body.Object->getCollisionShape()->getAabb(Body.Object->getWorldTransform(), Body.BoundsMin, Body.BoundsMax);
     Body.BoundsMaxGrown = GrowByClearance(Body.BoundsMax);
+    Index.Update(Body);
 }
 
 void FPhysScene::FImpl::NoteMoved(FPhysicsBody& Body)
@@ -135,6 +136,7 @@ FPhysicsBody* FPhysScene::CreateBody(UPrimitiveComponent& Component)
     if (auto* Rigid = btRigidBody::upcast(Body->Object.get())) Impl->DynamicsWorld.addRigidBody(Rigid);
     else Impl->DynamicsWorld.addCollisionObject(Body->Object.get());
     Impl->UpdateBounds(*Body);
+    Impl->Index.Add(*Body);
     Impl->Changes.Log(Body->BoundsMin, Body->BoundsMax);
     Impl->WakeForNextStep(*Body);
     Impl->MarkChanged(*Body);
@@ -148,6 +150,7 @@ void FPhysScene::DestroyBody(FPhysicsBody* Body)
     auto It = std::find_if(Impl->Bodies.begin(), Impl->Bodies.end(), [Body](const auto& Owned) { return Owned.get() == Body; });
     if (It == Impl->Bodies.end()) return;
     Impl->RemoveFromWorld(**It);
+    Impl->Index.Remove(**It);
     Impl->Changes.Log(Body->BoundsMin, Body->BoundsMax);
     std::erase(Impl->Changed, Body);
     std::erase(Impl->AwakeUnsimulated, Body);

@@ -7,10 +7,12 @@
 // already is has not moved. A step in which nothing can move (no simulated body awake, and
 // none sharing a broadphase pair with a body that just moved) is left out. A sweep repeated
 // with the same inputs, where nothing was made, moved, removed or changed since, returns
-// the answer it gave before. Plain cases skip Bullet's general tests: a sweep whose bounds
-// reach no blocking body, an upright capsule dropped straight onto a box's flat top, and
-// overlap tests of spheres and upright capsules against unrotated boxes, spheres and
-// capsules, decided by their distance wherever it is more than a millimetre from touching.
+// the answer it gave before. Queries and the overlap pass look up the bodies near what they
+// test in an index of the bodies by their bounds (BodyIndex.h), never in a scan of every
+// body. Plain cases skip Bullet's general tests: a sweep whose bounds reach no blocking body,
+// an upright capsule dropped straight onto a box's flat top, and overlap tests of spheres
+// and upright capsules against unrotated boxes, spheres and capsules, decided by their
+// distance wherever it is more than a millimetre from touching.
 #include "Runtime/EngineTypes.h"
 
 #include <memory>

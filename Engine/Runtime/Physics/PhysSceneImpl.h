@@ -2,6 +2,7 @@
 // What an FPhysScene holds: the Bullet world, its bodies, and the caches and logs its
 // queries and the overlap pass use. Shared by the scene's source files only.
 #include "Runtime/Physics/BasisCache.h"
+#include "Runtime/Physics/BodyIndex.h"
 #include "Runtime/Physics/ChangeLog.h"
 #include "Runtime/Physics/PhysScene.h"
 #include "Runtime/Physics/PhysicsBody.h"
@@ -63,6 +64,11 @@ struct FPhysScene::FImpl
     /// (never added to the world).
     btCollisionObject OverlapProbe;
     std::vector<std::unique_ptr<FPhysicsBody>> Bodies;
+    /// The bodies by their bounds: queries look up the bodies near what they test.
+    FBodyIndex Index;
+    /// Scratch lists of the bodies a query looks at, one per kind of query, kept so that
+    /// queries do not allocate.
+    mutable std::vector<FPhysicsBody*> TraceCandidates, SweepCandidates, OverlapCandidates;
     uint64 NextOrder = 0;
     FQueryShapeCache QueryShapes;
     FBasisCache Bases;

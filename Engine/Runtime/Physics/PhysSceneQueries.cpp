@@ -25,10 +25,11 @@ std::vector<FContactCollector::FContact> FPhysScene::FImpl::ProbeContacts(const 
 const FPhysicsBody* FPhysScene::FImpl::BlockingBodyAt(const btVector3& Point, const FQueryFilter& Filter) const
 {
     // Bodies in the order they were added: the first that holds the point answers.
-    for (const auto& Body : Bodies)
+    Index.Near(Point, Point, 0.f, TraceCandidates);
+    for (const FPhysicsBody* Body : TraceCandidates)
         if (BoundsOverlap(Point, Point, Body->BoundsMin, Body->BoundsMax, 0.f) && Filter.ResponseOf(*Body) == ECR_Block &&
             ShapeContainsPoint(*Body->Object->getCollisionShape(), Body->Object->getWorldTransform(), Point))
-            return Body.get();
+            return Body;
     return nullptr;
 }
 
@@ -48,13 +49,14 @@ bool FPhysScene::LineTraceSingle(FHitResult& OutHit, const FVector& Start, const
     const FPhysicsBody* Closest = nullptr;
     FRayHit ClosestHit;
     // The nearest hit; of two at the same distance, the body added first.
-    for (const auto& Body : Impl->Bodies)
+    Impl->Index.AlongSegment(From, To, Impl->TraceCandidates);
+    for (const FPhysicsBody* Body : Impl->TraceCandidates)
     {
         if (!SegmentNearBounds(From, To, Body->BoundsMin, Body->BoundsMax, QueryClearance) || Filter.ResponseOf(*Body) != ECR_Block) continue;
         const std::optional<FRayHit> Hit = RayTest(*Body->Object, From, To);
         if (Hit && (!Closest || Hit->Fraction < ClosestHit.Fraction))
         {
-            Closest = Body.get();
+            Closest = Body;
             ClosestHit = *Hit;
         }
     }
@@ -88,7 +90,8 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     {
         // Settings written straight into a body the sweep may reach, since the last overlap
         // pass, are logged first, so that they count as a change in the region.
-        for (const auto& Body : Impl->Bodies)
+        Impl->Index.Near(SweptMin, SweptMax, 2.f * QueryClearance, Impl->SweepCandidates);
+        for (FPhysicsBody* Body : Impl->SweepCandidates)
             if (BoundsOverlap(SweptMin, SweptMax, Body->BoundsMin, Body->BoundsMax, 2.f * QueryClearance)) Impl->CatchUpOnCollision(*Body);
         if (Impl->Changes.RegionUnchangedSince(Memo->Mark, SweptMin, SweptMax))
         {
@@ -101,25 +104,20 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     }
 
     FClosestSweep Callback(From.getOrigin(), To.getOrigin(), SweptMin, SweptMax, Filter);
-    // Only the bodies the callback would let through can be reported. With none there is
-    // nothing to hit; with one it is tested alone, as the broadphase would hand it over, or
-    // worked out directly when it is a box's flat top under an upright capsule dropped
-    // straight down (a character looking for its floor).
-    const FPhysicsBody* Only = nullptr;
-    int32 Candidates = 0;
-    for (const auto& Body : Impl->Bodies)
+    // Only the bodies the callback would let through can be reported; each is tested alone,
+    // in the order the bodies were added, and the nearest hit is kept (of two at the same
+    // fraction, the first). A box's flat top under an upright capsule dropped straight down
+    // (a character looking for its floor) is worked out directly; Bullet's general sweep
+    // takes the rest.
+    Impl->Index.Near(SweptMin, SweptMax, QueryClearance, Impl->SweepCandidates);
+    for (const FPhysicsBody* Body : Impl->SweepCandidates)
     {
         if (!GrownBoundsOverlap(SweptMin, Callback.SweptMaxGrown, Body->BoundsMin, Body->BoundsMaxGrown) || Filter.ResponseOf(*Body) != ECR_Block) continue;
-        Only = Body.get();
-        if (++Candidates > 1) break;
-    }
-    if (Candidates > 1) Impl->DynamicsWorld.convexSweepTest(ConvexShape, From, To, Callback);
-    else if (Candidates == 1)
-    {
-        const btCollisionObject& Object = *Only->Object;
+        const btCollisionObject& Object = *Body->Object;
         if (!DropOntoBoxTop(*ConvexShape, From, To, Object, Callback))
-            btCollisionWorld::objectQuerySingle(ConvexShape, From, To, Only->Object.get(), Object.getCollisionShape(), Object.getWorldTransform(),
+            btCollisionWorld::objectQuerySingle(ConvexShape, From, To, Body->Object.get(), Object.getCollisionShape(), Object.getWorldTransform(),
                                                 Callback, 0.f);
+        if (Callback.m_closestHitFraction <= 0.f) break;
     }
     const bool bHit = Callback.hasHit();
     if (bHit)

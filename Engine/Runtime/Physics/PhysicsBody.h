@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+struct btDbvtNode;
+
 /// The collision settings of a component that decide which queries see it and how.
 struct FBodyCollisionState
 {
@@ -62,6 +64,8 @@ struct FPhysicsBody
     btVector3 BoundsMin, BoundsMax;
     /// BoundsMax grown by the query clearance, for the bounds tests queries make.
     btVector3 BoundsMaxGrown;
+    /// The body's leaf in the scene's index of bodies by bounds (BodyIndex.h).
+    btDbvtNode* IndexLeaf = nullptr;
     /// The collision settings the overlap pass last saw.
     FBodyCollisionState Collision;
     /// Listed among the bodies that moved or changed since the last overlap pass.

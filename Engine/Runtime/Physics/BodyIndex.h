@@ -1,0 +1,49 @@
+#pragma once
+// FBodyIndex: the scene's bodies by their bounds, in Bullet's dynamic bounding-volume tree,
+// so that a query visits the bodies near what it tests instead of every body of the scene.
+// Each body's leaf holds its bounds grown by twice the query clearance and a little more,
+// and moves only when the body's bounds leave it: small moves cost nothing. Candidates come
+// back in the order the bodies were added, so answers never depend on the tree's shape.
+#include "Runtime/Physics/QueryBounds.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include <vector>
+
+struct FPhysicsBody;
+
+class FBodyIndex
+{
+public:
+    /// What a leaf holds around its body's bounds (metres): every query's clearance, with
+    /// room to spare.
+    static constexpr btScalar LeafClearance = 2.f * DuskPhysics::QueryClearance;
+    /// How far a leaf reaches past that when it is made or moved: a character walking a few
+    /// centimetres a frame moves its leaf every few frames, not every frame.
+    static constexpr btScalar LeafSlack = 0.05f;
+
+    FBodyIndex() = default;
+    FBodyIndex(const FBodyIndex&) = delete;
+    FBodyIndex& operator=(const FBodyIndex&) = delete;
+
+    /// Lists a body under its current bounds (BoundsMin, BoundsMax).
+    void Add(FPhysicsBody& Body);
+    /// Follows a body whose bounds changed.
+    void Update(FPhysicsBody& Body);
+    void Remove(FPhysicsBody& Body);
+
+    /// Bodies whose bounds come within Clearance (at most LeafClearance) of the box Min-Max,
+    /// and maybe some more within LeafClearance + 2 x LeafSlack; in the order they were added.
+    void Near(const btVector3& Min, const btVector3& Max, btScalar Clearance, std::vector<FPhysicsBody*>& Out) const;
+    /// Bodies whose bounds the segment From-To passes within the query clearance of, and maybe
+    /// some more within LeafClearance + 2 x LeafSlack; in the order they were added.
+    void AlongSegment(const btVector3& From, const btVector3& To, std::vector<FPhysicsBody*>& Out) const;
+
+private:
+    /// Walks the tree into every node Enter accepts, listing the leaves' bodies in Out.
+    template <typename FEnter>
+    void Collect(const FEnter& Enter, std::vector<FPhysicsBody*>& Out) const;
+
+    btDbvt Tree;
+    mutable std::vector<const btDbvtNode*> Stack;
+};

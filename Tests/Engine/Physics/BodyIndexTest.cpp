@@ -1,0 +1,199 @@
+// The index of bodies by bounds against a plain scan of every body, on generated scenes:
+// boxes of every size from a centimetre to a floor, moved a little (inside their leaves)
+// and far (out of them), some removed and added again. Every body a query needs (bounds
+// within the clearance of a box, or of a segment) must come back, in the order the bodies
+// were added, and nothing comes back from further than a leaf can reach.
+#include "Runtime/Physics/BodyIndex.h"
+#include "Runtime/Physics/PhysicsBody.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace
+{
+using namespace DuskPhysics;
+
+/// How far past the clearance a listed body may lie: a leaf is made LeafSlack wider than it
+/// must be, and its body may drift up to LeafSlack inside it before it is moved.
+constexpr btScalar Reach = FBodyIndex::LeafClearance + 2.f * FBodyIndex::LeafSlack + 1.e-4f;
+
+class BodyIndex : public testing::Test
+{
+protected:
+    btVector3 RandomPoint(btScalar Spread) { return btVector3(Coordinate(Random) * Spread, Coordinate(Random) * Spread, Coordinate(Random) * Spread); }
+
+    void Place(FPhysicsBody& Body, const btVector3& Centre, const btVector3& Half)
+    {
+        Body.BoundsMin = Centre - Half;
+        Body.BoundsMax = Centre + Half;
+    }
+
+    btVector3 RandomHalf()
+    {
+        // Mostly crates and characters, some walls, now and then a floor.
+        const int Kind = int(Random() % 10);
+        if (Kind == 0) return btVector3(20.f, 20.f, 0.1f);
+        if (Kind < 3) return btVector3(0.1f + Size(Random) * 3.f, 0.05f + Size(Random) * 0.1f, 1.5f);
+        return btVector3(0.005f + Size(Random) * 0.5f, 0.005f + Size(Random) * 0.5f, 0.005f + Size(Random) * 0.9f);
+    }
+
+    void AddBodies(int32 Count)
+    {
+        for (int32 Made = 0; Made < Count; ++Made)
+        {
+            auto Body = std::make_unique<FPhysicsBody>();
+            Body->Order = NextOrder++;
+            Place(*Body, RandomPoint(15.f), RandomHalf());
+            Index.Add(*Body);
+            Bodies.push_back(std::move(Body));
+        }
+    }
+
+    /// Moves every body: most by less than a leaf's slack, some across the scene.
+    void MoveBodies()
+    {
+        for (auto& Body : Bodies)
+        {
+            const btVector3 Half = (Body->BoundsMax - Body->BoundsMin) * 0.5f;
+            const btVector3 Centre = (Body->BoundsMax + Body->BoundsMin) * 0.5f;
+            const btVector3 Step = Random() % 5 == 0 ? RandomPoint(15.f) - Centre : RandomPoint(0.04f);
+            Place(*Body, Centre + Step, Half);
+            Index.Update(*Body);
+        }
+    }
+
+    /// Takes a fifth of the bodies out (they come back later with new places).
+    void RemoveSome()
+    {
+        for (auto It = Bodies.begin(); It != Bodies.end();)
+        {
+            if (Random() % 5 != 0)
+            {
+                ++It;
+                continue;
+            }
+            Index.Remove(**It);
+            EXPECT_EQ((*It)->IndexLeaf, nullptr);
+            It = Bodies.erase(It);
+        }
+    }
+
+    /// What the index gave must be in order, hold every body Needed accepts, and only bodies
+    /// Allowed accepts.
+    template <typename FNeeded, typename FAllowed>
+    void ExpectFound(const std::vector<FPhysicsBody*>& Found, const FNeeded& Needed, const FAllowed& Allowed, const std::string& Where)
+    {
+        EXPECT_TRUE(std::is_sorted(Found.begin(), Found.end(), [](const FPhysicsBody* A, const FPhysicsBody* B) { return A->Order < B->Order; })) << Where;
+        for (const auto& Body : Bodies)
+        {
+            const bool bFound = std::find(Found.begin(), Found.end(), Body.get()) != Found.end();
+            if (Needed(*Body))
+            {
+                EXPECT_TRUE(bFound) << Where << ": body " << Body->Order << " is needed and missing";
+                ++NeededCount;
+            }
+            if (bFound)
+            {
+                EXPECT_TRUE(Allowed(*Body)) << Where << ": body " << Body->Order << " lies too far";
+            }
+        }
+    }
+
+    void ExpectQueriesAgreeWithTheScan(const std::string& Stage)
+    {
+        std::vector<FPhysicsBody*> Found;
+        for (int32 Query = 0; Query < 200; ++Query)
+        {
+            const std::string Where = Stage + ", query " + std::to_string(Query);
+            const btVector3 Min = RandomPoint(16.f);
+            // Points, character-sized boxes and boxes a room wide.
+            const btScalar Size = Query % 3 == 0 ? 0.f : Query % 3 == 1 ? 0.5f : 6.f;
+            const btVector3 Max = Min + btVector3(Size, Size * 0.5f, Size * 0.3f);
+            for (const btScalar Clearance : {0.f, QueryClearance, FBodyIndex::LeafClearance})
+            {
+                Index.Near(Min, Max, Clearance, Found);
+                ExpectFound(
+                    Found, [&](const FPhysicsBody& Body) { return BoundsOverlap(Min, Max, Body.BoundsMin, Body.BoundsMax, Clearance); },
+                    [&](const FPhysicsBody& Body) { return BoundsOverlap(Min, Max, Body.BoundsMin, Body.BoundsMax, Reach); }, Where + " (box)");
+            }
+            // Segments of every length and slant, some along an axis.
+            const btVector3 From = RandomPoint(16.f);
+            btVector3 To = Query % 4 == 0 ? From + btVector3(0.f, 0.f, -2.f) : From + RandomPoint(Query % 2 ? 1.f : 20.f);
+            Index.AlongSegment(From, To, Found);
+            ExpectFound(
+                Found, [&](const FPhysicsBody& Body) { return SegmentNearBounds(From, To, Body.BoundsMin, Body.BoundsMax, QueryClearance); },
+                [&](const FPhysicsBody& Body) { return SegmentNearBounds(From, To, Body.BoundsMin, Body.BoundsMax, Reach); }, Where + " (segment)");
+        }
+    }
+
+    std::mt19937 Random{20261231};
+    std::uniform_real_distribution<btScalar> Coordinate{-1.f, 1.f};
+    std::uniform_real_distribution<btScalar> Size{0.f, 1.f};
+    std::vector<std::unique_ptr<FPhysicsBody>> Bodies;
+    uint64 NextOrder = 0;
+    FBodyIndex Index;
+    int32 NeededCount = 0;
+};
+
+TEST_F(BodyIndex, FindsWhatAScanOfEveryBodyFindsAsBodiesComeMoveAndGo)
+{
+    std::vector<FPhysicsBody*> Found;
+    Index.Near(btVector3(0, 0, 0), btVector3(1, 1, 1), QueryClearance, Found);
+    EXPECT_TRUE(Found.empty()) << "an empty index lists nothing";
+
+    AddBodies(300);
+    ExpectQueriesAgreeWithTheScan("as added");
+    for (int32 Round = 0; Round < 4; ++Round)
+    {
+        MoveBodies();
+        ExpectQueriesAgreeWithTheScan("moved, round " + std::to_string(Round));
+    }
+    RemoveSome();
+    AddBodies(60);
+    MoveBodies();
+    ExpectQueriesAgreeWithTheScan("after removals");
+    // The queries met bodies they must find, not only empty space.
+    EXPECT_GT(NeededCount, 1000);
+}
+
+TEST_F(BodyIndex, ABodyTouchingAQueryOnlyAtTheClearanceIsFound)
+{
+    // Bounds a hair under the clearance away, along each axis and each side: where the body
+    // was made, and after it drifted towards the edge of its leaf (still inside it, its
+    // clearance no longer).
+    constexpr btScalar Drift = FBodyIndex::LeafSlack + 1.5f * QueryClearance;
+    std::vector<FPhysicsBody*> Found;
+    for (const btScalar Shift : {0.f, Drift})
+        for (int Axis = 0; Axis < 3; ++Axis)
+            for (const btScalar Side : {-1.f, 1.f})
+            {
+                const std::string Where = "shift " + std::to_string(Shift) + " axis " + std::to_string(Axis) + " side " + std::to_string(Side);
+                FPhysicsBody Body;
+                Body.Order = 1;
+                Place(Body, btVector3(0, 0, 0), btVector3(0.5f, 0.5f, 0.5f));
+                Index.Add(Body);
+                btVector3 Centre(0, 0, 0);
+                Centre[Axis] = Side * Shift;
+                Place(Body, Centre, btVector3(0.5f, 0.5f, 0.5f));
+                Index.Update(Body);
+
+                btVector3 Point(0, 0, 0);
+                Point[Axis] = Side * (Shift + 0.5f + QueryClearance * 0.99f);
+                Index.Near(Point, Point, QueryClearance, Found);
+                EXPECT_EQ(Found.size(), 1u) << Where;
+                btVector3 Across = Point, Back = Point;
+                Across[(Axis + 1) % 3] = 3.f;
+                Back[(Axis + 1) % 3] = -3.f;
+                Index.AlongSegment(Across, Back, Found);
+                EXPECT_EQ(Found.size(), 1u) << "segment past it, " << Where;
+
+                Index.Remove(Body);
+                Index.Near(Centre, Centre, 0.f, Found);
+                EXPECT_TRUE(Found.empty()) << "a removed body is gone, " << Where;
+            }
+}
+} // namespace
