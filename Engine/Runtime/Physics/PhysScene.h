@@ -10,9 +10,11 @@
 // the answer it gave before. Queries and the overlap pass look up the bodies near what they
 // test in an index of the bodies by their bounds (BodyIndex.h), never in a scan of every
 // body. Plain cases skip Bullet's general tests: a sweep whose bounds reach no blocking body,
-// an upright capsule dropped straight onto a box's flat top, and overlap tests of spheres
-// and upright capsules against unrotated boxes, spheres and capsules, decided by their
-// distance wherever it is more than a millimetre from touching.
+// an upright capsule dropped straight onto a box's flat top, spheres and upright capsules
+// swept against unrotated boxes, upright capsules and spheres (ExactSweep.h), line traces
+// (RayTests.h), and overlap tests of spheres and upright capsules against unrotated boxes,
+// spheres and capsules, decided by their distance wherever it is more than a millimetre
+// from touching.
 #include "Runtime/EngineTypes.h"
 
 #include <memory>

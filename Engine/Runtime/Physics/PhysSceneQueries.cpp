@@ -1,4 +1,5 @@
 // The scene's queries: line traces, sweeps, overlap and penetration tests.
+#include "Runtime/Physics/ExactSweep.h"
 #include "Runtime/Physics/FloorSweep.h"
 #include "Runtime/Physics/PhysSceneImpl.h"
 #include "Runtime/Physics/PointInShape.h"
@@ -107,14 +108,26 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     // Only the bodies the callback would let through can be reported; each is tested alone,
     // in the order the bodies were added, and the nearest hit is kept (of two at the same
     // fraction, the first). A box's flat top under an upright capsule dropped straight down
-    // (a character looking for its floor) is worked out directly; Bullet's general sweep
-    // takes the rest.
+    // (a character looking for its floor), and spheres and upright capsules against
+    // unrotated boxes, upright capsules and spheres, are worked out in closed form; Bullet's
+    // general sweep takes the rest.
     Impl->Index.Near(SweptMin, SweptMax, QueryClearance, Impl->SweepCandidates);
     for (const FPhysicsBody* Body : Impl->SweepCandidates)
     {
         if (!GrownBoundsOverlap(SweptMin, Callback.SweptMaxGrown, Body->BoundsMin, Body->BoundsMaxGrown) || Filter.ResponseOf(*Body) != ECR_Block) continue;
         const btCollisionObject& Object = *Body->Object;
-        if (!DropOntoBoxTop(*ConvexShape, From, To, Object, Callback))
+        if (DropOntoBoxTop(*ConvexShape, From, To, Object, Callback)) continue;
+        if (const std::optional<std::optional<FSweepHit>> Exact = ExactSweep(*ConvexShape, From, To, Object))
+        {
+            if (*Exact && (*Exact)->Fraction < Callback.m_closestHitFraction)
+            {
+                Callback.m_closestHitFraction = (*Exact)->Fraction;
+                Callback.m_hitNormalWorld = (*Exact)->Normal;
+                Callback.m_hitPointWorld = (*Exact)->Point;
+                Callback.m_hitCollisionObject = &Object;
+            }
+        }
+        else
             btCollisionWorld::objectQuerySingle(ConvexShape, From, To, Body->Object.get(), Object.getCollisionShape(), Object.getWorldTransform(),
                                                 Callback, 0.f);
         if (Callback.m_closestHitFraction <= 0.f) break;

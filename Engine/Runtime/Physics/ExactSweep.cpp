@@ -1,0 +1,119 @@
+#include "Runtime/Physics/ExactSweep.h"
+#include "Runtime/Physics/RaySpans.h"
+#include "Runtime/Physics/ShapePose.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace DuskPhysics
+{
+namespace
+{
+/// A shape as the general sweep sees it: every point within Radius of an axis-aligned box
+/// of half size CoreHalf about the shape's centre (a point for a sphere, an upright segment
+/// for a capsule, the box inside its margin).
+struct FRoundedCore
+{
+    FVec CoreHalf;
+    double Radius = 0;
+};
+
+std::optional<FRoundedCore> RoundedCoreOf(const btCollisionShape& Shape, const btMatrix3x3& Basis)
+{
+    switch (Shape.getShapeType())
+    {
+    case SPHERE_SHAPE_PROXYTYPE:
+        return FRoundedCore{FVec{}, static_cast<const btSphereShape&>(Shape).getRadius()};
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        const auto& Capsule = static_cast<const btCapsuleShape&>(Shape);
+        if (!IsUpright(Capsule, Basis)) return std::nullopt;
+        return FRoundedCore{FVec{0, 0, Capsule.getHalfHeight()}, Capsule.getRadius()};
+    }
+    case BOX_SHAPE_PROXYTYPE:
+    {
+        const auto& Box = static_cast<const btBoxShape&>(Shape);
+        const btVector3 Core = Box.getHalfExtentsWithoutMargin();
+        // A box smaller than its margin has no core of its own.
+        if (!IsIdentity(Basis) || Core.x() < 0 || Core.y() < 0 || Core.z() < 0) return std::nullopt;
+        return FRoundedCore{FVec{Core.x(), Core.y(), Core.z()}, Box.getMargin()};
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+FVec Of(const btVector3& V) { return {V.x(), V.y(), V.z()}; }
+
+/// Where the point Rel (the cast's centre, relative to the target's) on the way from From
+/// to its end, or from its start, meets the sum of the two shapes: within Radius of the box
+/// of half size Half (an upright capsule when the box is a segment).
+std::optional<FSpan> SumSpan(const FVec& From, const FVec& Move, const FVec& Half, double Radius)
+{
+    if (Half.X == 0 && Half.Y == 0) return CapsuleSpan(From, Move, 2, Radius, Half.Z);
+    return RoundedBoxSpan(From, Move, Half, Radius);
+}
+
+/// The middle of where the ranges [LoA, HiA] and [LoB, HiB] overlap; the end of B nearest A
+/// when they do not.
+double NearestMiddle(double LoA, double HiA, double LoB, double HiB)
+{
+    const double Lo = std::max(LoA, LoB), Hi = std::min(HiA, HiB);
+    if (Lo <= Hi) return 0.5 * (Lo + Hi);
+    return HiA < LoB ? LoB : HiB;
+}
+} // namespace
+
+std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, const btTransform& From, const btTransform& To,
+                                                   const btCollisionObject& Object)
+{
+    const std::optional<FRoundedCore> Moving = RoundedCoreOf(Cast, From.getBasis());
+    // The cast is a sphere or an upright segment: a box never moves this way here.
+    if (!Moving || Moving->CoreHalf.X != 0 || Moving->CoreHalf.Y != 0) return std::nullopt;
+    const btTransform& TargetTransform = Object.getWorldTransform();
+    const std::optional<FRoundedCore> Target = RoundedCoreOf(*Object.getCollisionShape(), TargetTransform.getBasis());
+    if (!Target) return std::nullopt;
+
+    const FVec Centre = Of(TargetTransform.getOrigin());
+    const FVec Start = Sub(Of(From.getOrigin()), Centre);
+    const FVec Move = Sub(Of(To.getOrigin()), Of(From.getOrigin()));
+    if (!(Dot(Move, Move) > 0)) return std::nullopt;
+    FVec Half = Target->CoreHalf;
+    Half.Z += Moving->CoreHalf.Z;
+    const double Radius = Moving->Radius + Target->Radius;
+    const double Band = SweepContactBand;
+    if (Radius <= 2 * Band) return std::nullopt;
+
+    // Never within the band of touching over the whole sweep: a plain miss.
+    const std::optional<FSpan> Outer = SumSpan(Start, Move, Half, Radius + Band);
+    if (!Outer || Outer->Enter > 1 || Outer->Leave < 0) return std::optional<FSweepHit>();
+    // Starting within the band (or inside), grazing, or reaching the target only about
+    // the end: the general sweep decides.
+    if (!(Outer->Enter > 0)) return std::nullopt;
+    const std::optional<FSpan> Inner = SumSpan(Start, Move, Half, Radius - Band);
+    if (!Inner || Inner->Enter > 1) return std::nullopt;
+    const std::optional<FSpan> Touch = SumSpan(Start, Move, Half, Radius);
+    if (!Touch) return std::nullopt;
+
+    const double Fraction = std::clamp(Touch->Enter, 0.0, 1.0);
+    const FVec At{Start.X + Move.X * Fraction, Start.Y + Move.Y * Fraction, Start.Z + Move.Z * Fraction};
+    // The normal points from the sum's core (the nearest point of the stretched box) to
+    // the cast's centre.
+    FVec Normal;
+    for (int Axis = 0; Axis < 3; ++Axis) Normal[Axis] = At[Axis] - std::clamp(At[Axis], -Half[Axis], Half[Axis]);
+    const double Size = std::sqrt(Dot(Normal, Normal));
+    if (!(Size > 0)) return std::nullopt;
+    for (int Axis = 0; Axis < 3; ++Axis) Normal[Axis] /= Size;
+    // The contact: the nearest point of the target's core to the cast's segment, out by the
+    // target's radius.
+    const FVec& Core = Target->CoreHalf;
+    const double Reach = Moving->CoreHalf.Z;
+    const FVec Nearest{std::clamp(At.X, -Core.X, Core.X), std::clamp(At.Y, -Core.Y, Core.Y), NearestMiddle(At.Z - Reach, At.Z + Reach, -Core.Z, Core.Z)};
+    FSweepHit Hit;
+    Hit.Fraction = btScalar(Fraction);
+    Hit.Normal = btVector3(btScalar(Normal.X), btScalar(Normal.Y), btScalar(Normal.Z));
+    Hit.Point = btVector3(btScalar(Centre.X + Nearest.X + Normal.X * Target->Radius), btScalar(Centre.Y + Nearest.Y + Normal.Y * Target->Radius),
+                          btScalar(Centre.Z + Nearest.Z + Normal.Z * Target->Radius));
+    return Hit;
+}
+} // namespace DuskPhysics

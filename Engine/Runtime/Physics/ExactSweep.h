@@ -1,0 +1,38 @@
+#pragma once
+// Closed-form sweeps: a sphere or an upright capsule, moved without turning, against an
+// unrotated box, an upright capsule or a sphere, the shapes characters and projectiles
+// sweep and meet. Bullet's general sweep (conservative advancement over GJK distances)
+// sees each shape as a core (a point, an upright segment, the box inside its margin)
+// grown by a radius (the sphere's or capsule's radius, the box's margin). Moving one such
+// shape against another is moving the cast's centre against their sum: every point within
+// the two radii of the box (or upright segment) made by stretching the target's core by the
+// cast's segment. So the sweep is a ray test against a rounded box or a capsule.
+#include <btBulletCollisionCommon.h>
+
+#include <optional>
+
+namespace DuskPhysics
+{
+struct FSweepHit
+{
+    /// Fraction of the way from the sweep's start to its end where the shapes first touch.
+    btScalar Fraction = 1.f;
+    /// The target's outward normal at the contact, unit length.
+    btVector3 Normal;
+    /// The contact on the target's surface; where the shapes touch along a line or a patch
+    /// (side by side), the middle of it.
+    btVector3 Point;
+};
+
+/// Within this distance (metres) of touching, at the start, at the end or anywhere along a
+/// sweep that only grazes the target, the general sweep's own tolerances decide (it reports
+/// contact within a millimetre), so the closed form leaves such sweeps to it.
+inline constexpr btScalar SweepContactBand = 0.002f;
+
+/// Where Cast, moved from From to To (the same rotation at both ends), first touches
+/// Object's shape. Empty in the outer optional when the shapes or poses have no closed form
+/// here, or the sweep lies within SweepContactBand of touching where the general sweep
+/// must decide; an empty inner one is a miss.
+std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, const btTransform& From, const btTransform& To,
+                                                   const btCollisionObject& Object);
+} // namespace DuskPhysics

@@ -1,0 +1,154 @@
+#include "Runtime/Physics/RaySpans.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace DuskPhysics
+{
+namespace
+{
+/// Joins the span of one convex piece into the span of a convex union of pieces: the ray
+/// is inside the union from the first entry into any piece to the last exit from any.
+void Merge(std::optional<FSpan>& Best, const std::optional<FSpan>& Piece)
+{
+    if (!Piece || Piece->Enter > Piece->Leave) return;
+    if (!Best)
+    {
+        Best = Piece;
+        return;
+    }
+    if (Piece->Enter < Best->Enter)
+    {
+        Best->Enter = Piece->Enter;
+        Best->Normal = Piece->Normal;
+    }
+    Best->Leave = std::max(Best->Leave, Piece->Leave);
+}
+} // namespace
+
+std::optional<FSpan> SphereSpan(const FVec& From, const FVec& Move, const FVec& Centre, double Radius)
+{
+    const FVec Offset = Sub(From, Centre);
+    const double A = Dot(Move, Move), B = Dot(Offset, Move), C = Dot(Offset, Offset) - Radius * Radius;
+    const double Discriminant = B * B - A * C;
+    if (A <= 0 || Discriminant < 0) return std::nullopt;
+    const double Root = std::sqrt(Discriminant);
+    const double Enter = (-B - Root) / A, Leave = (-B + Root) / A;
+    const FVec At{From.X + Move.X * std::max(Enter, 0.0), From.Y + Move.Y * std::max(Enter, 0.0), From.Z + Move.Z * std::max(Enter, 0.0)};
+    return FSpan{Enter, Leave, Sub(At, Centre)};
+}
+
+// Slabs: the ray enters through the face it moves against last.
+std::optional<FSpan> BoxSpan(const FVec& From, const FVec& Move, const FVec& Half)
+{
+    double Enter = -INFINITY, Leave = INFINITY;
+    FVec Normal;
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+        if (Move[Axis] == 0)
+        {
+            if (std::fabs(From[Axis]) > Half[Axis]) return std::nullopt;
+            continue;
+        }
+        double Near = (-Half[Axis] - From[Axis]) / Move[Axis], Far = (Half[Axis] - From[Axis]) / Move[Axis];
+        // Entering through the face the ray moves against.
+        const double Side = Move[Axis] > 0 ? -1.0 : 1.0;
+        if (Near > Far) std::swap(Near, Far);
+        if (Near > Enter)
+        {
+            Enter = Near;
+            Normal = {};
+            Normal[Axis] = Side;
+        }
+        Leave = std::min(Leave, Far);
+    }
+    if (Enter > Leave) return std::nullopt;
+    return FSpan{Enter, Leave, Normal};
+}
+
+// The cylinder between the two sphere centres, and the two spheres; the capsule is convex,
+// so the ray is inside it from the first entry into any piece to the last exit.
+std::optional<FSpan> CapsuleSpan(const FVec& From, const FVec& Move, int Up, double Radius, double HalfHeight)
+{
+    std::optional<FSpan> Best;
+    FVec Tip;
+    Tip[Up] = HalfHeight;
+    Merge(Best, SphereSpan(From, Move, Tip, Radius));
+    Tip[Up] = -HalfHeight;
+    Merge(Best, SphereSpan(From, Move, Tip, Radius));
+
+    // The cylinder: the round wall across the axis, cut by the two planes through the tips'
+    // centres. Across the cut the spheres are further out, so only the wall gives a normal.
+    const int U = (Up + 1) % 3, V = (Up + 2) % 3;
+    const double A = Move[U] * Move[U] + Move[V] * Move[V];
+    const double B = From[U] * Move[U] + From[V] * Move[V];
+    const double C = From[U] * From[U] + From[V] * From[V] - Radius * Radius;
+    double Enter, Leave;
+    if (A == 0)
+    {
+        if (C > 0) return Best;
+        Enter = -INFINITY, Leave = INFINITY;
+    }
+    else
+    {
+        const double Discriminant = B * B - A * C;
+        if (Discriminant < 0) return Best;
+        const double Root = std::sqrt(Discriminant);
+        Enter = (-B - Root) / A, Leave = (-B + Root) / A;
+    }
+    bool bWall = true;
+    if (Move[Up] == 0)
+    {
+        if (std::fabs(From[Up]) > HalfHeight) return Best;
+    }
+    else
+    {
+        double Near = (-HalfHeight - From[Up]) / Move[Up], Far = (HalfHeight - From[Up]) / Move[Up];
+        if (Near > Far) std::swap(Near, Far);
+        if (Near > Enter) Enter = Near, bWall = false;
+        Leave = std::min(Leave, Far);
+    }
+    const double At = std::max(Enter, 0.0);
+    FVec Normal;
+    Normal[U] = From[U] + Move[U] * At;
+    Normal[V] = From[V] + Move[V] * At;
+    if (!bWall) Normal[Up] = Move[Up] > 0 ? -1.0 : 1.0, Normal[U] = Normal[V] = 0;
+    Merge(Best, FSpan{Enter, Leave, Normal});
+    return Best;
+}
+
+std::optional<FSpan> RoundedBoxSpan(const FVec& From, const FVec& Move, const FVec& Half, double Radius)
+{
+    // Nothing reaches further than the box grown by the radius: most rays miss that.
+    FVec Outer = Half;
+    for (int Axis = 0; Axis < 3; ++Axis) Outer[Axis] += Radius;
+    if (!BoxSpan(From, Move, Outer)) return std::nullopt;
+    // The rounded box is the union of the box grown along each axis alone (the faces) and
+    // the capsules along its twelve edges (the rounded edges and corners).
+    std::optional<FSpan> Best;
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+        FVec Slab = Half;
+        Slab[Axis] += Radius;
+        Merge(Best, BoxSpan(From, Move, Slab));
+        const int U = (Axis + 1) % 3, V = (Axis + 2) % 3;
+        for (const double SideU : {-1.0, 1.0})
+            for (const double SideV : {-1.0, 1.0})
+            {
+                FVec Edge;
+                Edge[U] = SideU * Half[U];
+                Edge[V] = SideV * Half[V];
+                Merge(Best, CapsuleSpan(Sub(From, Edge), Move, Axis, Radius, Half[Axis]));
+            }
+    }
+    if (!Best) return Best;
+    // The outward normal where the ray enters: from the nearest point of the box.
+    const double At = std::max(Best->Enter, 0.0);
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+        const double Point = From[Axis] + Move[Axis] * At;
+        Best->Normal[Axis] = Point - std::clamp(Point, -Half[Axis], Half[Axis]);
+    }
+    return Best;
+}
+} // namespace DuskPhysics

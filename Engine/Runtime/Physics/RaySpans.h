@@ -1,0 +1,36 @@
+#pragma once
+// Where a ray runs through the convex solids the closed-form queries are made of: spheres,
+// boxes, capsules and rounded boxes (every point within a radius of a box). Worked out in
+// doubles: the roots and slabs of a ray a few metres long keep their digits, and callers
+// round each answer to float once at the end. The ray is From + t * Move; spans are in t.
+#include <optional>
+
+namespace DuskPhysics
+{
+struct FVec
+{
+    double X = 0, Y = 0, Z = 0;
+    double& operator[](int Axis) { return Axis == 0 ? X : Axis == 1 ? Y : Z; }
+    double operator[](int Axis) const { return Axis == 0 ? X : Axis == 1 ? Y : Z; }
+};
+inline FVec Sub(const FVec& A, const FVec& B) { return {A.X - B.X, A.Y - B.Y, A.Z - B.Z}; }
+inline double Dot(const FVec& A, const FVec& B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
+
+/// The part of the ray [Enter, Leave] inside a convex solid, and the solid's outward normal
+/// (not unit length) where the ray enters it, or where it starts when it starts inside.
+struct FSpan
+{
+    double Enter, Leave;
+    FVec Normal;
+};
+
+/// The sphere of Radius about Centre.
+std::optional<FSpan> SphereSpan(const FVec& From, const FVec& Move, const FVec& Centre, double Radius);
+/// The box of half size Half about the origin.
+std::optional<FSpan> BoxSpan(const FVec& From, const FVec& Move, const FVec& Half);
+/// The capsule about the origin along axis Up: every point within Radius of the segment
+/// from -HalfHeight to HalfHeight along Up.
+std::optional<FSpan> CapsuleSpan(const FVec& From, const FVec& Move, int Up, double Radius, double HalfHeight);
+/// The rounded box about the origin: every point within Radius of the box of half size Half.
+std::optional<FSpan> RoundedBoxSpan(const FVec& From, const FVec& Move, const FVec& Half, double Radius);
+} // namespace DuskPhysics

@@ -1,0 +1,235 @@
+// The closed-form sweeps (spheres and upright capsules against unrotated boxes, upright
+// capsules and spheres) against Bullet's general sweep (btCollisionWorld::objectQuerySingle:
+// conservative advancement over GJK distances), on generated sweeps. The general sweep
+// stops once the shapes are within a millimetre of each other; where they meet face to
+// face it lands on the contact, where they meet at a rounded part it may stop up to that
+// millimetre short. Now and then (about one hit in four hundred, cores nearly parallel)
+// its GJK distance is off and it stops a few millimetres inside instead. So, checked on
+// every case:
+// - hit or miss alike, wherever the closed form answers (it leaves sweeps that start,
+//   end or graze within SweepContactBand of touching to the general sweep);
+// - the closed form's contact is a true contact: the shapes' distance there is nil, and
+//   where the general sweep stopped they are at most a millimetre apart and at most
+//   GeneralOvershoot into each other;
+// - where the approach is square enough for that millimetre to matter little, the two
+//   fractions agree to within the distance covered while closing a millimetre, and the
+//   normals agree; the contact point lies on both surfaces.
+// The distance used is worked out independently: a vertical segment against an
+// axis-aligned box is apart along each axis on its own. Counters prove every kind of case
+// was met.
+#include "Runtime/Physics/ExactSweep.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace
+{
+using namespace DuskPhysics;
+
+/// Bullet's conservative advancement stops within this distance of contact (metres).
+constexpr btScalar GeneralStop = 0.001f;
+/// How far past contact the general sweep has been seen to stop, on near-parallel cores.
+constexpr btScalar GeneralOvershoot = 0.006f;
+constexpr btScalar Slack = 2.e-5f;
+
+enum class ETarget
+{
+    Box,
+    Capsule,
+    Sphere,
+    Count
+};
+
+/// A shape as a core (half sizes of an axis-aligned box; an upright segment when X and Y
+/// are 0) grown by a radius.
+struct FCore
+{
+    btVector3 Half;
+    btScalar Radius;
+};
+
+/// The gap between two rounded cores, Cast's about CastCentre and Target's about
+/// TargetCentre, whose cores are a vertical segment and a box: apart along each axis alone.
+btScalar Gap(const FCore& Cast, const btVector3& CastCentre, const FCore& Target, const btVector3& TargetCentre)
+{
+    btScalar Squared = 0;
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+        const btScalar Apart = std::max(btScalar(0), btFabs(CastCentre[Axis] - TargetCentre[Axis]) - Cast.Half[Axis] - Target.Half[Axis]);
+        Squared += Apart * Apart;
+    }
+    return btSqrt(Squared) - Cast.Radius - Target.Radius;
+}
+
+/// How far Point lies outside the rounded core about Centre (negative inside).
+btScalar Outside(const FCore& Core, const btVector3& Centre, const btVector3& Point)
+{
+    return Gap(FCore{btVector3(0, 0, 0), 0}, Point, Core, Centre);
+}
+
+struct FCounts
+{
+    int Hits = 0, Misses = 0, LeftToGeneral = 0, Square = 0, Grazing = 0, Edges = 0;
+};
+
+TEST(ExactSweep, AgreesWithTheGeneralSweep)
+{
+    std::mt19937 Random(1231);
+    std::uniform_real_distribution<btScalar> Unit(0.f, 1.f), Signed(-1.f, 1.f);
+    FCounts Counts[int(ETarget::Count)][2];
+    for (int Case = 0; Case < 12000; ++Case)
+    {
+        const ETarget Kind = ETarget(Case % int(ETarget::Count));
+        const bool bSphereCast = (Case / int(ETarget::Count)) % 4 == 0;
+        const std::string Where = "case " + std::to_string(Case) + " target " + std::to_string(int(Kind)) + (bSphereCast ? " sphere" : " capsule") + " style " + std::to_string(Case % 7);
+        FCounts& Count = Counts[int(Kind)][bSphereCast ? 1 : 0];
+
+        // The cast: a projectile-sized sphere or a character-sized capsule, turned about the vertical.
+        std::unique_ptr<btConvexShape> Cast;
+        FCore CastCore;
+        if (bSphereCast)
+        {
+            const btScalar Radius = 0.02f + Unit(Random) * 0.3f;
+            Cast = std::make_unique<btSphereShape>(Radius);
+            CastCore = {btVector3(0, 0, 0), Radius};
+        }
+        else
+        {
+            const btScalar Radius = 0.1f + Unit(Random) * 0.4f, Half = Unit(Random) * 0.8f;
+            Cast = std::make_unique<btCapsuleShapeZ>(Radius, 2.f * Half);
+            CastCore = {btVector3(0, 0, Half), Radius};
+        }
+        btMatrix3x3 CastBasis;
+        CastBasis.setEulerZYX(0, 0, Signed(Random) * 3.14159f);
+
+        // The target about a random place.
+        std::unique_ptr<btConvexShape> Shape;
+        FCore TargetCore;
+        btTransform TargetTransform = btTransform::getIdentity();
+        const btVector3 TargetCentre(Signed(Random) * 5.f, Signed(Random) * 5.f, Signed(Random) * 2.f);
+        TargetTransform.setOrigin(TargetCentre);
+        if (Kind == ETarget::Box)
+        {
+            const btVector3 Half(0.05f + Unit(Random) * 3.f, 0.05f + Unit(Random) * 3.f, 0.05f + Unit(Random) * 1.5f);
+            auto Box = std::make_unique<btBoxShape>(Half);
+            TargetCore = {Box->getHalfExtentsWithoutMargin(), Box->getMargin()};
+            Shape = std::move(Box);
+        }
+        else if (Kind == ETarget::Capsule)
+        {
+            const btScalar Radius = 0.1f + Unit(Random) * 0.4f, Half = Unit(Random) * 0.8f;
+            Shape = std::make_unique<btCapsuleShapeZ>(Radius, 2.f * Half);
+            TargetCore = {btVector3(0, 0, Half), Radius};
+            TargetTransform.getBasis().setEulerZYX(0, 0, Signed(Random) * 3.14159f);
+        }
+        else
+        {
+            const btScalar Radius = 0.02f + Unit(Random) * 0.5f;
+            Shape = std::make_unique<btSphereShape>(Radius);
+            TargetCore = {btVector3(0, 0, 0), Radius};
+        }
+        btCollisionObject Object;
+        Object.setCollisionShape(Shape.get());
+        Object.setWorldTransform(TargetTransform);
+
+        // Sweeps from around the target: aimed at a point near it, along an axis, or
+        // sliding past a side at about touching distance.
+        const btVector3 Reach = TargetCore.Half + btVector3(1, 1, 1) * (TargetCore.Radius + CastCore.Radius) + CastCore.Half;
+        btVector3 Start = TargetCentre + btVector3(Signed(Random), Signed(Random), Signed(Random)) * Reach * 2.f;
+        btVector3 End;
+        const int Style = Case % 7;
+        if (Style < 4)
+        {
+            const btVector3 Aim = TargetCentre + btVector3(Signed(Random), Signed(Random), Signed(Random)) * Reach * 1.1f;
+            End = Start + (Aim - Start) * (0.2f + Unit(Random) * 1.6f);
+        }
+        else if (Style == 4)
+        {
+            btVector3 Step(0, 0, 0);
+            Step[int(Random() % 3)] = Signed(Random) * 3.f;
+            End = Start + Step;
+        }
+        else
+        {
+            // Sliding along a side: the cast's centre at about touching distance off the
+            // target's +X side, moving across it.
+            Start = TargetCentre + btVector3(Reach.x() + Signed(Random) * 0.004f, Signed(Random) * Reach.y() * 2.f, Signed(Random) * 0.5f * Reach.z());
+            End = Start + btVector3(Signed(Random) * 0.01f, Signed(Random) * 3.f, Signed(Random) * 0.2f);
+        }
+        const btTransform From(CastBasis, Start), To(CastBasis, End);
+
+        btCollisionWorld::ClosestConvexResultCallback General(Start, End);
+        btCollisionWorld::objectQuerySingle(Cast.get(), From, To, &Object, Shape.get(), TargetTransform, General, 0.f);
+        const std::optional<std::optional<FSweepHit>> Exact = ExactSweep(*Cast, From, To, Object);
+        if (!Exact)
+        {
+            ++Count.LeftToGeneral;
+            continue;
+        }
+        ASSERT_EQ(Exact->has_value(), General.hasHit()) << Where;
+        if (!*Exact)
+        {
+            ++Count.Misses;
+            // A miss keeps clear of the target all the way.
+            EXPECT_GT(Gap(CastCore, End, TargetCore, TargetCentre), 0.f) << Where;
+            continue;
+        }
+        ++Count.Hits;
+        const FSweepHit& Hit = **Exact;
+        const btVector3 Move = End - Start;
+        const btScalar Length = Move.length();
+        const btVector3 AtContact = Start + Move * Hit.Fraction;
+        const btVector3 AtGeneral = Start + Move * General.m_closestHitFraction;
+        EXPECT_NEAR(Gap(CastCore, AtContact, TargetCore, TargetCentre), 0.f, Slack) << Where;
+        const btScalar GeneralGap = Gap(CastCore, AtGeneral, TargetCore, TargetCentre);
+        EXPECT_GE(GeneralGap, -GeneralOvershoot) << Where;
+        EXPECT_LE(GeneralGap, GeneralStop + Slack) << Where;
+        // The contact point is on the target's surface and on the cast's where they touch.
+        EXPECT_NEAR(Outside(TargetCore, TargetCentre, Hit.Point), 0.f, Slack) << Where;
+        EXPECT_NEAR(Outside(CastCore, AtContact, Hit.Point), 0.f, Slack) << Where;
+        EXPECT_NEAR(Hit.Normal.length(), 1.f, 1.e-5f) << Where;
+
+        const btScalar Closing = -Hit.Normal.dot(Move) / Length;
+        if (Closing < 0.1f)
+        {
+            ++Count.Grazing;
+            continue;
+        }
+        ++Count.Square;
+        // Closing the general sweep's gap takes about this much of the sweep (a quarter more
+        // where the surface curves away as the shapes close).
+        const btScalar Closed = 1.25f * std::max(GeneralStop, btFabs(GeneralGap)) / Closing + Slack;
+        EXPECT_LE(btFabs(Hit.Fraction - General.m_closestHitFraction), Closed / Length) << Where;
+        const btVector3 GeneralNormal = General.m_hitNormalWorld.normalized();
+        // A millimetre short of a rounded part of radius R, the normal may turn by about
+        // sqrt(2 mm / R) for a glancing approach; square ones turn far less.
+        EXPECT_LT((GeneralNormal - Hit.Normal).length(), 0.02f / Closing) << Where;
+        EXPECT_LE(Outside(TargetCore, TargetCentre, General.m_hitPointWorld), GeneralStop + Slack) << Where;
+        bool bEdge = false;
+        for (int Axis = 0; Axis < 2; ++Axis) bEdge |= btFabs(Hit.Normal[Axis]) > 0.05f && btFabs(Hit.Normal[Axis]) < 0.95f;
+        if (Kind == ETarget::Box && bEdge) ++Count.Edges;
+    }
+    for (int Kind = 0; Kind < int(ETarget::Count); ++Kind)
+        for (int Sphere = 0; Sphere < 2; ++Sphere)
+        {
+            const FCounts& Count = Counts[Kind][Sphere];
+            SCOPED_TRACE("target " + std::to_string(Kind) + (Sphere ? ", sphere cast" : ", capsule cast"));
+            EXPECT_GT(Count.Hits, 100);
+            EXPECT_GT(Count.Misses, 100);
+            EXPECT_GT(Count.Square, 50);
+            EXPECT_GT(Count.Grazing, 0);
+            EXPECT_GT(Count.LeftToGeneral, 0);
+            // The closed form answers most sweeps itself.
+            EXPECT_LT(Count.LeftToGeneral, Count.Hits + Count.Misses);
+            if (Kind == int(ETarget::Box))
+            {
+                EXPECT_GT(Count.Edges, 10);
+            }
+        }
+}
+} // namespace
