@@ -1,6 +1,7 @@
 // `duskward-play` as a person or a test script runs it: scripted frames and screenshots, the
 // refusals of bad arguments and content (exit 2), a failure while running (exit 1), and a
 // play ended by a signal that still writes its recording and trace completely.
+#include "Content/ScriptRecording.h"
 #include "Platform/PlayProcess.h"
 #include "Support/CaseName.h"
 #include "Support/TempFolder.h"
@@ -9,6 +10,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <set>
+#include <sstream>
 #include <thread>
 
 namespace
@@ -94,6 +97,21 @@ TEST(PlayProgram, ATraceThatCannotBeWrittenFailsThePlayWithOne)
     EXPECT_NE(Result.Err.find("/dev/full: the trace could not be written completely"), FString::npos) << Result.Err;
 }
 
+TEST(PlayProgram, WhatTheMachineLacksIsSaidOnceInTheProgramsOwnWords)
+{
+    // A play by hand, interrupted after a while: whatever of sound, vsync and gamepads this
+    // machine lacks is told once each, and nothing of the libraries below reaches the terminal.
+    const FProcessResult Result = RunDuskwardPlay(ShellQuote(DefaultLevel) + " --size 320x180", "timeout --preserve-status -s INT 2");
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+    std::istringstream Lines(Result.Err);
+    std::set<FString> Seen;
+    for (FString Line; std::getline(Lines, Line);)
+    {
+        EXPECT_EQ(Line.rfind("duskward-play: ", 0), 0u) << "not the program's: " << Line;
+        EXPECT_TRUE(Seen.insert(Line).second) << "said twice: " << Line;
+    }
+}
+
 TEST(PlayProgram, ATerminatedPlayStillWritesItsRecordingAndTraceCompletely)
 {
     FTempFolder Folder("duskward-play");
@@ -126,4 +144,55 @@ TEST(PlayProgram, ATerminatedPlayStillWritesItsRecordingAndTraceCompletely)
     ASSERT_EQ(Replay.ExitCode, 0) << Replay.Err;
     EXPECT_EQ(Replayed.ReadFile("replay.jsonl"), ReadTextFile(Trace));
 }
+} // namespace
+
+namespace
+{
+/// A recording of the default level that stopped fitting in one way, and what the refusal names.
+struct FStaleRecordingCase
+{
+    const char* Name;
+    /// Steps after a first one that walks forward.
+    FJson MoreSteps;
+    double Step;
+    bool bLevelChangedSince;
+    FString Message;
+};
+
+class StaleRecordings : public testing::TestWithParam<FStaleRecordingCase>
+{
+};
+
+TEST_P(StaleRecordings, AreRefusedNamingTheStepBeforeAnythingPlays)
+{
+    const FStaleRecordingCase& Case = GetParam();
+    FTempFolder Folder("duskward-stale");
+    const FString Level = Folder.Write("Level.json", ReadTextFile(DefaultLevel));
+    const TResult<FString> Digest = FScriptRecording::DigestFile(Level);
+    ASSERT_TRUE(Digest);
+    FScriptRecording Recording;
+    Recording.Level = Level;
+    Recording.LevelDigest = *Digest;
+    Recording.Step = float(Case.Step);
+    Recording.EndFrame = 120;
+    Recording.Steps = FJson::array({{{"at", 0.5}, {"input", "MoveForward"}, {"axis", 1.0}}});
+    for (const FJson& Step : Case.MoreSteps) Recording.Steps.push_back(Step);
+    const FString Script = Folder.Write("play.script.json", Recording.ToJson().dump(1));
+    // A designer moved a lamp after the play was recorded.
+    if (Case.bLevelChangedSince) Folder.Write("Level.json", ReadTextFile(DefaultLevel) + "\n");
+
+    const FProcessResult Result = RunDuskwardPlay(ShellQuote(Level) + " --script " + ShellQuote(Script) + " --frames 10");
+    EXPECT_EQ(Result.ExitCode, 2) << Result.Err;
+    EXPECT_NE(Result.Err.find("duskward-play: " + Script + ": " + Case.Message), FString::npos) << Result.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, StaleRecordings,
+    testing::Values(FStaleRecordingCase{"LevelChangedSince", FJson::array(), 1.0 / 60.0, true, "levelDigest: the play was recorded on"},
+                    FStaleRecordingCase{"OtherStep", FJson::array(), 1.0 / 30.0, false, "step: the play was recorded at 30 frames per second"},
+                    FStaleRecordingCase{"InputNoLongerMapped", FJson::array({{{"at", 0.6}, {"input", "Crouch"}, {"pressed", true}}}), 1.0 / 60.0, false,
+                                        "script[1]: input: no key is mapped to the action \"Crouch\""},
+                    FStaleRecordingCase{"ActorNoLongerThere", FJson::array({{{"at", 0.6}, {"actor", "Ghost"}, {"set", "Health"}, {"value", 1}}}), 1.0 / 60.0,
+                                        false, "script[1]: actor: no actor named \"Ghost\""}),
+    FCaseName());
 } // namespace
