@@ -3,11 +3,15 @@
 // what the game does.
 #include "Launch/PlayWindowCues.h"
 #include "Platform/AudioOutput.h"
+#include "Runtime/World.h"
 #include "Support/CaseName.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <set>
 
 namespace
 {
@@ -145,4 +149,63 @@ TEST(SoundCues, AMonsterCriesWhenAChaseStartsAndNotWhenItGoesOn)
     EXPECT_EQ(CriesAfter("M0", "Wander"), 2);
     EXPECT_EQ(CriesAfter("M0", "Agro::Run to Player"), 3) << "a new chase";
 }
+} // namespace
+
+namespace
+{
+/// A play headless with the window's cues listening, as the window runs them; which sounds came.
+struct FCuePlayCase
+{
+    const char* Name;
+    const char* Level;
+    /// A script of steps, or empty for none.
+    const char* Script;
+    int32 Frames;
+    TArray<EGameSound> Heard;
+    TArray<EGameSound> NotHeard;
+};
+
+class SoundCuesInPlay : public testing::TestWithParam<FCuePlayCase>
+{
+};
+
+TEST_P(SoundCuesInPlay, FollowWhatTheGameDoes)
+{
+    const FCuePlayCase& Case = GetParam();
+    FTempFolder Folder("duskward-cues");
+    std::srand(1);
+    FSessionOptions Options;
+    Options.LevelFile = FString(DUSKWARD_SOURCE_DIR) + "/" + Case.Level;
+    Options.bPlayCompanionScript = false;
+    if (*Case.Script) Options.ScriptFile = Folder.Write("play.script.json", Case.Script);
+    FLoadProblems Problems;
+    const FPlayWindowSettings Settings = FPlayWindowSettings::Load(Problems);
+    std::unique_ptr<FGameSession> Session = FGameSession::Load(Options, Problems);
+    ASSERT_TRUE(Session && Problems.IsEmpty()) << Problems.ToString();
+    ASSERT_TRUE(Session->Start());
+    FPlayWindowCues Cues(Settings);
+    std::set<EGameSound> Sounds;
+    for (int32 Frame = 0; Frame < Case.Frames && !Session->HasEnded(); ++Frame)
+    {
+        ASSERT_TRUE(Session->RunFrame(Cues));
+        Cues.Observe(*Session, Session->GetWorld().GetDeltaSeconds());
+        for (const FSoundCue& Cue : Cues.TakeCues()) Sounds.insert(Cue.Sound);
+    }
+    for (EGameSound Sound : Case.Heard) EXPECT_TRUE(Sounds.count(Sound)) << "not heard: sound " << int(Sound);
+    for (EGameSound Sound : Case.NotHeard) EXPECT_FALSE(Sounds.count(Sound)) << "heard: sound " << int(Sound);
+}
+
+const char* const Walk = R"([{"at": 0.1, "input": "MoveForward", "axis": 1}])";
+const char* const Run = R"([{"at": 0.1, "input": "MoveForward", "axis": 1}, {"at": 0.1, "input": "Sprint", "pressed": true}])";
+const char* const LightOnAndOff = R"([{"at": 0.2, "input": "Light", "pressed": true}, {"at": 0.6, "input": "Light", "pressed": false}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Plays, SoundCuesInPlay,
+    testing::Values(
+        FCuePlayCase{"StandingStillIsQuiet", "Content/Maps/Default.json", "", 120, {}, {EGameSound::Footstep, EGameSound::SprintStep, EGameSound::Hit, EGameSound::LightOn}},
+        FCuePlayCase{"WalkingSoundsSteps", "Content/Maps/Default.json", Walk, 120, {EGameSound::Footstep}, {EGameSound::SprintStep}},
+        FCuePlayCase{"SprintingSoundsRunningSteps", "Content/Maps/Default.json", Run, 120, {EGameSound::SprintStep}, {}},
+        FCuePlayCase{"TheLightClicksOnAndOff", "Content/Maps/Default.json", LightOnAndOff, 60, {EGameSound::LightOn, EGameSound::LightOff}, {}},
+        FCuePlayCase{"AMonsterCriesAndHits", "Tests/Levels/Content/PlayerDies.json", "", 400, {EGameSound::MonsterCry, EGameSound::Hit}, {}}),
+    FCaseName());
 } // namespace
