@@ -151,8 +151,13 @@ void FPlayWindowOverlay::DrawDebug(const FGameSession& Session, const FPlayWindo
     if (ImGui::Begin("Debug", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav))
     {
         ImGui::Text("frame %lld   game time %.2f s", static_cast<long long>(Session.GetFramesRun()), World.GetTimeSecondsDouble());
-        ImGui::Text("picture %.2f ms (%.0f per second)", Times.FrameMilliseconds, Times.FrameMilliseconds > 0.0 ? 1000.0 / Times.FrameMilliseconds : 0.0);
-        ImGui::Text("step %.3f ms, %.2f steps per picture", Times.StepMilliseconds, Times.StepsPerFrame);
+        // Frames run as fast as they go (--frames) draw one picture at the end: no picture rate.
+        if (Times.FrameMilliseconds > 0.0)
+        {
+            ImGui::Text("picture %.2f ms (%.0f per second)", Times.FrameMilliseconds, 1000.0 / Times.FrameMilliseconds);
+            ImGui::Text("step %.3f ms, %.2f steps per picture", Times.StepMilliseconds, Times.StepsPerFrame);
+        }
+        else ImGui::Text("step %.3f ms (frames run without pictures)", Times.StepMilliseconds);
         for (const AActor* Actor : World.GetActors())
         {
             FDebugValue State;

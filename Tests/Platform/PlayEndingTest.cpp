@@ -106,3 +106,35 @@ INSTANTIATE_TEST_SUITE_P(
                     FNumberedCase{"HiddenFileWithoutExtension", "out/.trace", 2, "out/.trace-2"}),
     FCaseName());
 } // namespace
+
+namespace
+{
+TEST(PlayEnding, ClosingTheWindowWritesTheRecordingOfThePlaySoFar)
+{
+    FTempFolder Folder("duskward-ending");
+    const FString Recording = Folder.PathOf("walk.script.json"), Trace = Folder.PathOf("walk.jsonl");
+    const FString Level = FString(DUSKWARD_SOURCE_DIR) + "/Content/Maps/Default.json";
+    FPlayWindowHooks Hooks;
+    Hooks.BeforeFrameEvents = [](int64 Frame) {
+        SDL_Event Event{};
+        if (Frame == 3) Event.type = SDL_KEYDOWN, Event.key.keysym.scancode = SDL_SCANCODE_W, Event.key.state = SDL_PRESSED;
+        else if (Frame == 90) Event.type = SDL_QUIT;
+        else return;
+        SDL_PushEvent(&Event);
+    };
+    const TArray<FString> Arguments{Level, "--frames", "200", "--size", "320x180", "--record", Recording, "--trace", Trace};
+    TArray<const char*> Argv{"duskward-play"};
+    for (const FString& Argument : Arguments) Argv.Add(Argument.c_str());
+    ASSERT_EQ(RunPlayWindow(Argv.Num(), Argv.data(), Hooks), 0);
+
+    // The play stopped where the window closed, with the walk in it.
+    const FJson Recorded = FJson::parse(ReadTextFile(Recording));
+    EXPECT_EQ(Recorded["endFrame"], 90);
+    ASSERT_FALSE(Recorded["steps"].empty());
+    EXPECT_EQ(Recorded["steps"][0]["input"], "MoveForward");
+    const FString Replayed = Folder.PathOf("replayed.jsonl");
+    const FProcessResult Replay = RunDuskward("run " + ShellQuote(Level) + " --script " + ShellQuote(Recording) + " --trace " + ShellQuote(Replayed));
+    ASSERT_EQ(Replay.ExitCode, 0) << Replay.Err;
+    EXPECT_EQ(ReadTextFile(Replayed), ReadTextFile(Trace));
+}
+} // namespace
