@@ -39,7 +39,11 @@ FWindowInput::~FWindowInput()
     for (SDL_GameController* Pad : Gamepads) SDL_GameControllerClose(Pad);
 }
 
-void FWindowInput::SetKey(FName Key, float Value) { KeyValues.Add(Key, Value); }
+void FWindowInput::SetKey(FName Key, float Value)
+{
+    KeyValues.Add(Key, Value);
+    if (ReadKey(Key, true) != 0.f) AddUnique(PressedSinceFrame, Key);
+}
 
 float FWindowInput::GetKeyValue(FName Key) const
 {
@@ -136,7 +140,7 @@ TArray<FNamedInputStep> FWindowInput::TakeFrameSteps()
     {
         bool bDown = false;
         for (const FInputActionKeyMapping& Mapping : Settings->ActionMappings)
-            if (Mapping.ActionName == Action && ReadKey(Mapping.Key, true) != 0.f) bDown = true;
+            if (Mapping.ActionName == Action && (ReadKey(Mapping.Key, true) != 0.f || WasPressedSinceFrame(Mapping.Key))) bDown = true;
         bool& Held = ActionHeld.FindOrAdd(Action);
         if (bDown == Held) continue;
         Held = bDown;
@@ -154,11 +158,20 @@ TArray<FNamedInputStep> FWindowInput::TakeFrameSteps()
     }
     // Motion is per frame: what moved since the last frame, then nothing until it moves again.
     MouseX = MouseY = Wheel = 0.f;
+    PressedSinceFrame.Empty();
     return Steps;
+}
+
+bool FWindowInput::WasPressedSinceFrame(const FName& Key) const
+{
+    for (const FName& Pressed : PressedSinceFrame)
+        if (Pressed == Key) return true;
+    return false;
 }
 
 void FWindowInput::ReleaseAll()
 {
     for (auto& [Key, Value] : KeyValues) Value = 0.f;
+    PressedSinceFrame.Empty();
     MouseX = MouseY = Wheel = 0.f;
 }

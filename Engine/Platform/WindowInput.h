@@ -41,7 +41,8 @@ public:
     /// one of the game's inputs.
     bool HandleEvent(const SDL_Event& Event);
     /// What the game reads at the frame about to run: every action whose state changed
-    /// (pressed or released) and every axis whose value changed, in the settings' order of
+    /// (pressed or released; a key tapped between two frames presses its action for this
+    /// frame and releases it at the next) and every axis whose value changed, in the settings' order of
     /// first mention. Mouse motion gathered since the last call becomes this frame's Turn
     /// and LookUp values (0 again once the mouse stops).
     TArray<FNamedInputStep> TakeFrameSteps();
@@ -57,12 +58,16 @@ public:
 private:
     void SetKey(FName Key, float Value);
     float ReadKey(const FName& Key, bool bForAction) const;
+    bool WasPressedSinceFrame(const FName& Key) const;
 
     std::shared_ptr<const FInputSettings> Settings;
     /// The action and axis names in the settings' order of first mention.
     TArray<FName> Actions;
     TArray<FName> Axes;
     TMap<FName, float> KeyValues;
+    /// Keys pressed since the last frame, even when let go again before it: a tap shorter
+    /// than a frame still presses its action for one frame.
+    TArray<FName> PressedSinceFrame;
     TMap<FName, bool> ActionHeld;
     TMap<FName, float> AxisHeld;
     /// Mouse motion in pixels and wheel clicks since the last frame.
