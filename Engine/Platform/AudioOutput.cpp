@@ -1,13 +1,10 @@
 #include "Platform/AudioOutput.h"
+#include "Platform/QuietStandardError.h"
 
 #include <SDL.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -15,38 +12,11 @@ namespace
 {
 // A crowd of sounds at once is noise, not information: the oldest give way.
 constexpr int32 MaxVoices = 24;
-
-/// Standard error closed for a while: the sound libraries under SDL (ALSA above all) print
-/// a dozen lines of their own when there is no device, where the window says it once.
-class FQuietStandardError
-{
-public:
-    FQuietStandardError()
-    {
-        std::fflush(stderr);
-        Saved = ::dup(STDERR_FILENO);
-        const int Null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (Saved >= 0 && Null >= 0) ::dup2(Null, STDERR_FILENO);
-        if (Null >= 0) ::close(Null);
-    }
-    ~FQuietStandardError()
-    {
-        if (Saved < 0) return;
-        std::fflush(stderr);
-        ::dup2(Saved, STDERR_FILENO);
-        ::close(Saved);
-    }
-    FQuietStandardError(const FQuietStandardError&) = delete;
-    FQuietStandardError& operator=(const FQuietStandardError&) = delete;
-
-private:
-    int Saved = -1;
-};
 } // namespace
 
 std::unique_ptr<FAudioOutput> FAudioOutput::Open(FString& OutProblem)
 {
-    // SDL's own error text says what went wrong; the libraries' chatter is kept off the terminal.
+    // SDL's own error text says what went wrong; ALSA's chatter is kept off the terminal.
     FQuietStandardError Quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {

@@ -1,4 +1,5 @@
 #include "Platform/PlatformWindow.h"
+#include "Platform/QuietStandardError.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -7,7 +8,12 @@ std::unique_ptr<FPlatformWindow> FPlatformWindow::Create(const FWindowSettings& 
 {
     // Ctrl+C and termination are the program's to handle (it writes what it recorded first).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    bool bStarted = false;
+    {
+        FQuietStandardError Quiet;
+        bStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!bStarted)
     {
         OutError = FString("no display: ") + SDL_GetError();
         return nullptr;

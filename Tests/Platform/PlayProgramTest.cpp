@@ -97,19 +97,34 @@ TEST(PlayProgram, ATraceThatCannotBeWrittenFailsThePlayWithOne)
     EXPECT_NE(Result.Err.find("/dev/full: the trace could not be written completely"), FString::npos) << Result.Err;
 }
 
-TEST(PlayProgram, WhatTheMachineLacksIsSaidOnceInTheProgramsOwnWords)
+/// Every line on standard error is the program's own ("duskward-play: ..."), and none twice.
+void ExpectOnlyItsOwnWordsOnce(const FString& Err)
 {
-    // A play by hand, interrupted after a while: whatever of sound, vsync and gamepads this
-    // machine lacks is told once each, and nothing of the libraries below reaches the terminal.
-    const FProcessResult Result = RunDuskwardPlay(ShellQuote(DefaultLevel) + " --size 320x180", "timeout --preserve-status -s INT 2");
-    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
-    std::istringstream Lines(Result.Err);
+    std::istringstream Lines(Err);
     std::set<FString> Seen;
     for (FString Line; std::getline(Lines, Line);)
     {
         EXPECT_EQ(Line.rfind("duskward-play: ", 0), 0u) << "not the program's: " << Line;
         EXPECT_TRUE(Seen.insert(Line).second) << "said twice: " << Line;
     }
+}
+
+TEST(PlayProgram, WhatTheMachineLacksIsSaidOnceInTheProgramsOwnWords)
+{
+    // A play by hand, interrupted after a while: whatever of sound, vsync and gamepads this
+    // machine lacks is told once each, and nothing of the libraries below reaches the terminal.
+    const FProcessResult Result = RunDuskwardPlay(ShellQuote(DefaultLevel) + " --size 320x180", "timeout --preserve-status -s INT 2");
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+    ExpectOnlyItsOwnWordsOnce(Result.Err);
+}
+
+TEST(PlayProgram, WithoutADisplayOnlyTheProgramSpeaks)
+{
+    // SDL may find an offscreen driver and play on, or say there is no display (exit 2); the
+    // video drivers it probes on the way keep their own complaints to themselves.
+    const FProcessResult Result = RunDuskwardPlay(ShellQuote(DefaultLevel) + " --frames 2 --size 320x180", "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_TRUE(Result.ExitCode == 0 || Result.ExitCode == 2) << Result.Err;
+    ExpectOnlyItsOwnWordsOnce(Result.Err);
 }
 
 TEST(PlayProgram, ATerminatedPlayStillWritesItsRecordingAndTraceCompletely)
