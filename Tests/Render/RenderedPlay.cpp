@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
 class FIgnoreEvents : public FSessionListener
@@ -53,8 +55,28 @@ double FPicture::BrightnessCentroidX() const
 
 FString RenderTestLevel(const FString& Name) { return FString(DUSKWARD_SOURCE_DIR) + "/Tests/Levels/Render/" + Name; }
 
+namespace
+{
+/// With DUSKWARD_TEST_PICTURES naming a folder, every picture a test draws is also written
+/// there as <suite>.<test>-<n>.png, so that a person can look at what the test measured.
+void KeepForLooking(const FPicture& Picture)
+{
+    const char* Folder = std::getenv("DUSKWARD_TEST_PICTURES");
+    const testing::TestInfo* Test = testing::UnitTest::GetInstance()->current_test_info();
+    if (!Folder || !*Folder || !Test) return;
+    static int32 Drawn = 0;
+    FString Name = FString(Test->test_suite_name()) + "." + Test->name() + "-" + std::to_string(++Drawn) + ".png";
+    for (char& C : Name)
+        if (C == '/') C = '_';
+    FString Error;
+    if (!WritePng(FString(Folder) + "/" + Name, Picture.Width, Picture.Height, Picture.Rgba, Error)) ADD_FAILURE() << Error;
+}
+} // namespace
+
 FPicture RenderPlay(const FPlayRequest& Request)
 {
+    // The wander choice reads the C runtime's generator: start where a fresh program does.
+    std::srand(1);
     FSessionOptions Options;
     Options.LevelFile = Request.LevelFile;
     Options.ScriptFile = Request.ScriptFile;
@@ -106,5 +128,6 @@ FPicture RenderPlay(const FPlayRequest& Request)
     Renderer->Draw(Session->GetWorld(), Previous, Current, 1.f, View);
     FPicture Picture{Request.Width, Request.Height, Renderer->ReadPixels(Request.Width, Request.Height)};
     Renderer.reset();
+    KeepForLooking(Picture);
     return Picture;
 }
