@@ -1,9 +1,11 @@
 #include "Render/Renderer.h"
 
+#include "Render/DrawList.h"
 #include "Render/GlResources.h"
 #include "Render/RenderScene.h"
 #include "Render/Shaders.h"
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -13,7 +15,7 @@ namespace
 constexpr float Exposure = 0.06f;
 /// The faint light every surface gets, so that the darkest room is not pure black.
 constexpr float AmbientLight = 0.35f;
-constexpr int32 ShadowMapSize = 1024;
+constexpr int32 ShadowMapSize = 512;
 constexpr float NearPlane = 4.f;
 constexpr float FarPlane = 20000.f;
 
@@ -48,6 +50,7 @@ int32 SurfaceIndex(ESurface Surface)
     }
     return 0;
 }
+constexpr int32 SurfaceKinds = 5;
 } // namespace
 
 class FRenderer::FImpl
@@ -61,12 +64,12 @@ public:
                        std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
             return false;
         }
-        if (!Surface.Build("surface", RenderShaders::SurfaceVertex, RenderShaders::SurfaceFragment, OutError)) return false;
+        // One program for the walls now, so that a context that cannot build them fails here;
+        // the others are built when a frame first needs them.
+        if (!SurfaceProgram(0, false, OutError)) return false;
         if (!Shadow.Build("shadow", RenderShaders::ShadowVertex, RenderShaders::ShadowFragment, OutError)) return false;
-        if (!Post.Build("post-process", RenderShaders::PostVertex, RenderShaders::PostFragment, OutError)) return false;
         Cube = std::make_unique<FGlMesh>(MakeCubeMesh());
         Sphere = std::make_unique<FGlMesh>(MakeSphereMesh(12, 20));
-        glGenVertexArrays(1, &EmptyVertexArray);
         MakeShadowTarget();
         return true;
     }
@@ -76,7 +79,6 @@ public:
         ReleaseSceneTarget();
         glDeleteFramebuffers(1, &ShadowFramebuffer);
         glDeleteTextures(1, &ShadowTexture);
-        glDeleteVertexArrays(1, &EmptyVertexArray);
     }
 
     void Draw(const FRenderScene& Scene, const FRenderView& View)
@@ -86,43 +88,74 @@ public:
         OutputFramebuffer = static_cast<GLuint>(Target);
         const int32 Width = FMath::Max(1, View.Width), Height = FMath::Max(1, View.Height);
         EnsureSceneTarget(Width, Height);
+        const FDrawList List = FDrawList::Build(Scene, View);
 
         const int32 ShadowLight = DrawShadowMap(Scene);
 
         glBindFramebuffer(GL_FRAMEBUFFER, SceneFramebuffer);
         glViewport(0, 0, Width, Height);
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
+        // Every mesh is closed, so only the faces towards the eye are drawn. The engine's
+        // world is left-handed and OpenGL's view space right-handed: the meshes' outward
+        // faces, counter-clockwise in world terms, come out clockwise on screen.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.f, 0.f, 0.f, 1.f);
+        glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const FMatrix44 ViewProjection = FMatrix44::Perspective(View.FieldOfViewDegrees, static_cast<float>(Width) / static_cast<float>(Height),
                                                                 NearPlane, FarPlane) *
                                          FMatrix44::View(View.Location, View.Rotation);
-        Surface.Use();
-        glUniformMatrix4fv(Surface.Uniform("uViewProjection"), 1, GL_FALSE, ViewProjection.M.data());
-        glUniform3f(Surface.Uniform("uEye"), View.Location.X, View.Location.Y, View.Location.Z);
-        glUniform3f(Surface.Uniform("uAmbient"), AmbientLight, AmbientLight, AmbientLight * 1.05f);
-        SetLights(Scene, ShadowLight);
-        for (const FSceneShape& Shape : Scene.Shapes) DrawShape(Surface, Shape, true);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer);
-        glViewport(0, 0, Width, Height);
-        glDisable(GL_DEPTH_TEST);
-        Post.Use();
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, SceneColour);
-        glUniform1i(Post.Uniform("uScene"), 0);
-        glUniform1f(Post.Uniform("uExposure"), Exposure);
-        glUniform1f(Post.Uniform("uVignette"), Scene.VignetteIntensity);
-        const float Larger = static_cast<float>(FMath::Max(Width, Height));
-        glUniform2f(Post.Uniform("uAspect"), static_cast<float>(Width) / Larger, static_cast<float>(Height) / Larger);
-        glBindVertexArray(EmptyVertexArray);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
+        // Depth first, without shading, so that the lit pass shades each pixel once: the
+        // software rasteriser's cost is in the shading.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthFunc(GL_LESS);
+        Shadow.Use();
+        glUniformMatrix4fv(Shadow.Uniform("uViewProjection"), 1, GL_FALSE, ViewProjection.M.data());
+        for (const FDrawItem& Item : List.Items) DrawShape(Shadow, Item.Shape, false);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+
+        // Shapes go to the program of their surface, and of whether the shadow-casting light
+        // reaches them (which then leaves their list, being shaded apart).
+        TArray<const FDrawItem*> Groups[SurfaceKinds * 2];
+        for (const FDrawItem& Item : List.Items)
+        {
+            const bool bShadowed = ShadowLight >= 0 && std::find(Item.Lights.begin(), Item.Lights.end(), ShadowLight) != Item.Lights.end();
+            Groups[SurfaceIndex(Item.Shape.Surface) * 2 + (bShadowed ? 1 : 0)].Add(&Item);
+        }
+        for (int32 Group = 0; Group < SurfaceKinds * 2; ++Group)
+        {
+            if (Groups[Group].empty()) continue;
+            FString Error;
+            const FGlProgram* Program = SurfaceProgram(Group / 2, Group % 2 == 1, Error);
+            if (!Program) continue;
+            Program->Use();
+            SetFrameUniforms(*Program, Scene, View, ViewProjection, ShadowLight);
+            for (const FDrawItem* Item : Groups[Group])
+            {
+                GLint Lights[FRenderScene::MaxLights] = {};
+                int32 Count = 0;
+                for (const int32 Light : Item->Lights)
+                    if (Light != ShadowLight && Count < FRenderScene::MaxLights) Lights[Count++] = Light;
+                glUniform1i(Program->Uniform("uShapeLightCount"), Count);
+                glUniform1iv(Program->Uniform("uShapeLights"), FRenderScene::MaxLights, Lights);
+                DrawShape(*Program, Item->Shape, true);
+            }
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
         glUseProgram(0);
+
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, SceneFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, OutputFramebuffer);
+        glBlitFramebuffer(0, 0, Width, Height, 0, 0, Width, Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer);
     }
 
     TArray<uint8> ReadPixels(int32 Width, int32 Height) const
@@ -163,14 +196,41 @@ private:
             const FSurfaceLook Look = LookOf(Shape.Surface);
             glUniform3f(Program.Uniform("uAlbedo"), Look.Albedo.X, Look.Albedo.Y, Look.Albedo.Z);
             glUniform3f(Program.Uniform("uEmissive"), Look.Emissive.X, Look.Emissive.Y, Look.Emissive.Z);
-            glUniform1i(Program.Uniform("uSurface"), SurfaceIndex(Shape.Surface));
         }
         if (bCapsule) CapsuleMesh(Shape.Size.X, Shape.Size.Z).Draw();
         else if (Shape.Shape == EShape::Sphere) Sphere->Draw();
         else Cube->Draw();
     }
 
-    void SetLights(const FRenderScene& Scene, int32 ShadowLight)
+    /// The surface program for a kind of surface, with or without the shadow-casting light;
+    /// built the first time it is asked for. None, with the compiler's log, if it cannot be.
+    const FGlProgram* SurfaceProgram(int32 Kind, bool bShadowed, FString& OutError)
+    {
+        std::unique_ptr<FGlProgram>& Program = Surfaces[Kind * 2 + (bShadowed ? 1 : 0)];
+        if (Program) return Program.get();
+        const FString Fragment = "#version 330 core\n#define SURFACE " + std::to_string(Kind) + "\n#define SHADOWED " +
+                                 (bShadowed ? "1" : "0") + "\n" + RenderShaders::SurfaceFragment;
+        auto Built = std::make_unique<FGlProgram>();
+        if (!Built->Build("surface", RenderShaders::SurfaceVertex, Fragment.c_str(), OutError)) return nullptr;
+        Program = std::move(Built);
+        return Program.get();
+    }
+
+    void SetFrameUniforms(const FGlProgram& Program, const FRenderScene& Scene, const FRenderView& View, const FMatrix44& ViewProjection,
+                          int32 ShadowLight)
+    {
+        const int32 Width = FMath::Max(1, View.Width), Height = FMath::Max(1, View.Height);
+        glUniformMatrix4fv(Program.Uniform("uViewProjection"), 1, GL_FALSE, ViewProjection.M.data());
+        glUniform3f(Program.Uniform("uAmbient"), AmbientLight, AmbientLight, AmbientLight * 1.05f);
+        glUniform1f(Program.Uniform("uExposure"), Exposure);
+        glUniform1f(Program.Uniform("uVignette"), Scene.VignetteIntensity);
+        const float Larger = static_cast<float>(FMath::Max(Width, Height));
+        glUniform2f(Program.Uniform("uAspect"), static_cast<float>(Width) / Larger, static_cast<float>(Height) / Larger);
+        glUniform2f(Program.Uniform("uViewportSize"), static_cast<float>(Width), static_cast<float>(Height));
+        SetLights(Program, Scene, ShadowLight);
+    }
+
+    void SetLights(const FGlProgram& Surface, const FRenderScene& Scene, int32 ShadowLight)
     {
         const int32 Count = FMath::Min<int32>(Scene.Lights.Num(), FRenderScene::MaxLights);
         float Positions[FRenderScene::MaxLights * 3] = {}, Directions[FRenderScene::MaxLights * 3] = {};
@@ -190,7 +250,6 @@ private:
             Cones[I * 2 + 0] = Light.bSpot ? Light.CosOuter : -2.f;
             Cones[I * 2 + 1] = Light.bSpot ? Light.CosInner : -1.f;
         }
-        glUniform1i(Surface.Uniform("uLightCount"), Count);
         glUniform3fv(Surface.Uniform("uLightPosition"), FRenderScene::MaxLights, Positions);
         glUniform3fv(Surface.Uniform("uLightDirection"), FRenderScene::MaxLights, Directions);
         glUniform3fv(Surface.Uniform("uLightRadiance"), FRenderScene::MaxLights, Radiances);
@@ -224,7 +283,7 @@ private:
         Shadow.Use();
         glUniformMatrix4fv(Shadow.Uniform("uViewProjection"), 1, GL_FALSE, ShadowMatrix.M.data());
         for (const FSceneShape& Shape : Scene.Shapes)
-            if (Shape.Surface != ESurface::Eye) DrawShape(Shadow, Shape, false);
+            if (Shape.Surface != ESurface::Eye && LightReaches(Light, Shape)) DrawShape(Shadow, Shape, false);
         glDisable(GL_POLYGON_OFFSET_FILL);
         return Caster;
     }
@@ -261,7 +320,7 @@ private:
         SceneHeight = Height;
         glGenTextures(1, &SceneColour);
         glBindTexture(GL_TEXTURE_2D, SceneColour);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, Width, Height, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Width, Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -285,10 +344,11 @@ private:
         SceneFramebuffer = SceneDepth = SceneColour = 0;
     }
 
-    FGlProgram Surface, Shadow, Post;
+    /// By surface kind, without and with the shadow-casting light.
+    std::unique_ptr<FGlProgram> Surfaces[SurfaceKinds * 2];
+    FGlProgram Shadow;
     std::unique_ptr<FGlMesh> Cube, Sphere;
     std::map<std::pair<float, float>, std::unique_ptr<FGlMesh>> Capsules;
-    GLuint EmptyVertexArray = 0;
     GLuint ShadowTexture = 0, ShadowFramebuffer = 0;
     FMatrix44 ShadowMatrix;
     GLuint SceneFramebuffer = 0, SceneColour = 0, SceneDepth = 0;

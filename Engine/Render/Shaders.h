@@ -2,13 +2,12 @@
 // The renderer's GLSL 3.30 core sources.
 namespace RenderShaders
 {
-/// Lit surfaces: the scene pass, into a floating-point target.
+/// Lit surfaces, finished for the screen (exposure, tone curve, vignette, gamma). The
+/// fragment stage is a body: it needs "#version 330 core" and the SURFACE (0-4) and SHADOWED
+/// (0 or 1) definitions put before it.
 extern const char* const SurfaceVertex;
 extern const char* const SurfaceFragment;
-/// Depth only, from a shadow-casting light.
+/// Depth only: from a shadow-casting light, and the view's depth pass.
 extern const char* const ShadowVertex;
 extern const char* const ShadowFragment;
-/// The full-screen pass: exposure, tone curve, vignette, display gamma.
-extern const char* const PostVertex;
-extern const char* const PostFragment;
 } // namespace RenderShaders
