@@ -23,8 +23,8 @@ using namespace DuskwardGraphs;
 const FVector LampOffset(0.f, 18.f, -14.f);
 /// The inner, full-strength part of the cone, as a share of its half angle.
 constexpr float InnerConeShare = 0.7f;
-/// A strong torch: 16,000 lumens in a narrow cone lights a wall 10 m off.
-constexpr float LampIntensity = 16000.f;
+/// A strong torch: 10,000 lumens in a narrow cone lights a wall 10 m off without blinding close up.
+constexpr float LampIntensity = 10000.f;
 /// Seconds of charge below which the lamp dims in proportion.
 constexpr float LampFadeCharge = 15.f;
 /// A warm white: a torch's incandescent bulb.

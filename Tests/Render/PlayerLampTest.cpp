@@ -23,7 +23,7 @@ public:
 };
 
 /// The shipped lamp's brightness and fade (the PlayerLamp graph's own values).
-constexpr float LampIntensity = 16000.f;
+constexpr float LampIntensity = 10000.f;
 constexpr float LampFadeCharge = 15.f;
 
 struct FLampPlay
