@@ -198,7 +198,10 @@ int FPlayWindow::Restart(int64 RunTo)
     // same play again.
     if (!bReplay) ++PlayNumber;
     if (!BeginPlay()) return RunFailure;
+    // A fresh play holds nothing: let go of every key, and hand none of the releases to it
+    // (they belonged to the play before; the recording would not have them).
     Input->ReleaseAll();
+    Input->TakeFrameSteps();
     // A jump in a replay: every frame up to the moment, as fast as the machine allows.
     while (Session->GetFramesRun() < RunTo && !bPlayEnded)
         if (StepFrame() != Success) return RunFailure;
@@ -307,9 +310,9 @@ void FPlayWindow::PlayCues()
 int FPlayWindow::RunScripted()
 {
     // Each window frame is one fixed step of the clock the play is shown by: at normal speed
-    // it simulates one step, at 2x two, at 1/4x one every fourth. Paused, or after the play
-    // ended, frames go on without a step: the ending stays on screen, R restarts, the free
-    // camera flies, as in a play by hand.
+    // it simulates one step, at 2x two, at 1/4x one every fourth. Paused, with the menu open, or
+    // after the play ended, frames go on without a step: the ending stays on screen, R
+    // restarts, the free camera flies, as in a play by hand.
     const double Step = double(Session->GetWorld().GetDeltaSeconds());
     double Budget = 0.0;
     for (int64 Frame = 0; Frame < Options.Frames && !bQuit; ++Frame)
@@ -319,7 +322,7 @@ int FPlayWindow::RunScripted()
         if (bQuit) break;
         if (TakeRestartOrJump() != Success) return RunFailure;
         if (FreeCamera.bActive) FreeCamera.Move(*Input, Step);
-        if (bPlayEnded || bPaused) continue;
+        if (bPlayEnded || bPaused || bMenuOpen) continue;
         Budget += double(Speeds[SpeedIndex]);
         for (; Budget >= 1.0 && !bPlayEnded; Budget -= 1.0)
             if (StepFrame() != Success) return RunFailure;

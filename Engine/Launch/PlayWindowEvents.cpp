@@ -76,6 +76,14 @@ bool FPlayWindow::HandleWindowKey(int32 Scancode, bool bRepeat)
         else OpenMenu();
         return true;
     }
+    // The menu's buttons have keys of their own.
+    if (bMenuOpen && (Key == SDL_SCANCODE_R || Key == SDL_SCANCODE_Q))
+    {
+        if (bRepeat) return true;
+        if (Key == SDL_SCANCODE_R) bRestartWanted = true, CloseMenu();
+        else bQuit = true;
+        return true;
+    }
     if (Key == SDL_SCANCODE_R && bPlayEnded && !bReplay)
     {
         bRestartWanted = true;
@@ -123,10 +131,10 @@ void FPlayWindow::DrawPanels(const FRenderView& View)
     {
         ImGui::SetNextWindowPos(Centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
         ImGui::Begin("Paused", nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove);
-        if (ImGui::Button("Resume", ImVec2(200.f, 0.f))) CloseMenu();
-        if (ImGui::Button("Restart", ImVec2(200.f, 0.f))) bRestartWanted = true, CloseMenu();
-        if (ImGui::Button("Quit", ImVec2(200.f, 0.f))) bQuit = true;
-        ImGui::TextDisabled("Esc resumes, F1 debug overlay, M sound");
+        if (ImGui::Button("Resume (Esc)", ImVec2(200.f, 0.f))) CloseMenu();
+        if (ImGui::Button("Restart (R)", ImVec2(200.f, 0.f))) bRestartWanted = true, CloseMenu();
+        if (ImGui::Button("Quit (Q)", ImVec2(200.f, 0.f))) bQuit = true;
+        ImGui::TextDisabled("F1 debug overlay, M sound");
         ImGui::End();
     }
     else if (bPlayEnded && !bReplay)

@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 // A monster hits the standing player five times; the fifth, about five seconds in, kills.
@@ -33,17 +35,20 @@ TEST(PlayEnding, ThePlayersDeathShowsInTheMiddleOfTheWindow)
     EXPECT_GT(Dead.Share(160, 120, 480, 240, IsRed), 0.005f);
 }
 
+void PushKeyEvent(SDL_Scancode Key, bool bDown)
+{
+    SDL_Event Event{};
+    Event.type = bDown ? SDL_KEYDOWN : SDL_KEYUP;
+    Event.key.keysym.scancode = Key;
+    Event.key.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&Event);
+}
+
 void PressR(int64 Frame)
 {
     if (Frame != 330) return;
-    for (const bool bDown : {true, false})
-    {
-        SDL_Event Event{};
-        Event.type = bDown ? SDL_KEYDOWN : SDL_KEYUP;
-        Event.key.keysym.scancode = SDL_SCANCODE_R;
-        Event.key.state = bDown ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&Event);
-    }
+    PushKeyEvent(SDL_SCANCODE_R, true);
+    PushKeyEvent(SDL_SCANCODE_R, false);
 }
 
 TEST(PlayEnding, RAfterDeathPlaysTheLevelAgainAndKeepsTheFirstPlaysFiles)
@@ -136,5 +141,39 @@ TEST(PlayEnding, ClosingTheWindowWritesTheRecordingOfThePlaySoFar)
     const FProcessResult Replay = RunDuskward("run " + ShellQuote(Level) + " --script " + ShellQuote(Recording) + " --trace " + ShellQuote(Replayed));
     ASSERT_EQ(Replay.ExitCode, 0) << Replay.Err;
     EXPECT_EQ(ReadTextFile(Replayed), ReadTextFile(Trace));
+}
+} // namespace
+
+namespace
+{
+TEST(PlayEnding, TheMenuStopsThePlayAndItsKeysRestartAndQuit)
+{
+    FTempFolder Folder("duskward-ending");
+    const FString Recording = Folder.PathOf("menu.script.json"), Trace = Folder.PathOf("menu.jsonl");
+    const FString Level = FString(DUSKWARD_SOURCE_DIR) + "/Content/Maps/Default.json";
+    FPlayWindowHooks Hooks;
+    // Walk, open the menu (nothing plays while it is open), restart from it; walk again, open
+    // it and quit.
+    Hooks.BeforeFrameEvents = [](int64 Frame) {
+        static const std::map<int64, SDL_Scancode> Taps{{30, SDL_SCANCODE_ESCAPE}, {50, SDL_SCANCODE_R}, {80, SDL_SCANCODE_ESCAPE}, {95, SDL_SCANCODE_Q}};
+        if (Frame == 2 || Frame == 55) PushKeyEvent(SDL_SCANCODE_W, true);
+        if (const auto Found = Taps.find(Frame); Found != Taps.end()) PushKeyEvent(Found->second, true), PushKeyEvent(Found->second, false);
+    };
+    const TArray<FString> Arguments{Level, "--frames", "200", "--size", "320x180", "--record", Recording, "--trace", Trace};
+    TArray<const char*> Argv{"duskward-play"};
+    for (const FString& Argument : Arguments) Argv.Add(Argument.c_str());
+    ASSERT_EQ(RunPlayWindow(Argv.Num(), Argv.data(), Hooks), 0);
+
+    // Frames 0-29 were played, then 50-79 of the restarted play.
+    const FString Second = Folder.PathOf("menu-2.script.json");
+    EXPECT_EQ(FJson::parse(ReadTextFile(Recording))["endFrame"], 30);
+    EXPECT_EQ(FJson::parse(ReadTextFile(Second))["endFrame"], 30);
+    for (const auto& [Script, Stored] : {std::pair{Recording, Trace}, std::pair{Second, Folder.PathOf("menu-2.jsonl")}})
+    {
+        const FString Replayed = Folder.PathOf("replayed.jsonl");
+        const FProcessResult Replay = RunDuskward("run " + ShellQuote(Level) + " --script " + ShellQuote(Script) + " --trace " + ShellQuote(Replayed));
+        ASSERT_EQ(Replay.ExitCode, 0) << Replay.Err;
+        EXPECT_EQ(ReadTextFile(Replayed), ReadTextFile(Stored)) << Script;
+    }
 }
 } // namespace
