@@ -56,7 +56,7 @@ private:
 
 FString NumberedPlayFile(const FString& File, int32 Play)
 {
-    if (Play <= 1) return File;
+    if (Play <= 1 || File == "-") return File;
     const FString Number = "-" + std::to_string(Play);
     static const FString RecordingEnd = ".script.json";
     if (File.size() > RecordingEnd.size() && File.compare(File.size() - RecordingEnd.size(), RecordingEnd.size(), RecordingEnd) == 0)
@@ -141,7 +141,8 @@ bool FPlayWindow::BeginPlay()
     if (PlayNumber > 1 && !TracePath.empty()) std::fprintf(stderr, "duskward-play: the restarted play traces to %s\n", TracePath.c_str());
     if (!TracePath.empty())
     {
-        TraceOut = std::fopen(TracePath.c_str(), "w");
+        // "-" is standard output, as for `duskward run`.
+        TraceOut = TracePath == "-" ? stdout : std::fopen(TracePath.c_str(), "w");
         if (!TraceOut) return PrintError(TracePath + ": cannot be written: " + std::strerror(errno)), false;
         Trace = std::make_unique<FTraceWriter>(TraceOut);
     }
@@ -175,7 +176,8 @@ int FPlayWindow::FinishPlay()
     if (TraceOut)
     {
         const bool bGood = Trace->IsGood();
-        if (std::fclose(TraceOut) != 0 || !bGood) PrintError(TracePath + ": the trace could not be written completely"), Result = RunFailure;
+        const bool bClosed = TraceOut == stdout ? std::fflush(stdout) == 0 : std::fclose(TraceOut) == 0;
+        if (!bClosed || !bGood) PrintError((TracePath == "-" ? FString("standard output") : TracePath) + ": the trace could not be written completely"), Result = RunFailure;
         TraceOut = nullptr;
         Trace.reset();
     }

@@ -46,7 +46,8 @@ struct FFreeCamera
 };
 
 /// The file the Play-th play of a window writes: the first writes File itself, later ones
-/// add "-N" before the extension ("walk.script.json", "walk-2.script.json").
+/// add "-N" before the extension ("walk.script.json", "walk-2.script.json"); "-" (standard
+/// output) stays itself.
 FString NumberedPlayFile(const FString& File, int32 Play);
 
 class FPlayWindow

@@ -54,7 +54,7 @@ std::optional<FPlayWindowOptions> FPlayWindowCommandLine::Parse(int Argc, const 
     App.add_option("--frames", Options.Frames, "Play N frames as fast as possible, draw the last and exit");
     App.add_option("--screenshot", Options.ScreenshotFile, "With --frames: write the last frame to FILE.png");
     App.add_option("--record", Options.RecordFile, "Record what the player does to FILE.script.json");
-    App.add_option("--trace", Options.TraceFile, "Write the JSON Lines trace of the play to FILE");
+    App.add_option("--trace", Options.TraceFile, "Write the JSON Lines trace of the play to FILE (- for standard output)");
     App.add_option("--sample", Options.SampleEvery, "With --trace: a sample of every actor at frames 0, N, 2N, ... (as duskward run)");
     App.add_option("--content", Options.ContentDir, "Content folder to read instead of the shipped one");
     try
@@ -87,7 +87,7 @@ std::optional<FPlayWindowOptions> FPlayWindowCommandLine::Parse(int Argc, const 
             Problems.AddMessage("--record: a play shown from --script is not the player's; record without --script");
         CheckOutputFile(Options.RecordFile, "--record", ".json", Problems);
     }
-    if (!Options.TraceFile.empty()) CheckOutputFile(Options.TraceFile, "--trace", nullptr, Problems);
+    if (!Options.TraceFile.empty() && Options.TraceFile != "-") CheckOutputFile(Options.TraceFile, "--trace", nullptr, Problems);
     if (Options.SampleEvery < 0) Problems.AddMessage("--sample: the number of frames between samples must be at least 1");
     else if (Options.SampleEvery > 0 && Options.TraceFile.empty()) Problems.AddMessage("--sample: samples go to the trace; give --trace FILE");
     if (!Options.ContentDir.empty())

@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FNumberedCase{"RecordingKeepsItsDoubleExtension", "runs/walk.script.json", 2, "runs/walk-2.script.json"},
                     FNumberedCase{"TraceBeforeItsExtension", "/tmp/t.jsonl", 3, "/tmp/t-3.jsonl"},
                     FNumberedCase{"DotInAFolderIsNotAnExtension", "out.d/trace", 2, "out.d/trace-2"},
-                    FNumberedCase{"HiddenFileWithoutExtension", "out/.trace", 2, "out/.trace-2"}),
+                    FNumberedCase{"HiddenFileWithoutExtension", "out/.trace", 2, "out/.trace-2"},
+                    FNumberedCase{"StandardOutputStaysItself", "-", 2, "-"}),
     FCaseName());
 } // namespace
 

@@ -90,6 +90,18 @@ TEST(PlayProgram, WithoutOpenGl33ItSaysSoAndExitsWithTwo)
     EXPECT_NE(Result.Err.find("OpenGL 3.3"), FString::npos) << Result.Err;
 }
 
+TEST(PlayProgram, ATraceToStandardOutputIsTheHeadlessRunsTrace)
+{
+    // A level without a companion script, so that the headless run plays what the window does.
+    const FString Level = FString(DUSKWARD_SOURCE_DIR) + "/Tests/Levels/Content/PlayerDies.json";
+    const FProcessResult Shown = RunDuskwardPlay(ShellQuote(Level) + " --frames 120 --size 320x180 --trace -");
+    ASSERT_EQ(Shown.ExitCode, 0) << Shown.Err;
+    const FProcessResult Headless = RunDuskward("run " + ShellQuote(Level) + " --seconds 2 --trace -");
+    ASSERT_EQ(Headless.ExitCode, 0) << Headless.Err;
+    EXPECT_FALSE(Shown.Out.empty());
+    EXPECT_EQ(Shown.Out, Headless.Out);
+}
+
 TEST(PlayProgram, ATraceThatCannotBeWrittenFailsThePlayWithOne)
 {
     const FProcessResult Result = RunDuskwardPlay(ShellQuote(DefaultLevel) + " --frames 20 --trace /dev/full");
