@@ -22,7 +22,13 @@ void SortByOrder(std::vector<FPhysicsBody*>& Bodies)
 }
 } // namespace
 
-void FBodyIndex::Add(FPhysicsBody& Body) { Body.IndexLeaf = Tree.insert(Grown(Body, LeafClearance + LeafSlack), &Body); }
+void FBodyIndex::Add(FPhysicsBody& Body)
+{
+    Body.IndexLeaf = Tree.insert(Grown(Body, LeafClearance + LeafSlack), &Body);
+    // Bodies are added in their order, so the list stays sorted.
+    btAssert(Listed.empty() || Listed.back()->Order < Body.Order);
+    Listed.push_back(&Body);
+}
 
 void FBodyIndex::Update(FPhysicsBody& Body)
 {
@@ -37,12 +43,20 @@ void FBodyIndex::Remove(FPhysicsBody& Body)
     if (!Body.IndexLeaf) return;
     Tree.remove(Body.IndexLeaf);
     Body.IndexLeaf = nullptr;
+    Listed.erase(std::find(Listed.begin(), Listed.end(), &Body));
 }
 
 template <typename FEnter>
 void FBodyIndex::Collect(const FEnter& Enter, std::vector<FPhysicsBody*>& Out) const
 {
     Out.clear();
+    if (Listed.size() <= ScanLimit)
+    {
+        // The leaves the walk would reach are exactly those Enter accepts.
+        for (FPhysicsBody* Body : Listed)
+            if (Enter(Body->IndexLeaf->volume)) Out.push_back(Body);
+        return;
+    }
     if (!Tree.m_root) return;
     Stack.clear();
     Stack.push_back(Tree.m_root);
@@ -75,5 +89,11 @@ void FBodyIndex::AlongSegment(const btVector3& From, const btVector3& To, std::v
 {
     // Leaves reach a query clearance further than the bodies need: the slab test on them
     // keeps every body the segment passes within the clearance of, rounding and all.
-    Collect([&From, &To](const btDbvtVolume& Volume) { return SegmentNearBounds(From, To, Volume.Mins(), Volume.Maxs(), 0.f); }, Out);
+    // The segment's own bounds first: comparisons alone leave out most of a long trace's
+    // tree before any slab is worked out.
+    btVector3 Min = From, Max = From;
+    Min.setMin(To);
+    Max.setMax(To);
+    const btDbvtVolume Bounds = btDbvtVolume::FromMM(Min, Max);
+    Collect([&](const btDbvtVolume& Volume) { return Intersect(Volume, Bounds) && SegmentNearBounds(From, To, Volume.Mins(), Volume.Maxs(), 0.f); }, Out);
 }

@@ -3,7 +3,9 @@
 // so that a query visits the bodies near what it tests instead of every body of the scene.
 // Each body's leaf holds its bounds grown by twice the query clearance and a little more,
 // and moves only when the body's bounds leave it: small moves cost nothing. Candidates come
-// back in the order the bodies were added, so answers never depend on the tree's shape.
+// back in the order the bodies were added, so answers never depend on the tree's shape. A
+// scene of a few bodies is searched leaf by leaf instead, which costs less than walking the
+// tree there and gives the very same candidates.
 #include "Runtime/Physics/QueryBounds.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
@@ -21,6 +23,9 @@ public:
     /// How far a leaf reaches past that when it is made or moved: a character walking a few
     /// centimetres a frame moves its leaf every few frames, not every frame.
     static constexpr btScalar LeafSlack = 0.05f;
+
+    /// Up to this many bodies, queries test every leaf in turn instead of walking the tree.
+    static constexpr size_t ScanLimit = 48;
 
     FBodyIndex() = default;
     FBodyIndex(const FBodyIndex&) = delete;
@@ -45,5 +50,7 @@ private:
     void Collect(const FEnter& Enter, std::vector<FPhysicsBody*>& Out) const;
 
     btDbvt Tree;
+    /// Every body listed, in the order they were added.
+    std::vector<FPhysicsBody*> Listed;
     mutable std::vector<const btDbvtNode*> Stack;
 };

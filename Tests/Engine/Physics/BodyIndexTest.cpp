@@ -137,27 +137,38 @@ protected:
     uint64 NextOrder = 0;
     FBodyIndex Index;
     int32 NeededCount = 0;
+
+
+    /// Bodies come, move and go; every stage is checked against the plain scan.
+    void Exercise(int32 Count)
+    {
+        std::vector<FPhysicsBody*> Found;
+        Index.Near(btVector3(0, 0, 0), btVector3(1, 1, 1), QueryClearance, Found);
+        EXPECT_TRUE(Found.empty()) << "an empty index lists nothing";
+
+        AddBodies(Count);
+        ExpectQueriesAgreeWithTheScan("as added");
+        for (int32 Round = 0; Round < 4; ++Round)
+        {
+            MoveBodies();
+            ExpectQueriesAgreeWithTheScan("moved, round " + std::to_string(Round));
+        }
+        RemoveSome();
+        AddBodies(Count / 5);
+        MoveBodies();
+        ExpectQueriesAgreeWithTheScan("after removals");
+        // The queries met bodies they must find, not only empty space.
+        EXPECT_GT(NeededCount, 3 * Count);
+    }
 };
 
-TEST_F(BodyIndex, FindsWhatAScanOfEveryBodyFindsAsBodiesComeMoveAndGo)
-{
-    std::vector<FPhysicsBody*> Found;
-    Index.Near(btVector3(0, 0, 0), btVector3(1, 1, 1), QueryClearance, Found);
-    EXPECT_TRUE(Found.empty()) << "an empty index lists nothing";
+TEST_F(BodyIndex, FindsWhatAScanOfEveryBodyFindsAsBodiesComeMoveAndGo) { Exercise(300); }
 
-    AddBodies(300);
-    ExpectQueriesAgreeWithTheScan("as added");
-    for (int32 Round = 0; Round < 4; ++Round)
-    {
-        MoveBodies();
-        ExpectQueriesAgreeWithTheScan("moved, round " + std::to_string(Round));
-    }
-    RemoveSome();
-    AddBodies(60);
-    MoveBodies();
-    ExpectQueriesAgreeWithTheScan("after removals");
-    // The queries met bodies they must find, not only empty space.
-    EXPECT_GT(NeededCount, 1000);
+TEST_F(BodyIndex, ASceneOfAFewBodiesGivesTheSameAnswersLeafByLeaf)
+{
+    // Few enough bodies that the index tests each leaf instead of walking its tree.
+    static_assert(30 + 30 / 5 <= FBodyIndex::ScanLimit);
+    Exercise(30);
 }
 
 TEST_F(BodyIndex, ABodyTouchingAQueryOnlyAtTheClearanceIsFound)
