@@ -14,6 +14,31 @@ using namespace FPlayWindowExit;
 namespace
 {
 void OnStopSignal(int Signal) { GPlayStopSignal = Signal; }
+
+/// An interrupt or a termination ends the play the way quitting does: what was recorded and
+/// traced is written completely. Caught from the program's first moment, so a signal while it
+/// starts ends it as soon as it can rather than killing it.
+class FStopSignals
+{
+public:
+    FStopSignals()
+    {
+        GPlayStopSignal = 0;
+        PreviousInterrupt = std::signal(SIGINT, OnStopSignal);
+        PreviousTerminate = std::signal(SIGTERM, OnStopSignal);
+    }
+    ~FStopSignals()
+    {
+        std::signal(SIGINT, PreviousInterrupt);
+        std::signal(SIGTERM, PreviousTerminate);
+    }
+    FStopSignals(const FStopSignals&) = delete;
+    FStopSignals& operator=(const FStopSignals&) = delete;
+
+private:
+    void (*PreviousInterrupt)(int) = SIG_DFL;
+    void (*PreviousTerminate)(int) = SIG_DFL;
+};
 void PrintError(const FString& Message) { PrintPlayError(Message); }
 
 /// The project settings every play reads before the engine starts; false with the problems reported.
@@ -41,6 +66,7 @@ bool ReadProjectSettings(const FPlayWindowOptions& Options, FPlayWindowSettings&
 
 int RunPlayWindow(int Argc, const char* const* Argv, const FPlayWindowHooks& Hooks)
 {
+    const FStopSignals Signals;
     FLoadProblems Problems;
     bool bHelpShown = false;
     std::optional<FPlayWindowOptions> Options = FPlayWindowCommandLine::Parse(Argc, Argv, Problems, bHelpShown);
@@ -53,18 +79,6 @@ int RunPlayWindow(int Argc, const char* const* Argv, const FPlayWindowHooks& Hoo
     FPlayWindowSettings Settings;
     if (!ReadProjectSettings(*Options, Settings)) return BadInput;
     FEngine::Initialize();
-
-    // An interrupt or a termination ends the play the way quitting does: what was recorded
-    // and traced is written completely.
-    GPlayStopSignal = 0;
-    auto PreviousInterrupt = std::signal(SIGINT, OnStopSignal);
-    auto PreviousTerminate = std::signal(SIGTERM, OnStopSignal);
-    int Result = Success;
-    {
-        FPlayWindow Play(std::move(*Options), std::move(Settings), Hooks);
-        Result = Play.Run();
-    }
-    std::signal(SIGINT, PreviousInterrupt);
-    std::signal(SIGTERM, PreviousTerminate);
-    return Result;
+    FPlayWindow Play(std::move(*Options), std::move(Settings), Hooks);
+    return Play.Run();
 }

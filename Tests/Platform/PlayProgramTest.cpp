@@ -148,11 +148,21 @@ TEST(PlayProgram, ATerminatedPlayStillWritesItsRecordingAndTraceCompletely)
     if (Child == 0)
     {
         ::execl(DUSKWARD_PLAY_EXECUTABLE, DUSKWARD_PLAY_EXECUTABLE, DefaultLevel.c_str(), "--mute", "--size", "320x180", "--record",
-                Recording.c_str(), "--trace", Trace.c_str(), static_cast<char*>(nullptr));
+                Recording.c_str(), "--trace", Trace.c_str(), "--sample", "1", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // Let it play a while in real time, then end it the way a terminal or a desktop does.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Let it play a while in real time (its trace has begun, however slow the machine is to
+    // start it), then end it the way a terminal or a desktop does.
+    // (A sample of every actor each frame fills the trace's buffer within the first frames.)
+    const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;)
+    {
+        std::error_code Error;
+        const auto Size = std::filesystem::file_size(Trace, Error);
+        if ((!Error && Size > 0) || std::chrono::steady_clock::now() >= GiveUp) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ::kill(Child, SIGTERM);
     int Status = 0;
     ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
@@ -166,7 +176,7 @@ TEST(PlayProgram, ATerminatedPlayStillWritesItsRecordingAndTraceCompletely)
     EXPECT_LT(Lines.back()["frame"].get<int64>(), Recorded["endFrame"].get<int64>()) << "the trace covers the recorded frames";
     // The replay of what was recorded is the play the window traced.
     FTempFolder Replayed("duskward-play");
-    const FProcessResult Replay = RunDuskward("run " + ShellQuote(DefaultLevel) + " --script " + ShellQuote(Recording) + " --trace " +
+    const FProcessResult Replay = RunDuskward("run " + ShellQuote(DefaultLevel) + " --script " + ShellQuote(Recording) + " --sample 1 --trace " +
                                               ShellQuote(Replayed.PathOf("replay.jsonl")));
     ASSERT_EQ(Replay.ExitCode, 0) << Replay.Err;
     EXPECT_EQ(Replayed.ReadFile("replay.jsonl"), ReadTextFile(Trace));
