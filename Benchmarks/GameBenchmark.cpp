@@ -14,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <ostream>
 
@@ -32,8 +31,6 @@ public:
 
 void BM_DefaultLevel(benchmark::State& State)
 {
-    // A fresh program's generator, so every run plays the same game.
-    std::srand(1);
     FSessionOptions Options;
     Options.FramesPerSecond = FramesPerSecond;
     Options.Seconds = 1e6;
@@ -61,7 +58,6 @@ void BM_DefaultLevelTenMinutePlay(benchmark::State& State)
     FQuietListener Listener;
     for (auto _ : State)
     {
-        std::srand(1);
         FSessionOptions Options;
         Options.FramesPerSecond = FramesPerSecond;
         Options.Seconds = PlaySeconds;

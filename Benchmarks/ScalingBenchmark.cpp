@@ -269,8 +269,6 @@ void PlayLevel(benchmark::State& State, int32 Monsters, int32 NavPoints)
     for (auto _ : State)
     {
         State.PauseTiming();
-        // A fresh program's generator, so every play is the same game.
-        std::srand(1);
         FSessionOptions Options;
         Options.LevelFile = *File;
         Options.FramesPerSecond = FramesPerSecond;

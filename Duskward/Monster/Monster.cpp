@@ -14,8 +14,6 @@
 #include "Runtime/GameFramework/GameplayStatics.h"
 #include "Runtime/World.h"
 
-#include <cstdlib>
-
 namespace
 {
 struct FGetHurtParms
@@ -144,10 +142,16 @@ void AMonster::ChooseWanderTarget()
         StopMoving();
         return;
     }
-    // The index is r x (1/32768) x n in 32-bit floats, left to right, truncated. It assumes
-    // r in 0..32767; runtimes whose rand reaches further are cut down to those 15 bits, or
-    // the index would run past the array.
-    const int32 R = std::rand() % 32768;
+    UWorld* World = GetWorld();
+    if (!World)
+    {
+        StopMoving();
+        return;
+    }
+    // The index is r x (1/32768) x n in 32-bit floats, left to right, truncated, with r the
+    // next draw of the world's rand stream (0..32767). The float product can round up to n
+    // for a large n, so the index is capped at the last entry.
+    const int32 R = World->GetRuntimeRand().Rand();
     const float Scaled = static_cast<float>(R) * (1.0f / 32768.0f) * static_cast<float>(Count);
     const int32 Index = FMath::Min(static_cast<int32>(Scaled), Count - 1);
     ANavPoint* Target = WanderPoints[Index];

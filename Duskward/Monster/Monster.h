@@ -90,7 +90,7 @@ public:
 
     /// The state registered under Id. An absent id is added with no state and answers none.
     State* GetState(int32 Id);
-    /// Walks (WalkSpeed) to a wander point chosen with the C runtime's rand.
+    /// Walks (WalkSpeed) to a wander point chosen with the next draw of the world's rand stream.
     void ChooseWanderTarget();
     /// Runs (RunSpeed) to RunAwaySpot.
     void RunToRunAwaySpot();

@@ -5,6 +5,7 @@
 // was destroyed. Beside the list of every actor it keeps, in spawn order, the actors that
 // may tick, those given a life span, those destroyed this frame and those that report a
 // debug state, so that a frame costs what those actors do and not what a level holds.
+#include "Core/RuntimeRand.h"
 #include "Runtime/Actor.h"
 #include "Runtime/EngineTypes.h"
 
@@ -75,6 +76,9 @@ public:
     double GetTimeSecondsDouble() const { return TimeSeconds; }
 
     FPhysScene& GetPhysicsScene() const { return *PhysicsScene; }
+    /// The C runtime's `rand` stream of this world's play, shared by everything in it that
+    /// draws random numbers; it starts unseeded (state 1) with the world.
+    FRuntimeRand& GetRuntimeRand() { return RuntimeRand; }
 
     bool LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
                          const FCollisionQueryParams& Params,
@@ -129,6 +133,7 @@ private:
     TArray<TWeakObjectPtr<AActor>> PlayerControllers;
     TWeakObjectPtr<AActor> GameMode;
     std::unique_ptr<FPhysScene> PhysicsScene;
+    FRuntimeRand RuntimeRand;
 };
 
 /// Iterates a world's live actors of class T (or derived) in spawn order.

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 class FContentGraphSession
@@ -20,8 +19,6 @@ public:
     /// Loads Tests/Levels/Content/<Name>.json and spawns it, without starting play.
     explicit FContentGraphSession(const char* Name, double Seconds = 60.0, const FString& ScriptFile = {}, int32 FramesPerSecond = 60)
     {
-        // The wander choice reads the C runtime's generator: start where a fresh program does.
-        std::srand(1);
         FSessionOptions Options;
         Options.LevelFile = LevelFile(Name);
         Options.Seconds = Seconds;

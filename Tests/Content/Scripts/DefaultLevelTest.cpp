@@ -25,8 +25,6 @@ struct FPlay
 
 FPlay PlayDefaultLevel(int32 SampleEvery)
 {
-    // A fresh program's generator; the monsters' wander choices read it.
-    std::srand(1);
     FSessionOptions Options;
     Options.SampleEvery = SampleEvery;
     FLoadProblems Problems;
@@ -152,6 +150,8 @@ TEST(DefaultLevel, TellsItsStory)
     EXPECT_TRUE(Flag(*BeforeFlight, "Player", "Firing"));
     EXPECT_FALSE(Flag(*BeforeFlight, "Player", "IsInSafeZone"));
     EXPECT_GT(Property(*BeforeFlight, "Stalker", "Pain"), 0.f);
+    // Each hit takes 20 and healing waits for a quiet spell, so 60 is two hits at most.
+    EXPECT_GE(Property(*BeforeFlight, "Player", "Health"), 60.f) << "the light ends the chase after at most two hits";
     EXPECT_TRUE(Story.StateAt("Stalker", "Wander", *PainFlight)) << "and wanders again once it has arrived";
 
     // The lurker chases the player into the refuge and flees from it.
@@ -180,6 +180,12 @@ TEST(DefaultLevel, TellsItsStory)
         return std::abs(A["Crate_Refuge"]["location"][0].get<float>() - CrateBefore[0].get<float>()) > 100.f;
     });
     EXPECT_TRUE(Pushed);
+
+    // Nothing else catches the player: it is alive and well at the end.
+    const FJson* Last = Story.SampleAt(Play.FramesRun);
+    ASSERT_NE(Last, nullptr);
+    EXPECT_GT(Property(*Last, "Player", "Health"), 0.f);
+    EXPECT_EQ(Story.StateAt("Stalker", "Agro::Run to Player", *PainFlight), std::nullopt) << "the stalker chases once";
 }
 
 TEST(DefaultLevel, IsSoundAndHandLinked)

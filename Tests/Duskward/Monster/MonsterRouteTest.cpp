@@ -361,6 +361,6 @@ TEST(MonsterWalkSpeed, AMonsterWithWalkSpeed0NeverArrivesAndNeverTurns)
     EXPECT_EQ(Monster->GetLastMovementInputVector(), FVector::ZeroVector);
     EXPECT_LT(Monster->GetActorLocation().Size2D(), 10.f) << "only start of play's one nudge";
     EXPECT_FLOAT_EQ(Monster->GetActorRotation().Yaw, 30.f);
-    EXPECT_EQ(RandDrawsSinceSeed(), 1);
+    EXPECT_EQ(W.RandDraws(), 1);
 }
 } // namespace

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <sstream>
 
@@ -47,9 +46,6 @@ class FScenario
 public:
     explicit FScenario(const char* Name, double Seconds)
     {
-        // Only the wander choice reads the C runtime's generator; start it where a fresh
-        // program starts it, whatever other tests drew before.
-        std::srand(1);
         FSessionOptions Options;
         Options.LevelFile = LevelFile(Name);
         Options.Seconds = Seconds;
@@ -110,6 +106,48 @@ TEST(MonsterScenario, AWanderingMonsterWalksFromPointToPoint)
     EXPECT_EQ(S.Player->Health, 100.f);
 }
 
+/// The wander points a scenario's monster sets out for, in order: the goal of each new route,
+/// from start of play to the end of the play.
+TArray<FString> WanderGoals(FScenario& S)
+{
+    TArray<FString> Goals;
+    bool bWasFollowing = false;
+    auto Look = [&] {
+        if (S.Monster->FollowingPath && !bWasFollowing && !S.Monster->RemainingPath.empty())
+            for (ANavPoint* Point : S.Monster->WanderPoints)
+                if (Point->GetActorLocation() == S.Monster->RemainingPath[0])
+                {
+                    Goals.Add(Point->GetName());
+                    break;
+                }
+        bWasFollowing = S.Monster->FollowingPath;
+    };
+    Look();
+    S.Play([&](int64) { Look(); });
+    return Goals;
+}
+
+TEST(MonsterScenario, EachSessionDrawsItsWanderChoicesFromItsOwnStreamStartingAtStateOne)
+{
+    // Four wander points W0..W3; from state 1 the stream gives 41, 18467, 6334, 26500, so the
+    // index draw x 4 / 32768 picks W0 (where the monster stands), W2, W0, W3.
+    FScenario First("MonsterWanders", 60.0);
+    ASSERT_TRUE(First.IsReady());
+    const TArray<FString> FirstGoals = WanderGoals(First);
+    ASSERT_GE(FirstGoals.Num(), 4);
+    EXPECT_EQ(TArray<FString>(FirstGoals.begin(), FirstGoals.begin() + 4), (TArray<FString>{"W0", "W2", "W0", "W3"}));
+    const uint32 FirstStateAfterPlay = First.Session->GetWorld().GetRuntimeRand().GetState();
+    EXPECT_NE(FirstStateAfterPlay, FRuntimeRand::UnseededState);
+
+    // A second session in the same process (a restart, a replay) starts again from state 1,
+    // whatever the first drew, and leaves the first one's stream where it was.
+    FScenario Second("MonsterWanders", 60.0);
+    ASSERT_TRUE(Second.IsReady());
+    EXPECT_EQ(Second.Session->GetWorld().GetRuntimeRand().GetState(), 2745024u) << "one draw (41) at start of play, from state 1";
+    EXPECT_EQ(WanderGoals(Second), FirstGoals);
+    EXPECT_EQ(First.Session->GetWorld().GetRuntimeRand().GetState(), FirstStateAfterPlay);
+}
+
 TEST(MonsterScenario, ANoticedMonsterChasesWaitsAndHitsEverySecondUpdate)
 {
     FScenario S("MonsterChasesAndHits", 5.0);
@@ -161,13 +199,15 @@ TEST(MonsterScenario, PainSendsTheMonsterToItsSpotAndItWandersAgainWithPainReset
         }
     });
     // DetectPlayer at 0.51 s (frame 30), contact from 1.91 s (frame 114), GetHurt and the
-    // end of contact at 2.51 s (frame 150): every change lands on a behaviour update.
+    // end of contact at 2.51 s (frame 150): every change lands on a behaviour update. The
+    // first draw of the world's rand (41) picks W0, where the monster stands, so it starts
+    // walking to W1 only at frame 20; the flight reaches the spot before frame 520's update.
     EXPECT_EQ(S.Recorder.States, (TArray<FStateEvent>{{0, "Wander"},
                                                       {40, "Agro::Run to Player"},
                                                       {120, "Agro::Wait to Hit Player"},
                                                       {140, "Agro::Hit Player"},
                                                       {160, "Agro::Run Away"},
-                                                      {500, "Wander"}}));
+                                                      {520, "Wander"}}));
     EXPECT_EQ(PainDuringFirstFlightUpdate, 3.f) << "entering the flight keeps the pain";
     EXPECT_EQ(PainAfterReentry, 0.f) << "the flag was still set at the next update: re-entered, pain reset";
     EXPECT_LT(DistanceToSpotAtWander, 10.f) << "it wandered again only once it had arrived";
@@ -222,7 +262,7 @@ TEST(MonsterScenario, TheProgramsTraceAndTimelineShowTheStateChanges)
                                            {120, "Agro::Wait to Hit Player"},
                                            {140, "Agro::Hit Player"},
                                            {160, "Agro::Run Away"},
-                                           {500, "Wander"}}));
+                                           {520, "Wander"}}));
 }
 
 struct FCheckCase

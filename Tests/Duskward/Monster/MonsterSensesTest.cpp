@@ -119,28 +119,55 @@ TEST_F(MonsterSenses, DetectPlayerDuringTheChaseDoesNothing)
 
 // --- The wander choice ---------------------------------------------------------------------------------
 
-TEST_F(MonsterSenses, TheWanderIndexScalesA15BitDrawToThePointCount)
+TEST_F(MonsterSenses, WanderChoicesFromAFreshWorldFollowThePlatformsFirstDraws)
 {
+    // The world's stream starts at state 1: its first draws are 41, 18467, 6334, 26500 and
+    // 19169. With n points the index is draw x n / 32768, truncated.
+    struct FChoice
+    {
+        int32 Draw;
+        int32 IndexOfSeven;
+        int32 IndexOfTwo;
+    };
+    const FChoice Choices[] = {
+        {41, 0, 0},    // 0.0088 and 0.0025
+        {18467, 3, 1}, // 3.945 and 1.127
+        {6334, 1, 0},  // 1.353 and 0.387
+        {26500, 5, 1}, // 5.661 and 1.617
+        {19169, 4, 1}, // 4.095 and 1.170
+    };
     TArray<ANavPoint*> Row;
     for (int32 Index = 0; Index < 7; ++Index) Row.Add(W.AddPoint(FVector(-300.f * (Index + 1), -500.f, 50.f)));
     for (int32 Index = 0; Index < 7; ++Index) FMonsterTestWorld::Chain({A, Row[Index]});
-    for (int32 Count : {1, 2, 3, 7})
+    for (int32 Count : {7, 2})
     {
         SCOPED_TRACE(Count);
+        W.World->GetRuntimeRand().Seed(FRuntimeRand::UnseededState);
         Monster->WanderPoints.Empty();
         for (int32 Index = 0; Index < Count; ++Index) Monster->WanderPoints.Add(Row[Index]);
-        for (unsigned Seed : {1u, 7u, 12345u})
+        for (const FChoice& Choice : Choices)
         {
-            // Integer arithmetic here: for these counts it agrees with the float product.
-            std::srand(Seed);
-            const int Draw = std::rand() % 32768;
-            const int32 Expected = static_cast<int32>(static_cast<int64>(Draw) * Count / 32768);
-            std::srand(Seed);
+            SCOPED_TRACE(Choice.Draw);
             Monster->ChooseWanderTarget();
-            ASSERT_EQ(Monster->RemainingPath.Num(), 1) << Seed;
-            EXPECT_EQ(Monster->RemainingPath[0], Row[Expected]->GetActorLocation()) << Seed;
+            const int32 Expected = Count == 7 ? Choice.IndexOfSeven : Choice.IndexOfTwo;
+            ASSERT_EQ(Monster->RemainingPath.Num(), 1);
+            EXPECT_EQ(Monster->RemainingPath[0], Row[Expected]->GetActorLocation());
             EXPECT_EQ(Monster->MoveInputScale, Monster->WalkSpeed);
         }
+    }
+}
+
+TEST_F(MonsterSenses, OneWanderPointIsChosenWhateverTheDraw)
+{
+    Monster->WanderPoints.Empty();
+    Monster->WanderPoints.Add(C);
+    for (uint32 Seed : {0u, 1u, 0x7FFF0000u, 0xFFFFFFFFu})
+    {
+        SCOPED_TRACE(Seed);
+        W.World->GetRuntimeRand().Seed(Seed);
+        Monster->ChooseWanderTarget();
+        ASSERT_FALSE(Monster->RemainingPath.empty());
+        EXPECT_EQ(Monster->RemainingPath[0], C->GetActorLocation());
     }
 }
 
@@ -150,20 +177,22 @@ TEST_F(MonsterSenses, TheWanderIndexIsRoundedAsA32BitFloatProduct)
     // 536.99997, which a 32-bit product rounds up to 537; integer or double arithmetic
     // gives 536. Entries up to 536 name C, the rest B, so the route's goal tells them apart.
     constexpr int32 Count = 545;
-    constexpr int Draw = 32287;
+    constexpr int32 Draw = 32287;
     constexpr int32 FloatIndex = 537;
     static_assert(int64{Draw} * Count / 32768 == FloatIndex - 1);
-    unsigned Seed = 0;
-    for (unsigned Candidate = 1; Candidate < 2000000u && !Seed; ++Candidate)
+    // A state whose next draw is 32287: any seed that the generator's step takes to a
+    // state with those fifteen bits.
+    uint32 Seed = 0;
+    for (;; ++Seed)
     {
-        std::srand(Candidate);
-        if (std::rand() % 32768 == Draw) Seed = Candidate;
+        FRuntimeRand Probe;
+        Probe.Seed(Seed);
+        if (Probe.Rand() == Draw) break;
     }
-    if (!Seed) GTEST_SKIP() << "this C runtime's generator never starts with the draw " << Draw;
 
     Monster->WanderPoints.Empty();
     for (int32 Index = 0; Index < Count; ++Index) Monster->WanderPoints.Add(Index < FloatIndex ? C : B);
-    std::srand(Seed);
+    W.World->GetRuntimeRand().Seed(Seed);
     Monster->ChooseWanderTarget();
     ASSERT_FALSE(Monster->RemainingPath.empty());
     EXPECT_EQ(Monster->RemainingPath[0], B->GetActorLocation()) << "index 537, not 536";

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <initializer_list>
 
 class FMonsterTestWorld
@@ -26,9 +25,6 @@ public:
     /// A world with a large floor at height 0 and a path planner; no player yet.
     explicit FMonsterTestWorld(float FramesPerSecond = 60.f) : World(FramesPerSecond)
     {
-        // The monster's wander choice reads the C runtime's generator: every test starts
-        // from the same sequence.
-        std::srand(1);
         World.SpawnBox(FVector(0.f, 0.f, -10.f), FVector(5000.f, 5000.f, 10.f), "Floor");
         Planner = World.Spawn<APathPlanner>(FVector::ZeroVector, FRotator::ZeroRotator, "Planner");
     }
@@ -78,6 +74,14 @@ public:
     }
 
     void BeginPlay() { World.BeginPlay(); }
+    /// How many values the world's rand stream (the wander choices) has given so far.
+    int32 RandDraws() const
+    {
+        FRuntimeRand Fresh;
+        for (int32 Draws = 0; Draws < 100000; ++Draws, Fresh.Rand())
+            if (Fresh.GetState() == World->GetRuntimeRand().GetState()) return Draws;
+        return -1;
+    }
     void Step(int32 Frames = 1) { World.Step(Frames); }
 
     /// Steps until Monster has run its next behaviour update (the frame whose counter value
@@ -131,17 +135,6 @@ protected:
 
 /// The full name of the monster's top-level state ("Agro::Run to Player").
 inline std::string StateName(const AMonster* Monster) { return Monster->GetBehaviourStateName(); }
-
-/// How many values the C runtime's generator has given since the fixture seeded it. Reads
-/// (and so moves) the generator: call it once, at the end of a test.
-inline int32 RandDrawsSinceSeed()
-{
-    const int Next = std::rand();
-    std::srand(1);
-    for (int32 Draws = 0; Draws < 100000; ++Draws)
-        if (std::rand() == Next) return Draws;
-    return -1;
-}
 
 /// The monster's Wander state, whose fields (PlayerDetected, the chosen point) tests read.
 inline WanderState* WanderOf(const AMonster* Monster) { return static_cast<WanderState*>(Monster->States.at(MonsterStateId::Wander)); }

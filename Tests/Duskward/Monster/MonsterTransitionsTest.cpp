@@ -70,7 +70,7 @@ TEST_F(MonsterTransitions, WanderChoosesAnotherTargetOnlyOnceTheRouteIsDone)
     W.StepToBehaviourUpdate(Monster);
     EXPECT_TRUE(Monster->FollowingPath);
     EXPECT_EQ(StateName(Monster), "Wander");
-    EXPECT_EQ(RandDrawsSinceSeed(), 2) << "one choice at start of play, one after the route ended";
+    EXPECT_EQ(W.RandDraws(), 2) << "one choice at start of play, one after the route ended";
 }
 
 TEST_F(MonsterTransitions, WanderArrivesAndPicksTheNextPointAtItsNextUpdate)
@@ -123,7 +123,7 @@ TEST_F(MonsterTransitions, DetectionAndArrivalInOneUpdateChooseATargetAndDropItA
     EXPECT_EQ(Monster->MoveInputScale, 0.4f) << "Wander's step 1 chose a target before step 2 changed to Agro";
     EXPECT_FALSE(Monster->FollowingPath) << "and Wander's Exit dropped its route";
     EXPECT_TRUE(Monster->RemainingPath.empty());
-    EXPECT_EQ(RandDrawsSinceSeed(), 2);
+    EXPECT_EQ(W.RandDraws(), 2);
 }
 
 // --- Run Away (running as Agro's sub-state) -> Wander ---------------------------------------------
@@ -225,7 +225,7 @@ TEST_F(MonsterTransitions, AFlightThatEndsWhileThePlayerIsInASafeZoneRunsOnUnder
     EXPECT_EQ(Monster->MoveInputScale, 1.f) << "running to the spot, not walking to a wander point";
     EXPECT_TRUE(Monster->FollowingPath);
     EXPECT_EQ(Monster->CurrentWaypoint, NearSpot->GetActorLocation());
-    const int32 WanderChoices = 2; // start of play, and Wander's Enter at this update
+    const int32 WanderChoices = W.RandDraws(); // start of play's, Wander's Enter at this update, ...
 
     // When that route ends, Wander's next update picks a wander target.
     ASSERT_TRUE(W.StepUntilArrived(Monster, 19));
@@ -233,7 +233,7 @@ TEST_F(MonsterTransitions, AFlightThatEndsWhileThePlayerIsInASafeZoneRunsOnUnder
     EXPECT_EQ(StateName(Monster), "Wander");
     EXPECT_TRUE(Monster->FollowingPath);
     EXPECT_EQ(Monster->MoveInputScale, 0.5f);
-    EXPECT_EQ(RandDrawsSinceSeed(), WanderChoices + 1);
+    EXPECT_EQ(W.RandDraws(), WanderChoices + 1);
 }
 
 TEST_F(MonsterTransitions, DetectionIsIgnoredDuringAFlightAndNotRememberedAfterIt)
@@ -399,6 +399,6 @@ TEST_F(MonsterTransitions, StartOfPlayEntersWanderWhichPlansTheFirstRoute)
     EXPECT_TRUE(Goal == A->GetActorLocation() || Goal == B->GetActorLocation());
     // Start of play adds one movement input straight along X.
     EXPECT_EQ(Monster->GetPendingMovementInputVector(), FVector(1.f, 0.f, 0.f));
-    EXPECT_EQ(RandDrawsSinceSeed(), 1);
+    EXPECT_EQ(W.RandDraws(), 1);
 }
 } // namespace
