@@ -9,6 +9,9 @@
 #include "Content/ScriptStep.h"
 #include "Runtime/GameFramework/PlayerController.h"
 #include "Runtime/World.h"
+#include "Runtime/WorldLimits.h"
+
+#include <cmath>
 
 #include <memory>
 
@@ -52,6 +55,11 @@ std::unique_ptr<FScriptStep> ParseInput(const FScriptStepSource& Source)
         TResult<float> Read = FContentJson::ReadFloat(Value);
         if (!Value.is_number()) Source.Error("axis", "expected a finite number, got " + FContentJson::DescribeKind(Value));
         else if (!Read) Source.Error("axis", Read.GetError());
+        else if (std::fabs(*Read) > FWorldLimits::MaxInputMagnitude)
+        {
+            const FString Limit = std::to_string(int64(FWorldLimits::MaxInputMagnitude));
+            Source.Error("axis", "must be from -" + Limit + " to " + Limit);
+        }
         else Axis = *Read;
     }
     const bool bAxisNumber = Axis.has_value();

@@ -1,5 +1,6 @@
 #include "Content/InputSettingsReader.h"
 #include "Content/ContentPath.h"
+#include "Runtime/WorldLimits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,9 +39,12 @@ TResult<bool> ReadEntry(const FJson& Entry, const FString& Where, const FString&
         const auto ScaleIt = Entry.find("scale");
         if (ScaleIt != Entry.end())
         {
-            // A zero scale would make the key feed nothing, and a script could not drive it.
-            if (!ScaleIt->is_number() || !std::isfinite(ScaleIt->get<double>()) || ScaleIt->get<double>() == 0.0)
-                return Fail(FileName, Where + ".scale", "must be a finite number other than 0");
+            // A zero scale would make the key feed nothing, and a script could not drive it;
+            // a huge one overflows the movement input.
+            const FString Limit = std::to_string(int64(FWorldLimits::MaxInputMagnitude));
+            if (!ScaleIt->is_number() || !std::isfinite(ScaleIt->get<double>()) || ScaleIt->get<double>() == 0.0 ||
+                std::fabs(ScaleIt->get<double>()) > double(FWorldLimits::MaxInputMagnitude))
+                return Fail(FileName, Where + ".scale", "must be a number other than 0, from -" + Limit + " to " + Limit);
             OutScale = ScaleIt->get<float>();
         }
     }

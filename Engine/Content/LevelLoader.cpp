@@ -3,6 +3,10 @@
 #include "Runtime/GameModeBase.h"
 #include "Runtime/ShapeComponents.h"
 #include "Runtime/World.h"
+#include "Runtime/WorldLimits.h"
+
+#include <algorithm>
+#include <string>
 
 FLevelLoadOptions FLevelLoader::OptionsFor(const FGameSettings& Settings)
 {
@@ -121,6 +125,8 @@ struct FLevelReader
             if (!Box) Error(FContentJson::At(Label, "extent"), Actor.Class->GetName() + " has no box to size (its root is not a box component)");
             else if (!Extent) Error(FContentJson::At(Label, "extent"), Extent.GetError());
             else if (Extent->X <= 0.f || Extent->Y <= 0.f || Extent->Z <= 0.f) Error(FContentJson::At(Label, "extent"), "every half size must be more than 0");
+            else if (std::max({Extent->X, Extent->Y, Extent->Z}) > FWorldLimits::MaxHalfSize)
+                Error(FContentJson::At(Label, "extent"), "every half size must be at most " + std::to_string(int64(FWorldLimits::MaxHalfSize)) + " units (1 km)");
             else Actor.Extent = *Extent;
         }
         if (Entry.contains("mass") && Actor.Class)
@@ -130,6 +136,8 @@ struct FLevelReader
                 Error(FContentJson::At(Label, "mass"), Actor.Class->GetName() + " has no simulated box to weigh");
             else if (!Mass) Error(FContentJson::At(Label, "mass"), Mass.GetError());
             else if (*Mass < 0.f) Error(FContentJson::At(Label, "mass"), "the mass cannot be negative (0 derives it from the volume)");
+            else if (*Mass > FWorldLimits::MaxMassInKg)
+                Error(FContentJson::At(Label, "mass"), "must be at most " + std::to_string(int64(FWorldLimits::MaxMassInKg)) + " kg");
             else Actor.Mass = *Mass;
         }
     }

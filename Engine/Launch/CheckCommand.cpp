@@ -2,6 +2,7 @@
 // spawns it without playing so its actors can report their own set-up problems, and reports
 // every problem found; "ok" when there is none.
 #include "Launch/BuiltinCommands.h"
+#include "Launch/CommandOptions.h"
 #include "Launch/GameSession.h"
 
 #include <memory>
@@ -10,7 +11,7 @@ FLauncherCommand MakeCheckCommand()
 {
     FLauncherCommand Command{"check", "Load a level and its assets and report every problem", [](CLI::App& App) -> FLauncherCommandHandler {
         auto Level = std::make_shared<FString>();
-        App.add_option("LEVEL", *Level, "Level file")->required();
+        (App.add_option("LEVEL", *Level, "Level file")->required()->check)(FCommandOptions::NonEmptyName());
         return [Level]() {
             FLoadProblems Problems = FLauncherStartup::GetProblems();
             FSessionOptions Options;

@@ -16,6 +16,9 @@ namespace
 // time a script gives ("at": 0.5 at 50 frames per second); far less than any step apart.
 constexpr double StepTimeTolerance = 1e-6;
 
+// The most frames a play may have: 2^53, the last whole number a double holds exactly.
+constexpr double MaxFrameCount = 9007199254740992.0;
+
 // A recording replays exactly only on the level it was made on, unchanged, at its own step.
 void CheckRecordingFits(const FScriptRecording& Recording, const FString& ScriptFile, const FString& LevelFile, int32 FramesPerSecond,
                         FLoadProblems& Problems)
@@ -80,6 +83,15 @@ std::unique_ptr<FGameSession> FGameSession::Load(const FSessionOptions& Options,
     FLoadProblems Found;
     if (Options.FramesPerSecond < 1 || Options.FramesPerSecond > 1000) Found.AddMessage("--fps: the frame rate must be from 1 to 1000");
     if (!std::isfinite(Options.Seconds) || Options.Seconds < 0.0) Found.AddMessage("--seconds: the play time must be 0 or more");
+    else if (Options.FramesPerSecond >= 1 && Options.Seconds * double(Options.FramesPerSecond) > MaxFrameCount)
+    {
+        // Past this a double no longer counts frames one by one (and a frame count past the
+        // largest integer used to come out as 0 frames, a play that ended at once).
+        char Message[128];
+        std::snprintf(Message, sizeof Message, "--seconds: at %d frames per second a play lasts at most %.0f s", Options.FramesPerSecond,
+                      std::floor(MaxFrameCount / double(Options.FramesPerSecond)));
+        Found.AddMessage(Message);
+    }
     if (Options.SampleEvery < 0) Found.AddMessage("--sample: the sample interval must be at least 1");
     FGameSettings Settings = FProjectSettings::LoadGameSettings(Found);
 

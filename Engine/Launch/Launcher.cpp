@@ -1,5 +1,6 @@
 #include "Launch/Launcher.h"
 #include "Launch/BuiltinCommands.h"
+#include "Launch/CommandOptions.h"
 #include "Content/CollisionSettings.h"
 #include "Content/ContentJson.h"
 #include "Content/ContentPath.h"
@@ -48,7 +49,7 @@ int RunLauncher(int Argc, const char* const* Argv)
     Program.fallthrough();
     Program.require_subcommand(0, 1);
     FString ContentDir;
-    Program.add_option("--content", ContentDir, "Content folder to read instead of the shipped one");
+    (Program.add_option("--content", ContentDir, "Content folder to read instead of the shipped one")->check)(FCommandOptions::NonEmptyName());
     TArray<FCommandSlot> Slots = AddCommands(Program);
 
     try

@@ -1,4 +1,5 @@
 #include "Launch/PlayWindowOptions.h"
+#include "Launch/CommandOptions.h"
 
 #pragma push_macro("check")
 #undef check
@@ -19,6 +20,7 @@ void CheckOutputFile(const FString& File, const char* Option, const char* Extens
     else if (std::filesystem::is_directory(Path, Error)) Problems.Add(File, Option, "is a folder");
     else if (Path.has_parent_path() && !std::filesystem::is_directory(Path.parent_path(), Error))
         Problems.Add(File, Option, "the folder " + Path.parent_path().string() + " does not exist");
+    else FCommandOptions::CheckCanBeWritten(File, Option, Problems);
 }
 } // namespace
 
@@ -45,18 +47,20 @@ std::optional<FPlayWindowOptions> FPlayWindowCommandLine::Parse(int Argc, const 
     FString Size;
     CLI::App App{"Duskward in a window: plays a level in first person (default: Maps/Default.json of the content folder).",
                  "duskward-play"};
-    App.add_option("LEVEL", Options.LevelFile, "Level file");
-    App.add_option("--script", Options.ScriptFile, "Show a script or a recorded play (FILE.script.json) instead of playing");
+    using FCommandOptions::NonEmptyName;
+    (App.add_option("LEVEL", Options.LevelFile, "Level file")->check)(NonEmptyName());
+    (App.add_option("--script", Options.ScriptFile, "Show a script or a recorded play (FILE.script.json) instead of playing")->check)(NonEmptyName());
     App.add_option("--fps", Options.FramesPerSecond, "Simulated frames per second")->capture_default_str();
     App.add_option("--size", Size, "Window size in pixels, WxH (default 1280x720)");
     App.add_flag("--fullscreen", Options.bFullscreen, "Fill the screen");
     App.add_flag("--mute", Options.bMute, "No sound (M toggles it while playing)");
     App.add_option("--frames", Options.Frames, "Play N frames as fast as possible, draw the last and exit");
-    App.add_option("--screenshot", Options.ScreenshotFile, "With --frames: write the last frame to FILE.png");
-    App.add_option("--record", Options.RecordFile, "Record what the player does to FILE.script.json");
-    App.add_option("--trace", Options.TraceFile, "Write the JSON Lines trace of the play to FILE (- for standard output)");
-    App.add_option("--sample", Options.SampleEvery, "With --trace: a sample of every actor at frames 0, N, 2N, ... (as duskward run)");
-    App.add_option("--content", Options.ContentDir, "Content folder to read instead of the shipped one");
+    (App.add_option("--screenshot", Options.ScreenshotFile, "With --frames: write the last frame to FILE.png")->check)(NonEmptyName());
+    (App.add_option("--record", Options.RecordFile, "Record what the player does to FILE.script.json")->check)(NonEmptyName());
+    (App.add_option("--trace", Options.TraceFile, "Write the JSON Lines trace of the play to FILE (- for standard output)")->check)(NonEmptyName());
+    (App.add_option("--sample", Options.SampleEvery, "With --trace: a sample of every actor at frames 0, N, 2N, ... (as duskward run)")->check)(
+        FCommandOptions::AtLeastOneFrame());
+    (App.add_option("--content", Options.ContentDir, "Content folder to read instead of the shipped one")->check)(NonEmptyName());
     try
     {
         App.parse(Argc, Argv);

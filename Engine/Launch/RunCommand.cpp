@@ -1,5 +1,6 @@
 // `duskward run`: plays a level headless, prints a short timeline and writes the trace.
 #include "Launch/BuiltinCommands.h"
+#include "Launch/CommandOptions.h"
 #include "Launch/PlayRecorder.h"
 #include "Launch/ProgressBar.h"
 #include "Launch/TraceExpectation.h"
@@ -36,6 +37,7 @@ void CheckMapFile(const FString& File, FLoadProblems& Problems)
     else if (std::filesystem::is_directory(Path, Error)) Problems.Add(File, "--map", "is a directory");
     else if (Path.has_parent_path() && !std::filesystem::is_directory(Path.parent_path(), Error))
         Problems.Add(File, "--map", "the folder " + Path.parent_path().string() + " does not exist");
+    else FCommandOptions::CheckCanBeWritten(File, "--map", Problems);
 }
 
 void PrintSummary(const FGameSession& Session, double WallSeconds)
@@ -137,16 +139,17 @@ FLauncherCommand MakeRunCommand()
 {
     FLauncherCommand Command{"run", "Play a level headless and print a short timeline (the default command)", [](CLI::App& App) -> FLauncherCommandHandler {
         auto Options = std::make_shared<FRunOptions>();
-        App.add_option("LEVEL", Options->Session.LevelFile, "Level file (default: Maps/Default.json in the content folder)");
+        using FCommandOptions::NonEmptyName;
+        (App.add_option("LEVEL", Options->Session.LevelFile, "Level file (default: Maps/Default.json in the content folder)")->check)(NonEmptyName());
         App.add_option("--seconds", Options->Session.Seconds, "Game seconds to play (a recording plays its own length)")
             ->capture_default_str()
             ->each([Options](const std::string&) { Options->Session.bSecondsGiven = true; });
         App.add_option("--fps", Options->Session.FramesPerSecond, "Frames per second of game time")->capture_default_str();
-        App.add_option("--script", Options->Session.ScriptFile, "Further script steps: a JSON array of steps, or a recording made in the window");
-        App.add_option("--trace", Options->TraceFile, "Write the JSON Lines trace to FILE, or to standard output with -");
-        App.add_option("--sample", Options->Session.SampleEvery, "Add a sample of every actor at frames 0, N, 2N, ...");
-        App.add_option("--expect", Options->ExpectFile, "Compare the trace with a stored one (FILE.jsonl); a difference fails the run");
-        App.add_option("--map", Options->MapFile, "Draw a top-down picture of the level and the play to FILE.png");
+        (App.add_option("--script", Options->Session.ScriptFile, "Further script steps: a JSON array of steps, or a recording made in the window")->check)(NonEmptyName());
+        (App.add_option("--trace", Options->TraceFile, "Write the JSON Lines trace to FILE, or to standard output with -")->check)(NonEmptyName());
+        (App.add_option("--sample", Options->Session.SampleEvery, "Add a sample of every actor at frames 0, N, 2N, ...")->check)(FCommandOptions::AtLeastOneFrame());
+        (App.add_option("--expect", Options->ExpectFile, "Compare the trace with a stored one (FILE.jsonl); a difference fails the run")->check)(NonEmptyName());
+        (App.add_option("--map", Options->MapFile, "Draw a top-down picture of the level and the play to FILE.png")->check)(NonEmptyName());
         return [Options]() { return Run(*Options); };
     }};
     return Command;

@@ -68,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FRefusalCase{"UnknownOption", "--frames 1 --bogus", "--bogus"},
                     FRefusalCase{"MissingLevel", "/no/such/level.json --frames 1", "/no/such/level.json"},
                     FRefusalCase{"MissingScript", ShellQuote(DefaultLevel) + " --script /no/such/script.json --frames 1", "/no/such/script.json"},
-                    FRefusalCase{"MissingContentFolder", "--content /no/such/content --frames 1", "/no/such/content"}),
+                    FRefusalCase{"MissingContentFolder", "--content /no/such/content --frames 1", "/no/such/content"},
+                    FRefusalCase{"EmptyContentFolder", "--content '' --frames 1", "--content: the value is empty"},
+                    FRefusalCase{"EmptyTrace", "--frames 1 --trace ''", "--trace: the value is empty"},
+                    FRefusalCase{"SampleZero", "--frames 1 --trace - --sample 0", "--sample: must be a whole number of frames, 1 or more"},
+                    FRefusalCase{"RecordingWhereNoFileCanBeMade", "--frames 1 --record /proc/duskward.script.json", "--record: cannot be written"}),
     FCaseName());
 
 TEST(PlayProgram, InputSettingsWithAKeyTheWindowCannotFeedAreRefusedAtStart)

@@ -78,9 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         FBadSettingsCase{"ScaleOnAnAction", R"({"actionMappings": [{"action": "Jump", "key": "W", "scale": 1}]})",
                          "Content/Config/Input.json: actionMappings[0].scale: unknown key"},
         FBadSettingsCase{"ZeroScale", R"({"axisMappings": [{"axis": "Turn", "key": "MouseX", "scale": 0}]})",
-                         "Content/Config/Input.json: axisMappings[0].scale: must be a finite number other than 0"},
+                         "Content/Config/Input.json: axisMappings[0].scale: must be a number other than 0, from -1000000 to 1000000"},
+        // Past a million, a key's value times an axis value can overflow the movement input.
+        FBadSettingsCase{"HugeScale", R"({"axisMappings": [{"axis": "Turn", "key": "MouseX", "scale": 3e38}]})",
+                         "Content/Config/Input.json: axisMappings[0].scale: must be a number other than 0, from -1000000 to 1000000"},
         FBadSettingsCase{"TextScale", R"({"axisMappings": [{"axis": "Turn", "key": "MouseX", "scale": "1"}]})",
-                         "Content/Config/Input.json: axisMappings[0].scale: must be a finite number other than 0"},
+                         "Content/Config/Input.json: axisMappings[0].scale: must be a number other than 0, from -1000000 to 1000000"},
         FBadSettingsCase{"SameKeyTwice", R"({"axisMappings": [{"axis": "Turn", "key": "MouseX"}, {"axis": "Turn", "key": "MouseX", "scale": 2}]})",
                          "Content/Config/Input.json: axisMappings[1]: maps key 'MouseX' to axis 'Turn' a second time"}),
     FCaseName());
