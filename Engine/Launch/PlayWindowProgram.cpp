@@ -5,6 +5,7 @@
 #include "Content/InputSettingsReader.h"
 #include "Launch/PlayWindow.h"
 #include "Platform/WindowKeys.h"
+#include "Render/GlDriver.h"
 #include "Runtime/Engine.h"
 
 #include <filesystem>
@@ -78,6 +79,7 @@ int RunPlayWindow(int Argc, const char* const* Argv, const FPlayWindowHooks& Hoo
     }
     FPlayWindowSettings Settings;
     if (!ReadProjectSettings(*Options, Settings)) return BadInput;
+    KeepGlDriverLoaded();
     FEngine::Initialize();
     FPlayWindow Play(std::move(*Options), std::move(Settings), Hooks);
     return Play.Run();

@@ -1,28 +1,9 @@
 #include "Render/OffscreenContext.h"
-
-#include <dlfcn.h>
-
-namespace
-{
-// Mesa loads its driver when a display starts and unloads it when the last one ends; the
-// driver keeps a few allocations of its own until the process ends. Keeping it loaded lets
-// the leak checker of the sanitizer build name it (scripts/lsan.supp) instead of reporting
-// an allocation from an unknown module.
-void KeepMesaDriverLoaded()
-{
-    static const bool bPinned = [] {
-        for (const char* Driver : {"libgallium_dri.so", "swrast_dri.so", "kms_swrast_dri.so"})
-            for (const char* Folder : {"/usr/lib/x86_64-linux-gnu/dri/", "/usr/lib/dri/", ""})
-                if (dlopen((std::string(Folder) + Driver).c_str(), RTLD_NOW | RTLD_NODELETE)) return true;
-        return false;
-    }();
-    (void)bPinned;
-}
-} // namespace
+#include "Render/GlDriver.h"
 
 FOffscreenContext::FOffscreenContext(int32 InWidth, int32 InHeight) : Width(InWidth), Height(InHeight)
 {
-    KeepMesaDriverLoaded();
+    KeepGlDriverLoaded();
     Display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint Major = 0, Minor = 0;
     if (Display == EGL_NO_DISPLAY || !eglInitialize(Display, &Major, &Minor))
