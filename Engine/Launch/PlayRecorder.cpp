@@ -175,7 +175,7 @@ void FPlayRecorder::AddTrackPoint(FTrackRecord& Record)
 {
     const AActor* Actor = Record.Actor.Get();
     if (!Actor) return;
-    Record.Track.Samples.Add({Actor->GetActorLocation(), Record.State});
+    Record.Simplifier.Add(Record.Track.Samples, Actor->GetActorLocation(), Record.State);
 }
 
 void FPlayRecorder::Emit(int64 Frame, const char* Kind, const AActor& Actor, const FJson& Fields)

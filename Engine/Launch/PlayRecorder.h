@@ -12,6 +12,7 @@
 // watches nothing beyond behaviour states and draws boxes and markers only.
 #include "Launch/GameSession.h"
 #include "Launch/MapPicture.h"
+#include "Launch/TrackSimplifier.h"
 
 #include <unordered_set>
 
@@ -62,6 +63,10 @@ public:
     static constexpr float PushSpeedJump = 150.f;
     /// Tracks take a point every this many frames (and at every state change).
     static constexpr int64 TrackEvery = 6;
+    /// How far, in units, a point of a track may be from the line drawn in its place: a
+    /// quarter of a pixel on the shipped level's map, so a long play keeps one point per turn
+    /// and its picture looks the same.
+    static constexpr float TrackTolerance = 1.f;
 
 private:
     struct FWatched
@@ -78,6 +83,7 @@ private:
         TWeakObjectPtr<AActor> Actor;
         FMapPicture::FTrack Track;
         FString State;
+        FTrackSimplifier Simplifier{TrackTolerance};
     };
 
     /// A timeline event of Kind on Actor after Frame, with Fields after the usual header.
