@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 BUILD := build/default
 
-.PHONY: deps configure build run test bench asan-test clean
+.PHONY: deps configure build run test bench asan-test fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,13 @@ asan-test: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build build/asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+# libFuzzer harnesses under the sanitizers (clang), a minute each from the seed corpus;
+# scripts/fuzz --runs N or --seconds S for other lengths.
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz --target fuzz-harnesses -j $(JOBS)
+	@scripts/fuzz
 
 clean:
 	@rm -rf build

@@ -1,0 +1,26 @@
+// Script files (a JSON array of steps or a recording) read against the shipped level's names.
+#include "Content/LevelLoader.h"
+#include "Content/ProjectSettings.h"
+#include "Content/ScriptRecording.h"
+#include "Content/ScriptStep.h"
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    FFuzzSupport::StartEngine();
+    static FScriptNames Names = [] {
+        FLoadProblems Problems;
+        const FLevelLoadOptions Options = FLevelLoader::OptionsFor(FProjectSettings::LoadGameSettings(Problems));
+        std::optional<FLevel> Level = FLevelLoader::Load(FContentPath::GetContentRoot() + "/Maps/Default.json", Options, Problems);
+        if (!Level) std::abort();
+        return Level->Names;
+    }();
+    const FString File = FFuzzSupport::WriteInput(Data, Size, "steps.script.json");
+    FLoadProblems Problems;
+    if (std::optional<FScriptFileContents> Contents = ReadScriptFileContents(File, Problems))
+    {
+        FScriptNames Copy = Names;
+        ParseScript(Contents->Steps, File, Copy, Problems);
+    }
+    return 0;
+}

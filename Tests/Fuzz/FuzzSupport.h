@@ -1,0 +1,48 @@
+#pragma once
+// What every libFuzzer harness needs: the engine started once as the game starts it (the
+// shipped content as the content root, its collision and input settings, the class defaults),
+// and each input in a file of its own, since the readers read files as the game does.
+#include "Content/CollisionSettings.h"
+#include "Content/ContentPath.h"
+#include "Content/InputSettingsReader.h"
+#include "Runtime/Engine.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace FFuzzSupport
+{
+inline void StartEngine()
+{
+    static const bool bStarted = [] {
+        FContentPath::SetContentRoot(DUSKWARD_SOURCE_DIR "/Content");
+        FLoadProblems Problems;
+        FCollisionSettings::Load(FCollisionSettings::GetSettingsFile(), Problems);
+        if (FStatus Input = FInputSettingsReader::LoadProjectSettings(FContentPath::GetContentRoot()); !Input) Problems.AddMessage(Input.GetError());
+        if (!Problems.IsEmpty())
+        {
+            std::fprintf(stderr, "the shipped settings do not load: %s\n", Problems.ToString().c_str());
+            std::abort();
+        }
+        FEngine::Initialize();
+        return true;
+    }();
+    (void)bStarted;
+}
+
+/// Writes the input to Name in a folder of this process's own and returns the file's path.
+inline FString WriteInput(const uint8_t* Data, size_t Size, const char* Name)
+{
+    static const FString Folder = [] {
+        FString Pattern = (std::filesystem::temp_directory_path() / "duskward-fuzz-XXXXXX").string();
+        if (!::mkdtemp(Pattern.data())) std::abort();
+        return Pattern;
+    }();
+    const FString File = Folder + "/" + Name;
+    std::ofstream(File, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(Data), std::streamsize(Size));
+    return File;
+}
+} // namespace FFuzzSupport
