@@ -24,9 +24,9 @@
 #pragma GCC diagnostic pop
 
 #include "BenchmarkSummary.h"
-#include "Duskward/Navigation/NavGraphGenerator.h"
 #include "Navigation/PathPlanner.h"
-#include "ReferencePathPlanner.h"
+#include "Shared/NavGraphGenerator.h"
+#include "Shared/ReferencePathPlanner.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // distance, and the lowest number among equal distances, for sets that make ties and
 // rounding likely, degenerate sets, far-away and non-finite positions.
 #include "Navigation/NavPointGrid.h"
-#include "Duskward/Navigation/NavGraphGenerator.h"
+#include "Shared/NavGraphGenerator.h"
 #include "Support/CaseName.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-// The planner against the plain form of its algorithm (Benchmarks/ReferencePathPlanner.h)
+// The planner against the plain form of its algorithm (Tests/Shared/ReferencePathPlanner.h)
 // on generated graphs: every route, before and after smoothing, must be the same, position
 // for position. The graphs mix in every shape a level can hold: equal-cost ties, one-way
 // links, dead ends, self links, repeated links, empty entries, untagged points, points
 // sharing a location, walls that block some smoothing traces, and points destroyed
 // between searches.
-#include "../../../Benchmarks/ReferencePathPlanner.h"
-#include "Duskward/Navigation/NavGraphGenerator.h"
 #include "Navigation/PathPlanner.h"
+#include "Shared/NavGraphGenerator.h"
+#include "Shared/ReferencePathPlanner.h"
 #include "Support/CaseName.h"
 #include "Support/TestWorld.h"
 

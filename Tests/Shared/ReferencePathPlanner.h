@@ -5,7 +5,8 @@
 // keyed by point, every distance recomputed from the actors at each use.
 //
 // It is the reference the planner is checked against (Tests/Duskward/Navigation) and timed
-// against (NavigationBenchmark.cpp). It is header-only so that both programs can build it.
+// against (Benchmarks/NavigationBenchmark.cpp). It is header-only so that both programs can
+// build it.
 #include "Navigation/NavPoint.h"
 #include "Runtime/GameFramework/Character.h"
 #include "Runtime/GameFramework/GameplayStatics.h"
