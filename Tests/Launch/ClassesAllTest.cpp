@@ -8,6 +8,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 const FJson& AllClasses()
 {
     static const FJson Classes = [] {

@@ -11,6 +11,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 const FString MyActorTestLevel = SourceFile("Tests/Levels/MyActorTest.json");
 
 TEST(CommandLineTest, WithoutArgumentsItPlaysTheShippedLevelForAMinute)
@@ -97,7 +99,6 @@ struct FBadInputCase
     FString Arguments;
     /// The first line of standard error; LEVEL and FOLDER are replaced.
     FString Expected;
-    friend std::ostream& operator<<(std::ostream& Out, const FBadInputCase& Case) { return Out << Case.Name; }
 };
 
 class CommandLineBadInputTest : public testing::TestWithParam<FBadInputCase>

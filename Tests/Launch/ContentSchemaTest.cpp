@@ -16,6 +16,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 namespace fs = std::filesystem;
 
 const FString SourceDir = DUSKWARD_SOURCE_DIR;

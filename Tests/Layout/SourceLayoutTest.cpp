@@ -9,6 +9,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 using namespace FSourceLayout;
 
 const std::filesystem::path SourceRoot = DUSKWARD_SOURCE_DIR;

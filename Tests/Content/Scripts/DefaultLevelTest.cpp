@@ -15,6 +15,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 struct FPlay
 {
     bool bFinished = false;
@@ -217,8 +219,6 @@ struct FCompanionCase
     const char* Level;
     const char* ScriptFile;
     float Health;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FCompanionCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class CompanionScript : public testing::TestWithParam<FCompanionCase>

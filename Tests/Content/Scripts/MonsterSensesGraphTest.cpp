@@ -9,6 +9,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 using S_ = FContentGraphSession;
 
 /// The session with the monster (and its wander point, so it stays) at MonsterAt, the
@@ -29,8 +31,6 @@ struct FSightCase
     FVector Player;
     bool bNoticed;
     const char* Level = "Senses";
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FSightCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterSight : public testing::TestWithParam<FSightCase>
@@ -70,8 +70,6 @@ struct FContactCase
     FVector Player;
     bool bContact;
     const char* Level = "Senses";
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FContactCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterContact : public testing::TestWithParam<FContactCase>
@@ -119,8 +117,6 @@ struct FLightCase
     bool bHurt;
     const char* Level = "Senses";
     int32 FramesPerSecond = 60;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FLightCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterLightPain : public testing::TestWithParam<FLightCase>

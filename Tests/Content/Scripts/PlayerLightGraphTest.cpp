@@ -5,6 +5,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 using S_ = FContentGraphSession;
 
 constexpr float Step = 1.f / 60.f;
@@ -81,8 +83,6 @@ struct FChargeCase
     float LightRem;
     float Expected;
     int32 FramesPerSecond = 60;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FChargeCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class LightCharger : public testing::TestWithParam<FChargeCase>

@@ -8,6 +8,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 using S_ = FContentGraphSession;
 
 TArray<AActor*> Projectiles(const UWorld& World)
@@ -25,8 +27,6 @@ struct FThrowCase
     float Pitch;
     const char* Level = "Volumes";
     float ThrowOffset = 60.f;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FThrowCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class PlayerThrow : public testing::TestWithParam<FThrowCase>

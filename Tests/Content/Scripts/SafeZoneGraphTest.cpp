@@ -6,13 +6,13 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 struct FStartCase
 {
     const char* Name;
     FVector Location;
     bool bSafe;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FStartCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class PlayerSafeZoneAtStart : public testing::TestWithParam<FStartCase>

@@ -22,6 +22,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 struct FPathCommandCase
 {
     const char* Name;
@@ -30,8 +32,6 @@ struct FPathCommandCase
     FString Out;
     /// Text standard error must contain (empty: must be empty).
     FString ErrFragment;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FPathCommandCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class PathCommandTest : public testing::TestWithParam<FPathCommandCase>

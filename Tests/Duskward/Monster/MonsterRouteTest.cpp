@@ -8,6 +8,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 /// A monster at the origin with its play begun but the world not stepped, so a test can
 /// drive FollowPath itself and read the movement input it gives.
 class MonsterRoute : public testing::Test
@@ -75,8 +77,6 @@ struct FSlowDownCase
     bool bFinal;
     float ExpectedFactor; ///< of MoveInputScale
     bool bArrives;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FSlowDownCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterSlowDown : public MonsterRoute, public testing::WithParamInterface<FSlowDownCase>
@@ -175,8 +175,6 @@ struct FFacingCase
     const char* Name;
     FVector MovedSinceSample;
     float ExpectedYaw;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FFacingCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterFacing : public MonsterRoute, public testing::WithParamInterface<FFacingCase>

@@ -10,6 +10,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 /// The shared fixture: two wander points, a run-away spot, the player and one monster.
 class MonsterSenses : public FLinkedPointsMonsterTest
 {
@@ -27,8 +29,6 @@ struct FHurtCase
     float DeltaSeconds;
     float ExpectedPain;
     bool bExpectedFlag;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FHurtCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterGetHurt : public MonsterSenses, public testing::WithParamInterface<FHurtCase>

@@ -12,6 +12,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 /// The shared fixture: two wander points, a run-away spot, the player and one monster.
 class MonsterSetup : public FLinkedPointsMonsterTest
 {
@@ -24,8 +26,6 @@ struct FSetupCase
     const char* Name;
     std::function<void(FMonsterTestWorld&, AMonster&)> Break;
     const char* Problem;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FSetupCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterIncompleteSetup : public testing::TestWithParam<FSetupCase>
@@ -160,8 +160,6 @@ struct FDestroyedCase
     bool bInFlight;
     std::function<AActor*(AMonster&, ANavPoint* WanderPoint)> Victim;
     const char* Problem;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FDestroyedCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MonsterDestroyedReference : public MonsterSetup, public testing::WithParamInterface<FDestroyedCase>

@@ -11,6 +11,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 // The rule as the planner's algorithm states it, over the entries in number order.
 int32 PlainNearest(const TArray<FNavPointGrid::FEntry>& Entries, const FVector& Position)
 {
@@ -32,8 +34,6 @@ struct FPointSetCase
 {
     const char* Name;
     TArray<FVector> (*Make)(FNavRandom& Random);
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FPointSetCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 TArray<FVector> Scattered(FNavRandom& Random)

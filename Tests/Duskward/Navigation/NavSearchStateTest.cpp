@@ -11,6 +11,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 constexpr int32 NumNodes = 8;
 
 struct FStep
@@ -34,8 +36,6 @@ struct FOpenListCase
     std::array<float, NumNodes> Heuristics;
     TArray<FStep> Steps;
 };
-
-void PrintTo(const FOpenListCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class NavSearchStateTest : public testing::TestWithParam<FOpenListCase>
 {

@@ -16,6 +16,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 struct FEquivalenceCase
 {
     const char* Name;
@@ -36,8 +38,6 @@ FGeneratedNavGraph Grid8(FNavRandom&) { return MakeGridGraph(13, 13, 100.f, true
 // location, and many routes into a point improve on one another to exactly the estimate of
 // another open point, where an open point keeping its place decides the expansion order.
 FGeneratedNavGraph CrowdedLattice(FNavRandom& Random) { return MakeRandomGeometricGraph(Random, 300, 10.f, 100.f, 100.f); }
-
-void PrintTo(const FEquivalenceCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class PathPlannerEquivalenceTest : public testing::TestWithParam<FEquivalenceCase>
 {

@@ -14,6 +14,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 using FPath = TArray<FVector>;
 
 class PathPlannerTest : public testing::Test
@@ -321,8 +323,6 @@ struct FSmoothingCase
     FPath Before;
     TArray<TPair<FVector, FVector>> Walls; // centre, half size
     FPath After;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FSmoothingCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class PathSmoothingTest : public testing::TestWithParam<FSmoothingCase>

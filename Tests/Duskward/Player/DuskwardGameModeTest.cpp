@@ -18,6 +18,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 TEST(DuskwardGameMode, NamesTheCharacterBlueprintAndTheGameHUD)
 {
     const auto* GameMode = Cast<ADuskwardGameMode>(ADuskwardGameMode::StaticClass()->GetDefaultObject());
@@ -125,8 +127,6 @@ struct FMissingCase
     const char* Name;
     bool bBlueprintMissing;
     bool bCrosshairMissing;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FMissingCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MissingContentTest : public testing::TestWithParam<FMissingCase>

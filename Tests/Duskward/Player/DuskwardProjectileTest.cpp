@@ -26,6 +26,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 class DuskwardProjectileTest : public testing::Test
 {
 protected:
@@ -195,8 +197,6 @@ struct FOffCentreCase
     const char* Name;
     float OffsetY;   ///< the shot's distance from the crate's centre line
     int32 YawSign;   ///< -1, 0 or +1: which way the crate turns
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FOffCentreCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class DuskwardProjectilePushPoint : public DuskwardProjectileTest, public testing::WithParamInterface<FOffCentreCase>
@@ -232,8 +232,6 @@ struct FHitCase
     enum EOther { NoActor, Itself, Crate } Other;
     enum EComp { NoComp, CrateBody, WallBody } Comp;
     bool bPushes;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FHitCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class DuskwardProjectileOnHit : public DuskwardProjectileTest, public testing::WithParamInterface<FHitCase>
@@ -305,8 +303,6 @@ struct FStandCase
 {
     const char* Name;
     bool bAsBuilt; ///< false: the sphere's walkability is put back to the engine's defaults
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FStandCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class DuskwardProjectileUnderfoot : public DuskwardProjectileTest, public testing::WithParamInterface<FStandCase>

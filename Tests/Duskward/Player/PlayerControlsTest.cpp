@@ -11,6 +11,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 /// How the player moves: the Sprint key held or not, and what may force a walk.
 enum class EGait
 {
@@ -57,8 +59,6 @@ struct FGaitCase
     EGait Gait;
     float AxisValue;
     float ExpectedScale;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FGaitCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class GaitTest : public PlayerControlsTest, public testing::WithParamInterface<FGaitCase>
@@ -113,8 +113,6 @@ struct FSpeedCase
     const char* Name;
     EGait Gait;
     float ExpectedSpeed;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FSpeedCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class GaitSpeedTest : public PlayerControlsTest, public testing::WithParamInterface<FSpeedCase>

@@ -9,6 +9,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 constexpr float FrameSeconds = 0.25f;
 
 class PlayerResourcesTest : public testing::Test
@@ -59,8 +61,6 @@ struct FSprintCase
     bool bExpectCanSprint;
     float ExpectSprintRem;
     float ExpectExhaustionEndTime;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FSprintCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class SprintRuleTest : public PlayerResourcesTest, public testing::WithParamInterface<FSprintCase>
@@ -217,8 +217,6 @@ struct FRegenLightCase
     float LightRegenPerSecond;
     float DeltaTime;
     float Expected;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FRegenLightCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class RegenLightTest : public testing::TestWithParam<FRegenLightCase>
@@ -255,8 +253,6 @@ struct FHealthCase
     float Health;
     float HealingResumeTime;
     float Expected;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FHealthCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class HealthRuleTest : public PlayerResourcesTest, public testing::WithParamInterface<FHealthCase>

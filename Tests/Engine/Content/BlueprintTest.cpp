@@ -14,6 +14,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 class FCountingGraph : public FActorGraph
 {
 public:
@@ -161,7 +163,6 @@ TEST(BlueprintTest, ABrokenAssetIsReadOnce)
 struct FBadBlueprintCase
 {
     const char* Name;
-    friend std::ostream& operator<<(std::ostream& Out, const FBadBlueprintCase& Case) { return Out << Case.Name; }
     /// Files under the content root; the first is the asset loaded.
     TArray<TPair<FString, FString>> Files;
     /// Expected problem, after the asset's file name.

@@ -11,6 +11,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 class ConstructorHelpersTest : public testing::Test
 {
 protected:
@@ -40,7 +42,6 @@ TEST_F(ConstructorHelpersTest, ClassFinderAppendsTheGeneratedClassName)
 struct FMissingCase
 {
     const char* Name;
-    friend std::ostream& operator<<(std::ostream& Out, const FMissingCase& Case) { return Out << Case.Name; }
     FString ClassPath;
     FString TexturePath;
     FString Searched;

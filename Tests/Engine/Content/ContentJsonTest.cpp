@@ -11,6 +11,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 class JsonFloatTest : public testing::TestWithParam<float>
 {
 };
@@ -40,7 +42,6 @@ struct FReadCase
     const char* Name;
     FString Text;
     FString Expected;
-    friend std::ostream& operator<<(std::ostream& Out, const FReadCase& Case) { return Out << Case.Name; }
 };
 
 class ContentJsonReadTest : public testing::TestWithParam<FReadCase>

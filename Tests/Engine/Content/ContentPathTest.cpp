@@ -9,10 +9,11 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 struct FRefusedPathCase
 {
     const char* Name;
-    friend std::ostream& operator<<(std::ostream& Out, const FRefusedPathCase& Case) { return Out << Case.Name; }
     FString Path;
 };
 

@@ -10,6 +10,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 TArray<FScriptEntry> Parse(const char* Text, FLoadProblems& Problems, bool bWithPlayer = true)
 {
     FScriptNames Names;
@@ -70,8 +72,6 @@ struct FBadStepCase
     const char* Name;
     const char* Step;
     const char* Message;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FBadStepCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class BadInputStepTest : public testing::TestWithParam<FBadStepCase>

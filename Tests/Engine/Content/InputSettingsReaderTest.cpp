@@ -8,6 +8,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 TEST(InputSettingsReader, ReadsActionAndAxisMappingsInFileOrder)
 {
     TResult<FInputSettings> Settings = FInputSettingsReader::Parse(R"({
@@ -46,8 +48,6 @@ struct FBadSettingsCase
     const char* Name;
     const char* Text;
     const char* Message;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FBadSettingsCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class BadInputSettingsTest : public testing::TestWithParam<FBadSettingsCase>

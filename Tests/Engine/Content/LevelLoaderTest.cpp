@@ -14,6 +14,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 class LevelLoaderTest : public testing::Test
 {
 protected:
@@ -113,7 +115,6 @@ struct FBadLevelCase
     FString Level;
     /// The problem after "FILE: "; a trailing "..." matches any ending.
     FString Expected;
-    friend std::ostream& operator<<(std::ostream& Out, const FBadLevelCase& Case) { return Out << Case.Name; }
 };
 
 class BadLevelTest : public LevelLoaderTest, public testing::WithParamInterface<FBadLevelCase>

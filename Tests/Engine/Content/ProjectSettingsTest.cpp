@@ -9,6 +9,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 TEST(GameSettingsTest, WithoutAFileThereIsNoGameMode)
 {
     FTempContent Content;
@@ -32,7 +34,6 @@ TEST(GameSettingsTest, AGameModeThatDoesNotExistYetIsNoProblem)
 struct FBadSettingsCase
 {
     const char* Name;
-    friend std::ostream& operator<<(std::ostream& Out, const FBadSettingsCase& Case) { return Out << Case.Name; }
     FString Text;
     FString Expected;
 };

@@ -13,6 +13,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 class ScriptStepTest : public testing::Test
 {
 protected:
@@ -128,7 +130,6 @@ struct FBadStepCase
     FString Steps;
     /// The problem after "script.json: "; a trailing "..." matches any ending.
     FString Expected;
-    friend std::ostream& operator<<(std::ostream& Out, const FBadStepCase& Case) { return Out << Case.Name; }
 };
 
 class BadStepTest : public ScriptStepTest, public testing::WithParamInterface<FBadStepCase>

@@ -11,6 +11,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 // The floor's top is at Z = 0; a character standing on it has its centre at 88 + the gap.
 constexpr float StandingZ = ACharacter::DefaultCapsuleHalfHeight + UCharacterMovementComponent::FloorGap;
 
@@ -72,8 +74,6 @@ struct FSpeedCase
     FVector Direction;
     float Scale;
     float ExpectedSpeed;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FSpeedCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class SpeedLimitTest : public CharacterMovementTest, public testing::WithParamInterface<FSpeedCase>
@@ -240,8 +240,6 @@ struct FStepCase
     const char* Name;
     float Height;
     bool bClimbs;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FStepCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class StepTest : public CharacterMovementTest, public testing::WithParamInterface<FStepCase>
@@ -293,8 +291,6 @@ struct FRampCase
     const char* Name;
     float SlopeDegrees;
     bool bClimbs;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FRampCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class RampTest : public CharacterMovementTest, public testing::WithParamInterface<FRampCase>

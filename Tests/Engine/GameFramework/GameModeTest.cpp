@@ -10,6 +10,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 class GameModeTest : public testing::Test
 {
 protected:
@@ -69,8 +71,6 @@ struct FRefusalCase
     const char* Name;
     UClass* (*PawnClass)();
     const char* Message;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FRefusalCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 UClass* NoClass() { return nullptr; }

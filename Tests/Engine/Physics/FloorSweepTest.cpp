@@ -13,6 +13,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 constexpr float Radius = 30.f;
 constexpr float HalfHeight = 90.f;
 
@@ -33,7 +35,6 @@ struct FFloorSweepCase
     bool bExpectHit = true;
     float ExpectedTime = 0.f;
     bool bExpectStartPenetrating = false;
-    friend void PrintTo(const FFloorSweepCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class FloorSweep : public testing::TestWithParam<FFloorSweepCase>

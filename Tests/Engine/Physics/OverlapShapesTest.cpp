@@ -11,6 +11,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 struct FTriggerCase
 {
     const char* Name;
@@ -21,7 +23,6 @@ struct FTriggerCase
     /// Yaw of the 100-unit trigger cube at the origin.
     float TriggerYaw;
     bool bExpectOverlap;
-    friend void PrintTo(const FTriggerCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class TriggerOverlap : public testing::TestWithParam<FTriggerCase>

@@ -11,6 +11,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 struct FLaunch
 {
     float Speed = 3000.f;
@@ -109,8 +111,6 @@ struct FBounceCase
     float AimYaw;       ///< degrees; 0 flies straight at the wall
     float Bounciness;
     float Friction;
-    /// Test names and failure messages show the case by its name.
-    friend void PrintTo(const FBounceCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class ProjectileBounce : public testing::TestWithParam<FBounceCase>

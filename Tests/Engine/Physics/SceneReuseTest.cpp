@@ -19,6 +19,8 @@ using testing::IsEmpty;
 
 namespace
 {
+using DuskTests::PrintTo;
+
 /// A capsule swept along +X from the origin to X = 1000, as characters sweep theirs.
 bool SweepAlongX(UWorld& World, FHitResult& Hit)
 {
@@ -35,7 +37,6 @@ struct FSceneChange
     const char* Expected;
     /// Where along X the capsule then stops.
     float StopX;
-    friend void PrintTo(const FSceneChange& Change, std::ostream* Out) { *Out << Change.Name; }
 };
 
 class RepeatedSweep : public testing::TestWithParam<FSceneChange>
