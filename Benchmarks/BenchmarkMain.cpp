@@ -43,6 +43,7 @@ public:
             Result.Name = Each.run_name.function_name + (Each.run_name.args.empty() ? "" : "/" + Each.run_name.args);
             Result.Iterations = Each.iterations;
             Result.SecondsPerIteration = Each.iterations > 0 ? Each.real_accumulated_time / static_cast<double>(Each.iterations) : 0.0;
+            Result.CpuSecondsPerIteration = Each.iterations > 0 ? Each.cpu_accumulated_time / static_cast<double>(Each.iterations) : 0.0;
             for (const auto& [Name, Counter] : Each.counters) Result.Counters[Name] = Counter.value;
             if (Each.error_occurred) Result.Error = Each.error_message.empty() ? "error" : Each.error_message;
             Results.push_back(std::move(Result));

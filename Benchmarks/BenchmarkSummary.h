@@ -14,6 +14,9 @@ struct FBenchmarkResult
     std::string Name;
     /// Wall-clock seconds per iteration.
     double SecondsPerIteration = 0.0;
+    /// Seconds of the process's processor time per iteration: on a shared machine, where a
+    /// run waits for a core now and then, the steadier measure of what the work costs.
+    double CpuSecondsPerIteration = 0.0;
     long long Iterations = 0;
     /// User counters as the benchmark set them (not averaged over iterations).
     std::map<std::string, double> Counters;

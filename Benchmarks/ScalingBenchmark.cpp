@@ -13,9 +13,13 @@
 //                        them.
 //
 // One iteration is one 60-second play at 60 frames per second, timed from the first frame
-// to the last (loading and spawning are left out), three times; the summary takes the
-// median. It reports frames per second, times faster than real time, the frame, the frame
-// per monster and the frame against the shipped level's, and checks the goals.
+// to the last (loading and spawning are left out): nine times for the short plays (up to
+// 10 monsters, and the navigation rows), three for 50 and 200 monsters; the summary takes
+// the median. The table reports processor time, which a shared machine disturbs far less
+// than it does wall time (a run that waits for a core is not slower); Google Benchmark's
+// own lines show both. It reports frames per second, times faster than real time, the
+// frame, the frame per monster and the frame against the shipped level's, and checks the
+// goals.
 //
 // Tests/Levels/Crowd/Crowd50.json is the 50-monster level this generator makes, saved so
 // that `duskward run Tests/Levels/Crowd/Crowd50.json --seconds 60` plays the same crowd;
@@ -112,11 +116,11 @@ TArray<FVector> RoomPlaces(const FRoom& Room, int32 Count, const TArray<FFootpri
 
 FJson Vector(const FVector& Value) { return FJson::array({Value.X, Value.Y, Value.Z}); }
 
-/// The shipped level with Monsters monsters and NavPoints navigation points in all, the
-/// shipped script built in; an error says what of the shipped level it could not find.
 /// Health of the generated levels' player: more than a minute of hits from any crowd takes.
 constexpr float CrowdPlayerHealth = 1.0e6f;
 
+/// The shipped level with Monsters monsters and NavPoints navigation points in all, the
+/// shipped script built in; an error says what of the shipped level it could not find.
 TResult<FJson> MakeScalingLevel(int32 Monsters, int32 NavPoints)
 {
     FLoadProblems Problems;
@@ -292,20 +296,23 @@ void PlayLevel(benchmark::State& State, int32 Monsters, int32 NavPoints)
 void BM_Monsters(benchmark::State& State) { PlayLevel(State, int32(State.range(0)), ShippedNavPoints); }
 void BM_NavPoints(benchmark::State& State) { PlayLevel(State, 2, int32(State.range(0))); }
 
-void Configure(benchmark::internal::Benchmark* Benchmark)
+// Plays of up to this many monsters take well under a second each, so nine of them make a
+// steadier median; the larger crowds' plays take seconds, and three do.
+constexpr int32 ShortPlayMonsters = 10;
+
+void Configure(benchmark::internal::Benchmark* Benchmark, int32 Repetitions)
 {
-    Benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+    Benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(Repetitions);
 }
 
 const bool bRegistered = [] {
-    auto* Monsters = benchmark::RegisterBenchmark("Scaling/Monsters", &BM_Monsters);
-    for (int32 Count : MonsterCounts) Monsters->Arg(Count);
-    Configure(Monsters);
+    for (int32 Count : MonsterCounts)
+        Configure(benchmark::RegisterBenchmark("Scaling/Monsters", &BM_Monsters)->Arg(Count), Count <= ShortPlayMonsters ? 9 : 3);
     auto* Points = benchmark::RegisterBenchmark("Scaling/NavPoints", &BM_NavPoints);
     // The shipped level's own 23 points are the row Scaling/Monsters/2.
     for (int32 Count : NavPointCounts)
         if (Count != ShippedNavPoints) Points->Arg(Count);
-    Configure(Points);
+    Configure(Points, 9);
 
     if (const char* Write = std::getenv("DUSKWARD_WRITE_CROWD_LEVEL"); Write && *Write)
     {
@@ -320,7 +327,8 @@ const bool bRegistered = [] {
 
 // --- The table ----------------------------------------------------------------------------
 
-/// Median seconds per frame over the repetitions of one run; 0 when it did not run or failed.
+/// Median processor seconds per frame over the repetitions of one run; 0 when it did not
+/// run or failed.
 double MedianFrameSeconds(const FBenchmarkResults& Results, const std::string& Name)
 {
     std::vector<double> Frames;
@@ -328,7 +336,7 @@ double MedianFrameSeconds(const FBenchmarkResults& Results, const std::string& N
     {
         if (Result.Name != Name) continue;
         if (!Result.Error.empty()) return 0.0;
-        Frames.push_back(Result.SecondsPerIteration / (PlaySeconds * FramesPerSecond));
+        Frames.push_back(Result.CpuSecondsPerIteration / (PlaySeconds * FramesPerSecond));
     }
     if (Frames.empty()) return 0.0;
     std::sort(Frames.begin(), Frames.end());
@@ -399,5 +407,7 @@ void PrintScalingTable(const FBenchmarkResults& Results, std::ostream& Out)
         << (Saved && Generated && *Saved == *Generated ? "yes" : "NO (run with DUSKWARD_WRITE_CROWD_LEVEL=1 to write it again)") << '\n';
 }
 
-const bool bTableRegistered = RegisterBenchmarkSummary("Scaling: 60-second plays of the shipped rooms (median of 3)", &PrintScalingTable);
+const bool bTableRegistered =
+    RegisterBenchmarkSummary("Scaling: 60-second plays of the shipped rooms (median processor time of 9 plays, of 3 for 50 and 200 monsters)",
+                             &PrintScalingTable);
 } // namespace
