@@ -45,13 +45,36 @@ std::optional<FJson> FContentJson::ReadFile(const FString& File, FLoadProblems& 
     return Parse(Text.str(), File, Problems);
 }
 
+namespace
+{
+/// Content nests a few levels deep; far deeper is a broken or hostile file, and code that
+/// walks a value (quoting it in a message, writing it) recurses once per level.
+constexpr int32 MaxJsonDepth = 256;
+struct FNestedTooDeep
+{
+};
+
+/// An error's own words without the library's "[json.exception....] " prefix, at most a
+/// short excerpt of any value it quotes.
+FString ShortReason(const char* What)
+{
+    FString Reason = What;
+    if (const size_t End = Reason.find("] "); Reason.rfind("[json.exception.", 0) == 0 && End != FString::npos) Reason = Reason.substr(End + 2);
+    constexpr size_t MaxLength = 120;
+    if (Reason.size() > MaxLength) Reason = Reason.substr(0, MaxLength) + "...";
+    return Reason;
+}
+} // namespace
+
 std::optional<FJson> FContentJson::Parse(const FString& Text, const FString& File, FLoadProblems& Problems)
 {
     // The parser keeps the first of two equal keys without a word; a key given twice is a
     // typo or a merge accident, so the callback watches for it.
     TArray<std::set<FString>> OpenObjects;
     FString DuplicateKey;
-    auto Watch = [&](int, FJson::parse_event_t Event, FJson& Parsed) {
+    auto Watch = [&](int Depth, FJson::parse_event_t Event, FJson& Parsed) {
+        if ((Event == FJson::parse_event_t::object_start || Event == FJson::parse_event_t::array_start) && Depth >= MaxJsonDepth)
+            throw FNestedTooDeep();
         if (Event == FJson::parse_event_t::object_start) OpenObjects.emplace_back();
         else if (Event == FJson::parse_event_t::object_end && !OpenObjects.empty()) OpenObjects.pop_back();
         else if (Event == FJson::parse_event_t::key && !OpenObjects.empty())
@@ -78,6 +101,18 @@ std::optional<FJson> FContentJson::Parse(const FString& Text, const FString& Fil
         const size_t At = What.find("parse error at ");
         What = At == FString::npos ? What : What.substr(At + std::strlen("parse error at "));
         Problems.Add(File, "", "broken JSON at " + What);
+        return std::nullopt;
+    }
+    catch (const FNestedTooDeep&)
+    {
+        Problems.Add(File, "", "broken JSON: arrays and objects nested more than " + std::to_string(MaxJsonDepth) + " deep");
+        return std::nullopt;
+    }
+    catch (const FJson::exception& Error)
+    {
+        // A number beyond any double ("number overflow parsing '1e400'"), and any other
+        // refusal of the parser's: reported like a syntax error, never escaping the reader.
+        Problems.Add(File, "", "broken JSON: " + ShortReason(Error.what()));
         return std::nullopt;
     }
 }

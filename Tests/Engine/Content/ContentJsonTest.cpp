@@ -61,7 +61,18 @@ INSTANTIATE_TEST_SUITE_P(Files, ContentJsonReadTest,
                          testing::Values(FReadCase{"Empty", "", "broken JSON at line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
                                          FReadCase{"Trailing", "{} x", "broken JSON at line 1, column 4: syntax error while parsing value - invalid literal; last read: '{} x'; expected end of input"},
                                          FReadCase{"SecondLine", "{\n  \"a\": 1,\n}", "broken JSON at line 3, column 1: syntax error while parsing object key - unexpected '}'; expected string literal"},
-                                         FReadCase{"KeyTwiceInside", R"({"a": {"b": 1, "b": 2}, "c": {"b": 3}})", "key \"b\" is given twice in one object"}),
+                                         FReadCase{"KeyTwiceInside", R"({"a": {"b": 1, "b": 2}, "c": {"b": 3}})", "key \"b\" is given twice in one object"},
+                                         FReadCase{"NumberBeyondAnyDouble", R"({"actors": [], "x": 1e400})", "broken JSON: number overflow parsing '1e400'"},
+                                         FReadCase{"NegativeNumberBeyondAnyDouble", "[-1e999]", "broken JSON: number overflow parsing '-1e999'"},
+                                         FReadCase{"LongNumberQuotedShort", "[1" + FString(300, '0') + "e400]",
+                                                   "broken JSON: " + ("number overflow parsing '1" + FString(300, '0')).substr(0, 120) + "..."},
+                                         FReadCase{"ArraysNestedTooDeep", FString(100000, '['), "broken JSON: arrays and objects nested more than 256 deep"},
+                                         FReadCase{"ObjectsNestedTooDeep", [] {
+                                                       FString Text;
+                                                       for (int32 Level = 0; Level < 300; ++Level) Text += "{\"a\": ";
+                                                       return Text + "1" + FString(300, '}');
+                                                   }(),
+                                                   "broken JSON: arrays and objects nested more than 256 deep"}),
                          FCaseName());
 
 TEST(ContentJsonReadTest, AFolderOrAMissingFileCannotBeRead)
