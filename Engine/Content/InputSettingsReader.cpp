@@ -82,6 +82,11 @@ TResult<FInputSettings> FInputSettingsReader::Parse(const FString& Text, const F
     {
         return Fail(FileName, "byte " + std::to_string(Error.byte), "not valid JSON");
     }
+    catch (const FJson::exception&)
+    {
+        // A number beyond any double (1e400): the parser refuses it with another exception.
+        return Fail(FileName, "top level", "not valid JSON: a number too large for any double");
+    }
     if (!Root.is_object()) return Fail(FileName, "top level", "must be an object");
 
     FInputSettings Settings;

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadInputSettingsTest,
     testing::Values(
         FBadSettingsCase{"NotJson", "{\"actionMappings\": [", "Content/Config/Input.json: byte 21: not valid JSON"},
+        FBadSettingsCase{"NumberBeyondAnyDouble", R"({"axisMappings": [{"axis": "Turn", "key": "MouseX", "scale": 1e400}]})",
+                         "Content/Config/Input.json: top level: not valid JSON: a number too large for any double"},
         FBadSettingsCase{"NotAnObject", "[]", "Content/Config/Input.json: top level: must be an object"},
         FBadSettingsCase{"UnknownTopKey", R"({"actionMapings": []})", "Content/Config/Input.json: actionMapings: unknown key"},
         FBadSettingsCase{"MappingsNotAnArray", R"({"axisMappings": {}})", "Content/Config/Input.json: axisMappings: must be an array"},
