@@ -1,16 +1,18 @@
 // `duskward path LEVEL --from X,Y,Z --to X,Y,Z [--json]`: spawns a level without playing it
 // and prints the path planner's route between two positions, goal first: one "x y z" line
-// per position, or with --json one array of [x, y, z]. With no route it prints "no route"
-// and exits with 1. Numbers are printed with the fewest digits that read back as the same
+// per position, or with --json one array of [x, y, z]. With no route it prints "no route",
+// says why on standard error, and exits with 1. Numbers are printed with the fewest digits that read back as the same
 // 32-bit float.
 //
 // The command lives in the game module because only the module calls FindPath natively;
 // the launcher finds it through its command registry.
 #include "Content/LevelLoader.h"
 #include "Launch/LauncherCommands.h"
+#include "Navigation/NavPoint.h"
 #include "Navigation/PathPlanner.h"
 #include "Runtime/World.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -61,6 +63,37 @@ void PrintRoute(const TArray<FVector>& Route, bool bJson)
     for (const FVector& P : Route) std::printf("%s %s %s\n", FormatNumber(P.X).c_str(), FormatNumber(P.Y).c_str(), FormatNumber(P.Z).c_str());
 }
 
+// The points the links of From lead to, directly or over others, From left out, in the
+// order a breadth-first walk meets them.
+TArray<ANavPoint*> ReachableFrom(ANavPoint* From)
+{
+    TArray<ANavPoint*> Seen{From};
+    for (int32 Index = 0; Index < Seen.Num(); ++Index)
+        for (ANavPoint* Next : Seen[Index]->GetNeighbors())
+            if (Next && std::find(Seen.begin(), Seen.end(), Next) == Seen.end()) Seen.Add(Next);
+    Seen.erase(Seen.begin());
+    return Seen;
+}
+
+// Why a search found nothing: no points at all, or no chain of links between the point
+// nearest the start and the one nearest the goal (with where the links do lead).
+FString WhyNoRoute(APathPlanner& Planner, const FVector& Start, const FVector& Goal)
+{
+    ANavPoint* StartPoint = Planner.FindNearestNavPoint(Start);
+    ANavPoint* GoalPoint = Planner.FindNearestNavPoint(Goal);
+    if (!StartPoint || !GoalPoint) return "the level has no navigation points";
+    const FString From = "\"" + StartPoint->GetName() + "\"";
+    FString Why = "no chain of links leads from " + From + " (the point nearest the start) to \"" + GoalPoint->GetName() +
+                  "\" (the point nearest the goal)";
+    const TArray<ANavPoint*> Reached = ReachableFrom(StartPoint);
+    if (Reached.empty()) return Why + "; " + From + " links to no other point";
+    constexpr int32 Listed = 5;
+    FString Names;
+    for (int32 Index = 0; Index < Reached.Num() && Index < Listed; ++Index) Names += (Index ? ", " : "") + Reached[Index]->GetName();
+    if (Reached.Num() > Listed) Names += " and " + std::to_string(Reached.Num() - Listed) + " more";
+    return Why + "; the links from " + From + " reach only " + Names;
+}
+
 struct FPathArguments
 {
     FString Level;
@@ -96,6 +129,7 @@ int RunPathCommand(const FPathArguments& Arguments)
     if (Route.empty())
     {
         std::printf("no route\n");
+        PrintError(Arguments.Level + ": no route: " + WhyNoRoute(*Planner, *Start, *Goal));
         return RunFailure;
     }
     PrintRoute(Route, Arguments.bJson);
@@ -105,9 +139,9 @@ int RunPathCommand(const FPathArguments& Arguments)
 const FLauncherCommandRegistrant PathCommand(
     "path", "Print the path planner's route between two positions, goal first", [](CLI::App& Command) -> FLauncherCommandHandler {
         auto Arguments = std::make_shared<FPathArguments>();
-        Command.add_option("LEVEL", Arguments->Level, "Level file")->required();
-        Command.add_option("--from", Arguments->From, "Start position X,Y,Z")->required();
-        Command.add_option("--to", Arguments->To, "Goal position X,Y,Z")->required();
+        Command.add_option("LEVEL", Arguments->Level, "Level file")->required()->type_name("FILE");
+        Command.add_option("--from", Arguments->From, "Start position X,Y,Z")->required()->type_name("X,Y,Z");
+        Command.add_option("--to", Arguments->To, "Goal position X,Y,Z")->required()->type_name("X,Y,Z");
         Command.add_flag("--json", Arguments->bJson, "Print a JSON array of [x, y, z]");
         return [Arguments]() { return RunPathCommand(*Arguments); };
     });

@@ -28,6 +28,13 @@ public:
     TResult<UClass*> Find(const FString& Name) const;
     /// Who declared the name (-1 for the level), or none when it is unknown.
     std::optional<int32> FindOrigin(const FString& Name) const;
+    /// Every known name with its class, in name order.
+    TArray<std::pair<FString, UClass*>> List() const
+    {
+        TArray<std::pair<FString, UClass*>> Out;
+        for (const auto& [Name, Entry] : Names) Out.Add({Name, Entry.Class});
+        return Out;
+    }
     /// Makes "Player" known with its pawn class.
     void SetPlayer(UClass* PawnClass) { Add(PlayerName, PawnClass); }
     /// Why there is no player, for steps that name "Player" anyway.

@@ -1,8 +1,8 @@
 #pragma once
-// The commands `duskward` always has: run, check, classes and schema.
+// The commands `duskward` always has: run, check, classes, schema, help and completion.
 #include "Launch/LauncherCommands.h"
 
-/// run [LEVEL] [--seconds S] [--fps F] [--script FILE] [--trace FILE|-] [--sample N] [--map FILE.png]
+/// run [LEVEL] [--seconds S] [--fps F] [--script FILE] [--trace FILE|-] [--sample N [--only A,B] [--props X,Y]] [--map FILE.png]
 FLauncherCommand MakeRunCommand();
 /// check LEVEL
 FLauncherCommand MakeCheckCommand();
@@ -10,6 +10,10 @@ FLauncherCommand MakeCheckCommand();
 FLauncherCommand MakeClassesCommand();
 /// schema level|script
 FLauncherCommand MakeSchemaCommand();
+/// help [COMMAND]
+FLauncherCommand MakeHelpCommand();
+/// completion bash
+FLauncherCommand MakeCompletionCommand();
 
 namespace FLauncherStartup
 {

@@ -1,4 +1,5 @@
 #include "Launch/GameSession.h"
+#include "Launch/NameSuggestion.h"
 #include "Launch/TraceSample.h"
 #include "Content/ContentPath.h"
 #include "Runtime/GameModeBase.h"
@@ -146,6 +147,43 @@ FStatus FGameSession::QueueScriptSteps(const FJson& Steps, const FString& Origin
 FString FGameSession::GetTraceName(const AActor& Actor) const
 {
     return &Actor == Pawn.Get() ? FScriptNames::PlayerName : Actor.GetName();
+}
+
+void FGameSession::CheckSampleFilter(FLoadProblems& Problems) const
+{
+    // What a sample can hold: the live actors and what they describe, and the actors the
+    // script spawns later with what their classes' defaults hold.
+    TArray<FString> ActorNames;
+    TMap<FString, TArray<FString>> ValueNames;
+    auto AddKeys = [](TArray<FString>& To, const FJson& Object) {
+        for (auto It = Object.begin(); It != Object.end(); ++It) To.AddUnique(It.key());
+    };
+    for (const AActor* Actor : World->GetActors())
+    {
+        const FString Name = GetTraceName(*Actor);
+        const FJson Described = FTraceSample::DescribeActor(*Actor);
+        ActorNames.AddUnique(Name);
+        AddKeys(ValueNames[Name], Described["properties"]);
+        AddKeys(ValueNames[Name], Described["debug"]);
+    }
+    for (const auto& [Name, Class] : Level.Names.List())
+    {
+        if (ValueNames.Find(Name) || !Class) continue;
+        ActorNames.AddUnique(Name);
+        if (const UObject* Defaults = Class->GetDefaultObject()) AddKeys(ValueNames[Name], FTraceSample::DescribeProperties(*Defaults));
+    }
+
+    for (const FString& Name : Options.SampleActors)
+        if (!ValueNames.Find(Name))
+            Problems.Add(Level.File, "--only", "no actor is named \"" + Name + "\"" + FNameSuggestion::DidYouMean(Name, ActorNames));
+    TArray<FString> Known;
+    for (const auto& [Name, Values] : ValueNames)
+        if (Options.SampleActors.empty() || std::find(Options.SampleActors.begin(), Options.SampleActors.end(), Name) != Options.SampleActors.end())
+            for (const FString& Value : Values) Known.AddUnique(Value);
+    const FString Whose = Options.SampleActors.empty() ? FString("no actor") : FString("no sampled actor");
+    for (const FString& Name : Options.SampleProperties)
+        if (std::find(Known.begin(), Known.end(), Name) == Known.end())
+            Problems.Add(Level.File, "--props", Whose + " has a property or debug value named \"" + Name + "\"" + FNameSuggestion::DidYouMean(Name, Known));
 }
 
 FStatus FGameSession::Spawn()
@@ -304,7 +342,8 @@ FStatus FGameSession::RunFrame(FSessionListener& Listener)
     if (Options.SampleEvery > 0 && FramesRun % Options.SampleEvery == 0)
     {
         FJson Event = MakeEvent("sample");
-        Event["actors"] = FTraceSample::DescribeActors(*World, [this](const AActor& Actor) { return GetTraceName(Actor); });
+        Event["actors"] = FTraceSample::DescribeActors(*World, [this](const AActor& Actor) { return GetTraceName(Actor); },
+                                                       Options.SampleActors, Options.SampleProperties);
         Listener.OnEvent(Event);
     }
     ReportEndOfMatch(Listener);

@@ -32,6 +32,10 @@ struct FSessionOptions
     FString ScriptFile;
     /// With N > 0, a "sample" event at the end of frames 0, N, 2N, ...
     int32 SampleEvery = 0;
+    /// The actors a sample lists, by trace name; empty lists every actor.
+    TArray<FString> SampleActors;
+    /// The properties and debug values a sample lists of each actor, by name; empty lists all.
+    TArray<FString> SampleProperties;
     /// Without ScriptFile, whether the level's companion script plays (the window's player
     /// plays instead of it).
     bool bPlayCompanionScript = true;
@@ -88,6 +92,11 @@ public:
     int64 GetFramesRun() const { return FramesRun; }
     const FSessionOptions& GetOptions() const { return Options; }
     const FString& GetLevelFile() const { return Level.File; }
+    /// Every name a script step may use: the level's actors, "Player", the script's spawns.
+    const FScriptNames& GetScriptNames() const { return Level.Names; }
+    /// After Start: whether the names of SampleActors and SampleProperties are ones a sample
+    /// can hold; each that is not is a problem, with the nearest known name when one is close.
+    void CheckSampleFilter(FLoadProblems& Problems) const;
     /// What the script file was recorded with, when it is a recording.
     const std::optional<FScriptRecording>& GetRecording() const { return Recording; }
     /// Why the session plays without a player, or empty when it has one (or none was due).

@@ -35,7 +35,7 @@ TArray<FCommandSlot> AddCommands(CLI::App& Program)
         Slots.Add({Command.Name, Sub, Command.Setup(*Sub), bBuiltin});
     };
     // "run" first: it is also what the program does without a command.
-    for (const FLauncherCommand& Builtin : {MakeRunCommand(), MakeCheckCommand(), MakeClassesCommand(), MakeSchemaCommand()}) Add(Builtin, true);
+    for (const FLauncherCommand& Builtin : {MakeRunCommand(), MakeCheckCommand(), MakeClassesCommand(), MakeSchemaCommand(), MakeHelpCommand(), MakeCompletionCommand()}) Add(Builtin, true);
     for (const FLauncherCommand& Command : GetLauncherCommands()) Add(Command, false);
     return Slots;
 }
@@ -49,7 +49,8 @@ int RunLauncher(int Argc, const char* const* Argv)
     Program.fallthrough();
     Program.require_subcommand(0, 1);
     FString ContentDir;
-    (Program.add_option("--content", ContentDir, "Content folder to read instead of the shipped one")->check)(FCommandOptions::NonEmptyName());
+    (Program.add_option("--content", ContentDir, "Content folder to read instead of the shipped one")->check)(FCommandOptions::NonEmptyName())->type_name("FOLDER");
+    Program.set_version_flag("--version", FString("duskward ") + DUSKWARD_VERSION, "Print the program's version and exit");
     TArray<FCommandSlot> Slots = AddCommands(Program);
 
     try

@@ -27,6 +27,19 @@ struct FRunOptions
 
 using FClock = std::chrono::steady_clock;
 
+/// "A,B,C" as its names, in order; an empty name between commas stays, to be reported.
+TArray<FString> SplitList(const FString& List)
+{
+    TArray<FString> Names;
+    for (size_t Start = 0;;)
+    {
+        const size_t Comma = List.find(',', Start);
+        Names.Add(List.substr(Start, Comma == FString::npos ? FString::npos : Comma - Start));
+        if (Comma == FString::npos) return Names;
+        Start = Comma + 1;
+    }
+}
+
 /// The picture is written after the play; a name it could never be written to is refused
 /// before anything runs.
 void CheckMapFile(const FString& File, FLoadProblems& Problems)
@@ -55,6 +68,10 @@ int Run(const FRunOptions& Options)
     FLoadProblems Problems = FLauncherStartup::GetProblems();
     if (Options.Session.SampleEvery > 0 && Options.TraceFile.empty() && Options.ExpectFile.empty())
         Problems.AddMessage("--sample: samples go to the trace; give --trace FILE, --trace - or --expect FILE");
+    if (Options.Session.SampleEvery <= 0 && !Options.Session.SampleActors.empty())
+        Problems.AddMessage("--only: chooses what a sample lists; give --sample N too");
+    if (Options.Session.SampleEvery <= 0 && !Options.Session.SampleProperties.empty())
+        Problems.AddMessage("--props: chooses what a sample lists; give --sample N too");
     std::unique_ptr<FGameSession> Session = FGameSession::Load(Options.Session, Problems);
     FRunSettings RunSettings = FRunSettings::Load(Problems);
     if (!Options.MapFile.empty()) CheckMapFile(Options.MapFile, Problems);
@@ -66,6 +83,14 @@ int Run(const FRunOptions& Options)
         else Problems.Add(Options.ExpectFile, "--expect", Opened.GetError());
     }
     if (!Session || !Problems.IsEmpty()) return ReportProblems(Problems);
+    // The names a sample is limited to are those of the level as play starts (a monster
+    // describes its state only once it has one).
+    if (!Options.Session.SampleActors.empty() || !Options.Session.SampleProperties.empty())
+    {
+        if (const FStatus Started = Session->Start(); !Started) return PrintError(Started.GetError()), RunFailure;
+        Session->CheckSampleFilter(Problems);
+        if (!Problems.IsEmpty()) return ReportProblems(Problems);
+    }
 
     // With the trace on standard output, standard output holds nothing else.
     const bool bTraceToStdout = Options.TraceFile == "-";
@@ -140,16 +165,25 @@ FLauncherCommand MakeRunCommand()
     FLauncherCommand Command{"run", "Play a level headless and print a short timeline (the default command)", [](CLI::App& App) -> FLauncherCommandHandler {
         auto Options = std::make_shared<FRunOptions>();
         using FCommandOptions::NonEmptyName;
-        (App.add_option("LEVEL", Options->Session.LevelFile, "Level file (default: Maps/Default.json in the content folder)")->check)(NonEmptyName());
+        (App.add_option("LEVEL", Options->Session.LevelFile, "Level file (default: Maps/Default.json in the content folder)")->check)(NonEmptyName())->type_name("FILE");
         App.add_option("--seconds", Options->Session.Seconds, "Game seconds to play (a recording plays its own length)")
             ->capture_default_str()
             ->each([Options](const std::string&) { Options->Session.bSecondsGiven = true; });
         App.add_option("--fps", Options->Session.FramesPerSecond, "Frames per second of game time")->capture_default_str();
-        (App.add_option("--script", Options->Session.ScriptFile, "Further script steps: a JSON array of steps, or a recording made in the window")->check)(NonEmptyName());
-        (App.add_option("--trace", Options->TraceFile, "Write the JSON Lines trace to FILE, or to standard output with -")->check)(NonEmptyName());
-        (App.add_option("--sample", Options->Session.SampleEvery, "Add a sample of every actor at frames 0, N, 2N, ...")->check)(FCommandOptions::AtLeastOneFrame());
-        (App.add_option("--expect", Options->ExpectFile, "Compare the trace with a stored one (FILE.jsonl); a difference fails the run")->check)(NonEmptyName());
-        (App.add_option("--map", Options->MapFile, "Draw a top-down picture of the level and the play to FILE.png")->check)(NonEmptyName());
+        (App.add_option("--script", Options->Session.ScriptFile, "Further script steps: a JSON array of steps, or a recording made in the window")->check)(NonEmptyName())
+            ->type_name("FILE");
+        (App.add_option("--trace", Options->TraceFile, "Write the JSON Lines trace to FILE, or to standard output with -")->check)(NonEmptyName())->type_name("FILE");
+        (App.add_option("--sample", Options->Session.SampleEvery, "Add a sample of every actor at frames 0, N, 2N, ...")->check)(FCommandOptions::AtLeastOneFrame())
+            ->type_name("N");
+        App.add_option_function<std::string>("--only", [Options](const std::string& List) { Options->Session.SampleActors = SplitList(List); },
+                                             "Sample only these actors (Player,Stalker)")
+            ->type_name("ACTOR,...");
+        App.add_option_function<std::string>("--props", [Options](const std::string& List) { Options->Session.SampleProperties = SplitList(List); },
+                                             "Sample only these properties and debug values (Health,Pain)")
+            ->type_name("NAME,...");
+        (App.add_option("--expect", Options->ExpectFile, "Compare the trace with a stored one (FILE.jsonl); a difference fails the run")->check)(NonEmptyName())
+            ->type_name("FILE");
+        (App.add_option("--map", Options->MapFile, "Draw a top-down picture of the level and the play to FILE.png")->check)(NonEmptyName())->type_name("FILE");
         return [Options]() { return Run(*Options); };
     }};
     return Command;

@@ -3,6 +3,8 @@
 #include "CoreUObject/Registration.h"
 #include "Runtime/World.h"
 
+#include <algorithm>
+
 namespace
 {
 // Adds the numbers and bools of a struct or object; Prefix qualifies names already taken.
@@ -78,5 +80,30 @@ FJson FTraceSample::DescribeActors(const UWorld& World, const std::function<FStr
 {
     FJson Out = FJson::object();
     for (const AActor* Actor : World.GetActors()) Out[NameOf(*Actor)] = DescribeActor(*Actor);
+    return Out;
+}
+
+void FTraceSample::KeepOnly(FJson& Object, const TArray<FString>& Names)
+{
+    if (Names.empty()) return;
+    FJson Kept = FJson::object();
+    for (const FString& Name : Names)
+        if (auto It = Object.find(Name); It != Object.end()) Kept[Name] = *It;
+    Object = std::move(Kept);
+}
+
+FJson FTraceSample::DescribeActors(const UWorld& World, const std::function<FString(const AActor&)>& NameOf, const TArray<FString>& Actors,
+                                   const TArray<FString>& Names)
+{
+    FJson Out = FJson::object();
+    for (const AActor* Actor : World.GetActors())
+    {
+        const FString Name = NameOf(*Actor);
+        if (!Actors.empty() && std::find(Actors.begin(), Actors.end(), Name) == Actors.end()) continue;
+        FJson Described = DescribeActor(*Actor);
+        KeepOnly(Described["properties"], Names);
+        KeepOnly(Described["debug"], Names);
+        Out[Name] = std::move(Described);
+    }
     return Out;
 }

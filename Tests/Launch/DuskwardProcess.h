@@ -38,15 +38,15 @@ inline FString ReadTextFile(const FString& File)
     return Text.str();
 }
 
-/// Runs DUSKWARD_EXECUTABLE with Arguments (already quoted where needed).
-inline FProcessResult RunDuskward(const FString& Arguments)
+/// Runs a shell command line and collects its exit code and both streams.
+inline FProcessResult RunShellCommand(const FString& CommandLine)
 {
     FProcessResult Result;
     FString ErrFile = (std::filesystem::temp_directory_path() / "duskward-stderr-XXXXXX").string();
     const int Descriptor = ::mkstemp(ErrFile.data());
     if (Descriptor < 0) return Result;
     ::close(Descriptor);
-    const FString Command = ShellQuote(DUSKWARD_EXECUTABLE) + " " + Arguments + " 2>" + ShellQuote(ErrFile);
+    const FString Command = "{ " + CommandLine + "\n} 2>" + ShellQuote(ErrFile);
     std::FILE* Pipe = ::popen(Command.c_str(), "r");
     if (Pipe)
     {
@@ -59,6 +59,9 @@ inline FProcessResult RunDuskward(const FString& Arguments)
     std::filesystem::remove(ErrFile);
     return Result;
 }
+
+/// Runs DUSKWARD_EXECUTABLE with Arguments (already quoted where needed).
+inline FProcessResult RunDuskward(const FString& Arguments) { return RunShellCommand(ShellQuote(DUSKWARD_EXECUTABLE) + " " + Arguments); }
 
 /// One class of `duskward classes --json`, by name; null when the list lacks it or the
 /// program failed (the test's expectations then say why).

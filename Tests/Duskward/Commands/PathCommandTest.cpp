@@ -1,6 +1,7 @@
 // `duskward path`, run as a program, on a small level where a wall stands inside a U of
 // one-way links (Tests/Levels/Navigation/WallRoute.json): the smoothed route, checked by
-// hand, as text and as JSON; no route (exit 1); bad arguments and files (exit 2).
+// hand, as text and as JSON; no route (exit 1, with the reason on standard error); bad
+// arguments and files (exit 2).
 //
 // The hand check. Points, all at z 50: N0 (0, 0) -> N1 (0, 600) -> N2 (600, 600) -> N3
 // (600, 0), links one-way in that order. The wall is the box x 200..400, y -200..400,
@@ -57,9 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         FPathCommandCase{"Text", WallLevel + " --from -50,0,50 --to 650,0,50", 0, "650 0 50\n600 600 50\n0 600 50\n-50 0 50\n", ""},
         FPathCommandCase{"Json", WallLevel + " --from=-50,0,50 --to=650,0,50 --json", 0, "[[650,0,50],[600,600,50],[0,600,50],[-50,0,50]]\n", ""},
         FPathCommandCase{"StartAndGoalAsPassed", WallLevel + " --from 0.1,0,50 --to 1e3,0,5e1", 0, "1000 0 50\n600 600 50\n0 600 50\n0.1 0 50\n", ""},
-        FPathCommandCase{"AgainstTheOneWayLinks", WallLevel + " --from 650,0,50 --to -50,0,50", 1, "no route\n", ""},
+        FPathCommandCase{"AgainstTheOneWayLinks", WallLevel + " --from 650,0,50 --to -50,0,50", 1, "no route\n",
+                         "WallRoute.json: no route: no chain of links leads from \"N3\" (the point nearest the start) to \"N0\" (the point "
+                         "nearest the goal); \"N3\" links to no other point\n"},
+        FPathCommandCase{"BackAlongTheOneWayLinks", WallLevel + " --from 0,600,50 --to -50,0,50", 1, "no route\n",
+                         "WallRoute.json: no route: no chain of links leads from \"N1\" (the point nearest the start) to \"N0\" (the point "
+                         "nearest the goal); the links from \"N1\" reach only N2, N3\n"},
         FPathCommandCase{"ALevelWithoutPoints", NavigationLevel("NoPoints.json") + " --from 0,0,0 --to 10,0,0", 1,
-                         "no route\n", ""},
+                         "no route\n", "NoPoints.json: no route: the level has no navigation points\n"},
         FPathCommandCase{"TwoCoordinates", WallLevel + " --from 1,2 --to 0,0,0", 2, "", "duskward: --from: expected X,Y,Z"},
         FPathCommandCase{"NotANumber", WallLevel + " --from 0,0,0 --to 0,x,0", 2, "", "duskward: --to: expected X,Y,Z"},
         FPathCommandCase{"TrailingText", WallLevel + " --from 0,0,0,1 --to 0,0,0", 2, "", "duskward: --from:"},
