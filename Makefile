@@ -1,39 +1,54 @@
-# Duskward: `make run` plays the shipped level headless, `make test` runs every test.
-# Both install what is missing first (scripts/install-deps), then configure and build.
+# Duskward: `make run` plays the shipped level headless, `make test` runs every test,
+# `make bench` the benchmarks and `make fuzz` the fuzzing harnesses. Each installs only the packages it needs when they are missing
+# (scripts/install-deps run|test|bench|fuzz), configures, and builds only what it runs, one short
+# line a step (scripts/build-quietly; the compiler's errors still show in full).
 JOBS ?= $(shell nproc)
 BUILD := build/default
+BUILD_QUIETLY := scripts/build-quietly
 
-.PHONY: deps configure build run test bench asan-test fuzz clean
+.PHONY: run build test bench asan-test fuzz deps clean
 
-deps:
-	@scripts/install-deps
-
-configure: deps
+run:
+	@scripts/install-deps run
 	@cmake --preset default >/dev/null
-
-build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
-
-run: build
+	@$(BUILD_QUIETLY) $(BUILD) --target duskward -j $(JOBS)
 	@$(BUILD)/duskward run
 
-test: build
+# Everything the installed packages allow: the programs, and the tests and benchmarks when
+# their libraries are there.
+build:
+	@scripts/install-deps all
+	@cmake --preset default >/dev/null
+	@$(BUILD_QUIETLY) $(BUILD) -j $(JOBS)
+
+test:
+	@scripts/install-deps test
+	@cmake --preset default -DDUSKWARD_TESTS=ON >/dev/null
+	@$(BUILD_QUIETLY) $(BUILD) -j $(JOBS)
 	@ctest --preset default -j $(JOBS)
 
-bench: build
+bench:
+	@scripts/install-deps bench
+	@cmake --preset default -DDUSKWARD_BENCHMARKS=ON >/dev/null
+	@$(BUILD_QUIETLY) $(BUILD) --target DuskwardBenchmarks -j $(JOBS)
 	@$(BUILD)/DuskwardBenchmarks
 
-asan-test: deps
+asan-test:
+	@scripts/install-deps test
 	@cmake --preset asan >/dev/null
-	@cmake --build build/asan -j $(JOBS)
+	@$(BUILD_QUIETLY) build/asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
 # libFuzzer harnesses under the sanitizers (clang), a minute each from the seed corpus;
 # scripts/fuzz --runs N or --seconds S for other lengths.
-fuzz: deps
+fuzz:
+	@scripts/install-deps fuzz
 	@cmake --preset fuzz >/dev/null
-	@cmake --build build/fuzz --target fuzz-harnesses -j $(JOBS)
+	@$(BUILD_QUIETLY) build/fuzz --target fuzz-harnesses -j $(JOBS)
 	@scripts/fuzz
+
+deps:
+	@scripts/install-deps all
 
 clean:
 	@rm -rf build
