@@ -116,6 +116,13 @@ TArray<FVector> RoomPlaces(const FRoom& Room, int32 Count, const TArray<FFootpri
 
 FJson Vector(const FVector& Value) { return FJson::array({Value.X, Value.Y, Value.Z}); }
 
+/// The JSON of a content file read, or none when it could not be read.
+std::optional<FJson> RootOf(const std::optional<FContentDocument>& Document)
+{
+    if (!Document) return std::nullopt;
+    return Document->GetRoot();
+}
+
 /// Health of the generated levels' player: more than a minute of hits from any crowd takes.
 constexpr float CrowdPlayerHealth = 1.0e6f;
 
@@ -125,8 +132,8 @@ TResult<FJson> MakeScalingLevel(int32 Monsters, int32 NavPoints)
 {
     FLoadProblems Problems;
     const FString Maps = FContentPath::GetContentRoot() + "/Maps/";
-    std::optional<FJson> Level = FContentJson::ReadObjectFile(Maps + "Default.json", "a level object", Problems);
-    std::optional<FJson> Script = FContentJson::ReadFile(Maps + "Default.script.json", Problems);
+    std::optional<FJson> Level = RootOf(FContentJson::ReadObjectFile(Maps + "Default.json", "a level object", Problems));
+    std::optional<FJson> Script = RootOf(FContentJson::ReadFile(Maps + "Default.script.json", Problems));
     if (!Level || !Script) return FError{Problems.ToString()};
 
     FJson Actors = FJson::array();
@@ -400,7 +407,7 @@ void PrintScalingTable(const FBenchmarkResults& Results, std::ostream& Out)
 
     // The saved crowd level is what `duskward run` plays for the 50-monster check.
     FLoadProblems Problems;
-    std::optional<FJson> Saved = FContentJson::ReadFile(SavedCrowdLevelFile(), Problems);
+    std::optional<FJson> Saved = RootOf(FContentJson::ReadFile(SavedCrowdLevelFile(), Problems));
     TResult<FJson> Generated = MakeScalingLevel(SavedCrowd, ShippedNavPoints);
     if (Saved) Saved->erase("$schema");
     Out << "  Tests/Levels/Crowd/Crowd50.json is the generated 50-monster level: "

@@ -27,6 +27,7 @@ int32 AlignUp(int32 Value, int32 Alignment) { return (Value + Alignment - 1) / A
 
 struct FBlueprintReader
 {
+    const FContentDocument& Document;
     const FAssetPath& AssetPath;
     const FString& File;
     FLoadProblems& Problems;
@@ -35,19 +36,20 @@ struct FBlueprintReader
     int32 InstanceSize = 0;
     TArray<FName> Graphs;
 
-    void Error(const FString& Where, const FString& What) { Problems.Add(File, Where, What); }
+    /// A problem at the place of Value in the file.
+    void Error(const FJson& Value, const FString& Where, const FString& What) { Problems.Error(File, Document.PlaceOf(Value), FContentJson::Describe(Where, What)); }
 
     bool ReadParent(const FJson& Root)
     {
-        if (!Root.contains("parent")) return Error("parent", "missing: the class the Blueprint derives from"), false;
+        if (!Root.contains("parent")) return Error(Root, "parent", "missing: the class the Blueprint derives from"), false;
         const FJson& Value = Root["parent"];
-        if (!Value.is_string()) return Error("parent", "expected a class path, got " + FContentJson::DescribeKind(Value)), false;
+        if (!Value.is_string()) return Error(Value, "parent", "expected a class path, got " + FContentJson::DescribeKind(Value)), false;
         const FString Path = Value.get<FString>();
-        if (FAssetRegistry::Get().IsLoading(Path)) return Error("parent", Path + " derives from this Blueprint"), false;
+        if (FAssetRegistry::Get().IsLoading(Path)) return Error(Value, "parent", Path + " derives from this Blueprint"), false;
         TResult<UClass*> Loaded = FAssetRegistry::Get().LoadClassOrExplain(Path, Problems);
-        if (!Loaded) return Error("parent", Loaded.GetError()), false;
+        if (!Loaded) return Error(Value, "parent", Loaded.GetError()), false;
         Parent = *Loaded;
-        if (!Parent->CanConstruct()) return Error("parent", Parent->GetName() + " is abstract"), false;
+        if (!Parent->CanConstruct()) return Error(Value, "parent", Parent->GetName() + " is abstract"), false;
         return true;
     }
 
@@ -56,20 +58,20 @@ struct FBlueprintReader
         InstanceSize = Parent ? Parent->GetPropertiesSize() : 0;
         if (!Root.contains("variables")) return;
         const FJson& Object = Root["variables"];
-        if (!Object.is_object()) return Error("variables", "expected an object of name: number or bool, got " + FContentJson::DescribeKind(Object));
+        if (!Object.is_object()) return Error(Object, "variables", "expected an object of name: number or bool, got " + FContentJson::DescribeKind(Object));
         // Variables live past the parent's memory, floats on a 4-byte boundary.
         int32 Cursor = InstanceSize;
         for (const auto& [Name, Value] : Object.items())
         {
             const FString Where = "variables." + Name;
             FVariableDesc Desc{Name, Value.is_boolean(), FPropertyValue(false), 0};
-            if (Name.empty()) Error("variables", "a variable needs a name");
-            else if (Parent && Parent->FindPropertyByName(FName(Name))) Error(Where, Parent->GetName() + " already has a property " + Name);
+            if (Name.empty()) Error(Value, "variables", "a variable needs a name");
+            else if (Parent && Parent->FindPropertyByName(FName(Name))) Error(Value, Where, Parent->GetName() + " already has a property " + Name);
             else if (Value.is_boolean()) Desc.Initial = Value.get<bool>();
             else if (TResult<float> Number = FContentJson::ReadFloat(Value)) Desc.Initial = *Number;
             else
             {
-                Error(Where, "expected a number or a bool, got " + FContentJson::DescribeKind(Value));
+                Error(Value, Where, "expected a number or a bool, got " + FContentJson::DescribeKind(Value));
                 continue;
             }
             Desc.Offset = Desc.bIsBool ? Cursor : AlignUp(Cursor, 4);
@@ -83,20 +85,20 @@ struct FBlueprintReader
     {
         if (!Root.contains("graphs")) return;
         const FJson& Array = Root["graphs"];
-        if (!Array.is_array()) return Error("graphs", "expected an array of graph names, got " + FContentJson::DescribeKind(Array));
+        if (!Array.is_array()) return Error(Array, "graphs", "expected an array of graph names, got " + FContentJson::DescribeKind(Array));
         if (Parent && !Parent->IsChildOf(AActor::StaticClass()) && !Array.empty())
-            return Error("graphs", "only actor Blueprints run graphs, and " + Parent->GetName() + " is not an actor");
+            return Error(Array, "graphs", "only actor Blueprints run graphs, and " + Parent->GetName() + " is not an actor");
         for (size_t Index = 0; Index < Array.size(); ++Index)
         {
             const FString Where = "graphs[" + std::to_string(Index) + "]";
             if (!Array[Index].is_string())
             {
-                Error(Where, "expected a graph name, got " + FContentJson::DescribeKind(Array[Index]));
+                Error(Array[Index], Where, "expected a graph name, got " + FContentJson::DescribeKind(Array[Index]));
                 continue;
             }
             const FName Name(Array[Index].get<FString>());
-            if (!FContentGraphRegistry::Find(Name)) Error(Where, "no content graph named \"" + Name.ToString() + "\"");
-            else if (Graphs.Contains(Name)) Error(Where, "graph \"" + Name.ToString() + "\" is listed twice");
+            if (!FContentGraphRegistry::Find(Name)) Error(Array[Index], Where, "no content graph named \"" + Name.ToString() + "\"");
+            else if (Graphs.Contains(Name)) Error(Array[Index], Where, "graph \"" + Name.ToString() + "\" is listed twice");
             else Graphs.Add(Name);
         }
     }
@@ -105,6 +107,7 @@ struct FBlueprintReader
     {
         FPropertyParseContext Context;
         Context.File = File;
+        Context.Document = &Document;
         Context.Writer = EPropertyWriter::Defaults;
         // References in defaults name other assets by content path.
         Context.CheckReference = [this](const FString& Path) -> TResult<UClass*> {
@@ -172,18 +175,19 @@ struct FBlueprintReader
 
 UBlueprint* LoadBlueprintAsset(const FAssetPath& AssetPath, const FString& File, FLoadProblems& Problems)
 {
-    const std::optional<FJson> Root = FContentJson::ReadObjectFile(File, "a Blueprint object", Problems);
-    if (!Root) return nullptr;
+    const std::optional<FContentDocument> Document = FContentJson::ReadObjectFile(File, "a Blueprint object", Problems);
+    if (!Document) return nullptr;
+    const FJson* Root = &Document->GetRoot();
 
     FLoadProblems Found;
-    FBlueprintReader Reader{AssetPath, File, Found, nullptr, {}, 0, {}};
-    FContentJson::CheckKeys(*Root, {"parent", "defaults", "variables", "graphs"}, File, "", Found);
+    FBlueprintReader Reader{*Document, AssetPath, File, Found, nullptr, {}, 0, {}};
+    FContentJson::CheckKeys(*Root, {"parent", "defaults", "variables", "graphs"}, File, "", Found, &*Document);
     Reader.ReadParent(*Root);
     Reader.ReadVariables(*Root);
     Reader.ReadGraphs(*Root);
     Reader.CheckDefaults(*Root);
     Problems.Append(Found);
-    if (!Found.IsEmpty() || !Reader.Parent) return nullptr;
+    if (Found.HasErrors() || !Reader.Parent) return nullptr;
 
     UBlueprintGeneratedClass* Class = Reader.CreateClass(*Root);
     auto* Blueprint = NewObject<UBlueprint>(CreatePackage(FName(AssetPath.PackageName)), FName(AssetPath.AssetName), RF_Public | RF_Standalone);

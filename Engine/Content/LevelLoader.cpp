@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include <cmath>
+
 FLevelLoadOptions FLevelLoader::OptionsFor(const FGameSettings& Settings)
 {
     FLevelLoadOptions Options;
@@ -33,8 +35,17 @@ const UBoxComponent* FindRootBox(const UClass& Class)
     return Default ? Cast<UBoxComponent>(Default->RootComponent) : nullptr;
 }
 
+bool IsWithinLevelBounds(const FVector& Value)
+{
+    return std::fabs(Value.X) <= FLevelLoader::MaxCoordinate && std::fabs(Value.Y) <= FLevelLoader::MaxCoordinate &&
+           std::fabs(Value.Z) <= FLevelLoader::MaxCoordinate;
+}
+
+FString OutOfBoundsMessage() { return "every coordinate must be within -10000000 to 10000000 (100 km either way)"; }
+
 struct FLevelReader
 {
+    const FContentDocument& Document;
     const FString& File;
     const FLevelLoadOptions& Options;
     FLoadProblems& Problems;
@@ -45,24 +56,25 @@ struct FLevelReader
     TArray<FLoadProblems> ActorProblems;
     FLoadProblems* Current = &Problems;
 
-    void Error(const FString& Where, const FString& What) { Current->Add(File, Where, What); }
+    /// A problem at the place of Value in the file.
+    void Error(const FJson& Value, const FString& Where, const FString& What) { Current->Error(File, Document.PlaceOf(Value), FContentJson::Describe(Where, What)); }
 
     // A class for placing, from a path; none with a problem.
     UClass* ReadClass(const FJson& Entry, const FString& Where, bool bRequired)
     {
         if (!Entry.contains("class"))
         {
-            if (bRequired) Error(FContentJson::At(Where, "class"), "missing");
+            if (bRequired) Error(Entry, FContentJson::At(Where, "class"), "missing");
             return nullptr;
         }
         const FJson& Value = Entry["class"];
-        if (!Value.is_string()) return Error(FContentJson::At(Where, "class"), "expected a class path, got " + FContentJson::DescribeKind(Value)), nullptr;
+        if (!Value.is_string()) return Error(Value, FContentJson::At(Where, "class"), "expected a class path, got " + FContentJson::DescribeKind(Value)), nullptr;
         const FString Path = Value.get<FString>();
         TResult<UClass*> Loaded = FAssetRegistry::Get().LoadClassOrExplain(Path, *Current);
-        if (!Loaded) return Error(FContentJson::At(Where, "class"), Loaded.GetError()), nullptr;
+        if (!Loaded) return Error(Value, FContentJson::At(Where, "class"), Loaded.GetError()), nullptr;
         UClass* Class = *Loaded;
         const FString Refusal = FLevelLoader::WhyNotPlaceable(*Class);
-        if (!Refusal.empty()) return Error(FContentJson::At(Where, "class"), Refusal), nullptr;
+        if (!Refusal.empty()) return Error(Value, FContentJson::At(Where, "class"), Refusal), nullptr;
         return Class;
     }
 
@@ -70,6 +82,7 @@ struct FLevelReader
     {
         FPropertyParseContext Context;
         Context.File = File;
+        Context.Document = &Document;
         Context.Writer = EPropertyWriter::Instance;
         // Placed actors reference each other by name, whatever their order in the file.
         const TMap<FString, UClass*>* Classes = &ActorClasses;
@@ -93,20 +106,20 @@ struct FLevelReader
             Actor.Index = int32(Index);
             if (!Entry.is_object())
             {
-                Error(Label, "expected an actor object, got " + FContentJson::DescribeKind(Entry));
+                Error(Entry, Label, "expected an actor object, got " + FContentJson::DescribeKind(Entry));
                 Labels.Add(Label);
                 Level.Actors.Add(Actor);
                 continue;
             }
-            if (!Entry.contains("name")) Error(FContentJson::At(Label, "name"), "missing");
+            if (!Entry.contains("name")) Error(Entry, FContentJson::At(Label, "name"), "missing");
             else if (!Entry["name"].is_string() || Entry["name"].get<FString>().empty())
-                Error(FContentJson::At(Label, "name"), "expected a name, got " + Entry["name"].dump());
+                Error(Entry["name"], FContentJson::At(Label, "name"), "expected a name, got " + FContentJson::Excerpt(Entry["name"]));
             else
             {
                 Actor.Name = Entry["name"].get<FString>();
                 Label += " \"" + Actor.Name + "\"";
-                if (Actor.Name == FScriptNames::PlayerName) Error(FContentJson::At(Label, "name"), "\"Player\" is the player's pawn; choose another name");
-                else if (ActorClasses.Contains(Actor.Name)) Error(FContentJson::At(Label, "name"), "another actor already has this name");
+                if (Actor.Name == FScriptNames::PlayerName) Error(Entry["name"], FContentJson::At(Label, "name"), "\"Player\" is the player's pawn; choose another name");
+                else if (ActorClasses.Contains(Actor.Name)) Error(Entry["name"], FContentJson::At(Label, "name"), "another actor already has this name");
             }
             Actor.Class = ReadClass(Entry, Label, true);
             if (!Actor.Name.empty() && !ActorClasses.Contains(Actor.Name)) ActorClasses.Add(Actor.Name, Actor.Class);
@@ -122,32 +135,34 @@ struct FLevelReader
         if (Entry.contains("extent") && Actor.Class)
         {
             TResult<FVector> Extent = FContentJson::ReadVector(Entry["extent"]);
-            if (!Box) Error(FContentJson::At(Label, "extent"), Actor.Class->GetName() + " has no box to size (its root is not a box component)");
-            else if (!Extent) Error(FContentJson::At(Label, "extent"), Extent.GetError());
-            else if (Extent->X <= 0.f || Extent->Y <= 0.f || Extent->Z <= 0.f) Error(FContentJson::At(Label, "extent"), "every half size must be more than 0");
+            const FJson& Value = Entry["extent"];
+            if (!Box) Error(Value, FContentJson::At(Label, "extent"), Actor.Class->GetName() + " has no box to size (its root is not a box component)");
+            else if (!Extent) Error(Value, FContentJson::At(Label, "extent"), Extent.GetError());
+            else if (Extent->X <= 0.f || Extent->Y <= 0.f || Extent->Z <= 0.f) Error(Value, FContentJson::At(Label, "extent"), "every half size must be more than 0");
             else if (std::max({Extent->X, Extent->Y, Extent->Z}) > FWorldLimits::MaxHalfSize)
-                Error(FContentJson::At(Label, "extent"), "every half size must be at most " + std::to_string(int64(FWorldLimits::MaxHalfSize)) + " units (1 km)");
+                Error(Value, FContentJson::At(Label, "extent"), "every half size must be at most " + std::to_string(int64(FWorldLimits::MaxHalfSize)) + " units (1 km)");
             else Actor.Extent = *Extent;
         }
         if (Entry.contains("mass") && Actor.Class)
         {
             TResult<float> Mass = FContentJson::ReadFloat(Entry["mass"]);
+            const FJson& Value = Entry["mass"];
             if (!Box || !Box->BodyInstance.bSimulatePhysics)
-                Error(FContentJson::At(Label, "mass"), Actor.Class->GetName() + " has no simulated box to weigh");
-            else if (!Mass) Error(FContentJson::At(Label, "mass"), Mass.GetError());
-            else if (*Mass < 0.f) Error(FContentJson::At(Label, "mass"), "the mass cannot be negative (0 derives it from the volume)");
+                Error(Value, FContentJson::At(Label, "mass"), Actor.Class->GetName() + " has no simulated box to weigh");
+            else if (!Mass) Error(Value, FContentJson::At(Label, "mass"), Mass.GetError());
+            else if (*Mass < 0.f) Error(Value, FContentJson::At(Label, "mass"), "the mass cannot be negative (0 derives it from the volume)");
             else if (*Mass > FWorldLimits::MaxMassInKg)
-                Error(FContentJson::At(Label, "mass"), "must be at most " + std::to_string(int64(FWorldLimits::MaxMassInKg)) + " kg");
+                Error(Value, FContentJson::At(Label, "mass"), "must be at most " + std::to_string(int64(FWorldLimits::MaxMassInKg)) + " kg");
             else Actor.Mass = *Mass;
         }
     }
 
     void ReadTags(const FJson& Tags, const FString& Where, FLevelActor& Actor)
     {
-        if (!Tags.is_array()) return Error(Where, "expected an array of names, got " + Tags.dump());
+        if (!Tags.is_array()) return Error(Tags, Where, "expected an array of names, got " + FContentJson::Excerpt(Tags));
         for (const FJson& Tag : Tags)
         {
-            if (!Tag.is_string() || Tag.get<FString>().empty()) return Error(Where, "expected a name, got " + Tag.dump());
+            if (!Tag.is_string() || Tag.get<FString>().empty()) return Error(Tag, Where, "expected a name, got " + FContentJson::Excerpt(Tag));
             Actor.Tags.AddUnique(FName(Tag.get<FString>()));
         }
     }
@@ -162,23 +177,24 @@ struct FLevelReader
             Current = &ActorProblems[Index];
             const FString& Label = Labels[Index];
             FLevelActor& Actor = Level.Actors[Index];
-            FContentJson::CheckKeys(Entry, {"class", "name", "location", "rotation", "extent", "mass", "tags", "properties"}, File, Label, *Current);
+            FContentJson::CheckKeys(Entry, {"class", "name", "location", "rotation", "extent", "mass", "tags", "properties"}, File, Label, *Current, &Document);
             // An actor without a root component has no place; a position for it would be lost.
             const auto* Default = Actor.Class ? Cast<AActor>(Actor.Class->GetDefaultObject()) : nullptr;
             for (const char* Key : {"location", "rotation"})
                 if (Entry.contains(Key) && Default && !Default->RootComponent)
-                    Error(FContentJson::At(Label, Key), Actor.Class->GetName() + " has no root component to place");
+                    Error(Entry[Key], FContentJson::At(Label, Key), Actor.Class->GetName() + " has no root component to place");
             if (Entry.contains("location"))
             {
                 TResult<FVector> Location = FContentJson::ReadVector(Entry["location"]);
-                if (Location) Actor.Location = *Location;
-                else Error(FContentJson::At(Label, "location"), Location.GetError());
+                if (!Location) Error(Entry["location"], FContentJson::At(Label, "location"), Location.GetError());
+                else if (!IsWithinLevelBounds(*Location)) Error(Entry["location"], FContentJson::At(Label, "location"), OutOfBoundsMessage());
+                else Actor.Location = *Location;
             }
             if (Entry.contains("rotation"))
             {
                 TResult<FRotator> Rotation = FContentJson::ReadRotator(Entry["rotation"]);
                 if (Rotation) Actor.Rotation = *Rotation;
-                else Error(FContentJson::At(Label, "rotation"), Rotation.GetError());
+                else Error(Entry["rotation"], FContentJson::At(Label, "rotation"), Rotation.GetError());
             }
             ReadBox(Entry, Label, Actor);
             if (Entry.contains("tags")) ReadTags(Entry["tags"], FContentJson::At(Label, "tags"), Actor);
@@ -191,8 +207,8 @@ struct FLevelReader
 
     void ReadPlayer(const FJson& Entry)
     {
-        if (!Entry.is_object()) return Error("player", "expected an object with \"class\" and \"properties\", got " + FContentJson::DescribeKind(Entry));
-        FContentJson::CheckKeys(Entry, {"class", "properties"}, File, "player", Problems);
+        if (!Entry.is_object()) return Error(Entry, "player", "expected an object with \"class\" and \"properties\", got " + FContentJson::DescribeKind(Entry));
+        FContentJson::CheckKeys(Entry, {"class", "properties"}, File, "player", Problems, &Document);
         FLevelPlayer Player;
         Player.Class = ReadClass(Entry, "player", false);
         UClass* PawnClass = Player.Class ? Player.Class : Options.DefaultPawnClass;
@@ -201,7 +217,7 @@ struct FLevelReader
             if (PawnClass)
                 ParsePropertyObject(*PawnClass, Entry["properties"], PropertyContext(), "player: properties", Problems, Player.Properties);
             else if (!Entry.contains("class"))
-                Error("player: properties", "there is no pawn class to check them against: name one in \"class\"");
+                Error(Entry["properties"], "player: properties", "there is no pawn class to check them against: name one in \"class\"");
         }
         Level.Player = Player;
     }
@@ -221,32 +237,33 @@ struct FLevelReader
 std::optional<FLevel> FLevelLoader::Load(const FString& File, const FLevelLoadOptions& Options, FLoadProblems& Problems)
 {
     FLoadProblems Found;
-    const std::optional<FJson> Root = FContentJson::ReadObjectFile(File, "a level object with \"actors\"", Found);
-    if (!Root)
+    const std::optional<FContentDocument> Document = FContentJson::ReadObjectFile(File, "a level object with \"actors\"", Found);
+    if (!Document)
     {
         Problems.Append(Found);
         return std::nullopt;
     }
-    FLevelReader Reader{File, Options, Found, {}, {}, {}, {}, &Found};
+    const FJson& Root = Document->GetRoot();
+    FLevelReader Reader{*Document, File, Options, Found, {}, {}, {}, {}, &Found};
     Reader.Level.File = File;
     // "$schema" names the level schema for editors; the loader checks the level itself.
-    FContentJson::CheckKeys(*Root, {"$schema", "player", "actors", "script"}, File, "", Found);
-    if (Root->contains("actors"))
+    FContentJson::CheckKeys(Root, {"$schema", "player", "actors", "script"}, File, "", Found, &*Document);
+    if (Root.contains("actors"))
     {
-        const FJson& Actors = (*Root)["actors"];
-        if (!Actors.is_array()) Found.Add(File, "actors", "expected an array of actors, got " + FContentJson::DescribeKind(Actors));
+        const FJson& Actors = Root["actors"];
+        if (!Actors.is_array()) Found.Error(File, Document->PlaceOf(Actors), "actors: expected an array of actors, got " + FContentJson::DescribeKind(Actors));
         else
         {
             Reader.ReadHeaders(Actors);
             Reader.ReadBodies(Actors);
         }
     }
-    if (Root->contains("player")) Reader.ReadPlayer((*Root)["player"]);
+    if (Root.contains("player")) Reader.ReadPlayer(Root["player"]);
     Reader.DeclareNames();
-    if (Root->contains("script")) Reader.Level.Script = ParseScript((*Root)["script"], File, Reader.Level.Names, Found);
+    if (Root.contains("script")) Reader.Level.Script = ParseScript(Root["script"], File, Reader.Level.Names, Found, &*Document);
 
     Problems.Append(Found);
-    if (!Found.IsEmpty()) return std::nullopt;
+    if (Found.HasErrors()) return std::nullopt;
     return std::move(Reader.Level);
 }
 

@@ -61,6 +61,11 @@ struct FLevelLoadOptions
 
 namespace FLevelLoader
 {
+/// The farthest a level may place anything from the origin, in centimetres on each axis
+/// (100 km): beyond it the physics' sums stop being finite. Sizes and masses have the
+/// limits of FWorldLimits.
+inline constexpr float MaxCoordinate = 1e7f;
+
 /// The options the project's game settings give: a game mode when it exists, and the pawn
 /// class its class default names.
 FLevelLoadOptions OptionsFor(const FGameSettings& Settings);

@@ -11,24 +11,30 @@ FGameSettings FProjectSettings::LoadGameSettings(FLoadProblems& Problems)
     FGameSettings Settings;
     const FString File = GetGameSettingsFile();
     if (!FContentJson::IsOptionalFileThere(File)) return Settings;
-    const std::optional<FJson> Root = FContentJson::ReadObjectFile(File, "an object of settings", Problems);
-    if (!Root) return Settings;
-    FContentJson::CheckKeys(*Root, {"GameMode"}, File, "", Problems);
+    const std::optional<FContentDocument> Document = FContentJson::ReadObjectFile(File, "an object of settings", Problems);
+    if (!Document) return Settings;
+    const FJson* Root = &Document->GetRoot();
+    FContentJson::CheckKeys(*Root, {"GameMode"}, File, "", Problems, &*Document);
     if (!Root->contains("GameMode")) return Settings;
 
     const FJson& Value = (*Root)["GameMode"];
     if (!Value.is_string())
     {
-        Problems.Add(File, "GameMode", "expected a class path, got " + FContentJson::DescribeKind(Value));
+        Problems.Error(File, Document->PlaceOf(Value), "GameMode: expected a class path, got " + FContentJson::DescribeKind(Value));
         return Settings;
     }
     Settings.GameModePath = Value.get<FString>();
-    UClass* Class = FAssetRegistry::Get().LoadClass(Settings.GameModePath, Problems);
-    if (!Class) return Settings;
+    TResult<UClass*> Loaded = FAssetRegistry::Get().LoadClassOrExplain(Settings.GameModePath, Problems);
+    if (!Loaded)
+    {
+        Problems.Error(File, Document->PlaceOf(Value), "GameMode: " + Loaded.GetError());
+        return Settings;
+    }
+    UClass* Class = *Loaded;
     if (!Class->IsChildOf(AGameModeBase::StaticClass()))
-        Problems.Add(File, "GameMode", Class->GetName() + " is not a game mode (it does not derive from GameModeBase)");
+        Problems.Error(File, Document->PlaceOf(Value), "GameMode: " + Class->GetName() + " is not a game mode (it does not derive from GameModeBase)");
     else if (!Class->CanConstruct())
-        Problems.Add(File, "GameMode", Class->GetName() + " is abstract");
+        Problems.Error(File, Document->PlaceOf(Value), "GameMode: " + Class->GetName() + " is abstract");
     else
         Settings.GameModeClass = Class;
     return Settings;

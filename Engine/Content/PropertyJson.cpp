@@ -82,10 +82,10 @@ TResult<int32> ReadInt(const FJson& Value)
 {
     if (!Value.is_number()) return FError{"expected a whole number, got " + FContentJson::DescribeKind(Value)};
     const double Number = Value.get<double>();
-    if (Value.is_number_float() && std::trunc(Number) != Number) return FError{"expected a whole number, got " + Value.dump()};
+    if (Value.is_number_float() && std::trunc(Number) != Number) return FError{"expected a whole number, got " + FContentJson::Excerpt(Value)};
     const bool bFits = Value.is_number_unsigned() ? Value.get<uint64>() <= uint64(std::numeric_limits<int32>::max())
                                                   : Number >= double(std::numeric_limits<int32>::min()) && Number <= double(std::numeric_limits<int32>::max());
-    if (!bFits) return FError{"the number " + Value.dump() + " does not fit a 32-bit integer"};
+    if (!bFits) return FError{"the number " + FContentJson::Excerpt(Value) + " does not fit a 32-bit integer"};
     return static_cast<int32>(Value.is_number_float() ? Number : double(Value.get<int64>()));
 }
 
@@ -97,14 +97,24 @@ TResult<FString> CheckReference(const UClass& Accepted, const FJson& Value, cons
     if (!Context.CheckReference) return FError{"references cannot be given here"};
     TResult<UClass*> Class = Context.CheckReference(Name);
     if (!Class) return FError{Class.GetError()};
-    if (!*Class) return FError{"\"" + Name + "\" cannot be referenced"};
+    // The named object's class could not be read: its own problem says why, and this
+    // reference would only repeat it.
+    if (!*Class) return Name;
     if (!(*Class)->IsChildOf(&Accepted)) return FError{"\"" + Name + "\" is " + WithArticle((*Class)->GetName()) + ", not " + WithArticle(Accepted.GetName())};
     return Name;
 }
 
-bool Fail(FLoadProblems& Problems, const FPropertyParseContext& Context, const FString& Where, const FString& What)
+// A problem with Value, at its place in the file.
+bool Fail(FLoadProblems& Problems, const FPropertyParseContext& Context, const FJson& Value, const FString& Where, const FString& What)
 {
-    Problems.Add(Context.File, Where, What);
+    Problems.Error(Context.File, Context.Document ? Context.Document->PlaceOf(Value) : FTextPlace{}, FContentJson::Describe(Where, What));
+    return false;
+}
+
+// A problem with the key of a member, at the key's place.
+bool FailAtKey(FLoadProblems& Problems, const FPropertyParseContext& Context, const FJson& Member, const FString& Where, const FString& What)
+{
+    Problems.Error(Context.File, Context.Document ? Context.Document->KeyPlaceOf(Member) : FTextPlace{}, FContentJson::Describe(Where, What));
     return false;
 }
 
@@ -114,7 +124,7 @@ bool ParseReference(const UObjectProperty& Property, const FJson& Value, const F
     Assignment.bReference = true;
     if (Value.is_null()) return true;
     TResult<FString> Name = CheckReference(*Property.GetPropertyClass(), Value, Context);
-    if (!Name) return Fail(Problems, Context, Where, Name.GetError());
+    if (!Name) return Fail(Problems, Context, Value, Where, Name.GetError());
     Assignment.ReferenceNames.Add(*Name);
     return true;
 }
@@ -122,7 +132,7 @@ bool ParseReference(const UObjectProperty& Property, const FJson& Value, const F
 bool ParseReferenceArray(const UArrayProperty& Property, const FJson& Value, const FPropertyParseContext& Context, const FString& Where,
                          FLoadProblems& Problems, FPropertyAssignment& Assignment)
 {
-    if (!Value.is_array()) return Fail(Problems, Context, Where, "expected an array of names, got " + FContentJson::DescribeKind(Value));
+    if (!Value.is_array()) return Fail(Problems, Context, Value, Where, "expected an array of names, got " + FContentJson::DescribeKind(Value));
     Assignment.bReference = true;
     Assignment.bReferenceArray = true;
     bool bOk = true;
@@ -130,7 +140,7 @@ bool ParseReferenceArray(const UArrayProperty& Property, const FJson& Value, con
     {
         TResult<FString> Name = CheckReference(*Property.GetInner()->GetPropertyClass(), Value[Index], Context);
         if (Name) Assignment.ReferenceNames.Add(*Name);
-        else bOk = Fail(Problems, Context, Where + "[" + std::to_string(Index) + "]", Name.GetError());
+        else bOk = Fail(Problems, Context, Value[Index], Where + "[" + std::to_string(Index) + "]", Name.GetError());
     }
     return bOk;
 }
@@ -145,7 +155,7 @@ bool ParseStruct(const UStructProperty& Property, const FJson& Value, const FPro
     const bool bTriple = Struct == StaticStruct_Vector() || Struct == StaticStruct_Rotator();
     if (bTriple && Value.is_array())
     {
-        if (Value.size() != 3) return Fail(Problems, Context, Where, "expected 3 numbers, got " + std::to_string(Value.size()));
+        if (Value.size() != 3) return Fail(Problems, Context, Value, Where, "expected 3 numbers, got " + std::to_string(Value.size()));
         bool bOk = true;
         for (size_t Index = 0; Index < 3; ++Index)
             bOk = ParseValueAt(*Struct->GetAllProperties()[Index], Value[Index], Context, Where + "[" + std::to_string(Index) + "]",
@@ -153,7 +163,7 @@ bool ParseStruct(const UStructProperty& Property, const FJson& Value, const FPro
         return bOk;
     }
     if (!Value.is_object())
-        return Fail(Problems, Context, Where, FString("expected an object of ") + Struct->GetName() + " members, got " + FContentJson::DescribeKind(Value));
+        return Fail(Problems, Context, Value, Where, FString("expected an object of ") + Struct->GetName() + " members, got " + FContentJson::DescribeKind(Value));
     return ParseObjectAt(*Struct, Value, Context, Where, Problems, Inner, Out);
 }
 
@@ -167,18 +177,18 @@ bool ParseValueAt(const UProperty& Property, const FJson& Value, const FProperty
     if (dynamic_cast<const UFloatProperty*>(&Property))
     {
         TResult<float> Number = FContentJson::ReadFloat(Value);
-        if (!Number) return Fail(Problems, Context, Where, Number.GetError());
+        if (!Number) return Fail(Problems, Context, Value, Where, Number.GetError());
         Assignment.Value = *Number;
     }
     else if (dynamic_cast<const UIntProperty*>(&Property))
     {
         TResult<int32> Number = ReadInt(Value);
-        if (!Number) return Fail(Problems, Context, Where, Number.GetError());
+        if (!Number) return Fail(Problems, Context, Value, Where, Number.GetError());
         Assignment.Value = *Number;
     }
     else if (dynamic_cast<const UBoolProperty*>(&Property))
     {
-        if (!Value.is_boolean()) return Fail(Problems, Context, Where, "expected true or false, got " + FContentJson::DescribeKind(Value));
+        if (!Value.is_boolean()) return Fail(Problems, Context, Value, Where, "expected true or false, got " + FContentJson::DescribeKind(Value));
         Assignment.Value = Value.get<bool>();
     }
     else if (const auto* ObjectProperty = dynamic_cast<const UObjectProperty*>(&Property))
@@ -191,7 +201,7 @@ bool ParseValueAt(const UProperty& Property, const FJson& Value, const FProperty
     }
     else
     {
-        return Fail(Problems, Context, Where, Property.GetName() + " is a " + Property.GetKindName() + " that content cannot set");
+        return Fail(Problems, Context, Value, Where, Property.GetName() + " is a " + Property.GetKindName() + " that content cannot set");
     }
     Out.Add(std::move(Assignment));
     return true;
@@ -200,7 +210,7 @@ bool ParseValueAt(const UProperty& Property, const FJson& Value, const FProperty
 bool ParseObjectAt(const UStruct& Struct, const FJson& Object, const FPropertyParseContext& Context, const FString& Where,
                    FLoadProblems& Problems, const FPath& Prefix, TArray<FPropertyAssignment>& Out)
 {
-    if (!Object.is_object()) return Fail(Problems, Context, Where, "expected an object, got " + FContentJson::DescribeKind(Object));
+    if (!Object.is_object()) return Fail(Problems, Context, Object, Where, "expected an object, got " + FContentJson::DescribeKind(Object));
     bool bOk = true;
     for (const auto& [Name, Value] : Object.items())
     {
@@ -208,13 +218,13 @@ bool ParseObjectAt(const UStruct& Struct, const FJson& Object, const FPropertyPa
         const UProperty* Property = Struct.FindPropertyByName(FName(Name));
         if (!Property)
         {
-            bOk = Fail(Problems, Context, KeyWhere, Struct.GetName() + " has no property \"" + Name + "\"");
+            bOk = FailAtKey(Problems, Context, Value, KeyWhere, Struct.GetName() + " has no property \"" + Name + "\"");
             continue;
         }
         const FString Refusal = WhyNotWritable(*Property, Context.Writer);
         if (!Refusal.empty())
         {
-            bOk = Fail(Problems, Context, KeyWhere, Refusal);
+            bOk = FailAtKey(Problems, Context, Value, KeyWhere, Refusal);
             continue;
         }
         bOk = ParseValueAt(*Property, Value, Context, KeyWhere, Problems, Prefix, Out) && bOk;

@@ -52,6 +52,8 @@ struct FPropertyParseContext
 {
     /// The file named in problems.
     FString File;
+    /// The parsed file, which gives each problem its line and column; none leaves them out.
+    const FContentDocument* Document = nullptr;
     EPropertyWriter Writer = EPropertyWriter::Instance;
     /// How references are checked; none refuses every reference that is not null.
     FReferenceChecker CheckReference;

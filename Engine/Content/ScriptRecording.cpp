@@ -90,22 +90,24 @@ FJson FScriptRecording::ToJson() const
 
 std::optional<FScriptFileContents> ReadScriptFileContents(const FString& File, FLoadProblems& Problems)
 {
-    const std::optional<FJson> Root = FContentJson::ReadFile(File, Problems);
-    if (!Root) return std::nullopt;
+    std::optional<FContentDocument> Read = FContentJson::ReadFile(File, Problems);
+    if (!Read) return std::nullopt;
     FScriptFileContents Contents;
-    if (Root->is_array())
+    Contents.Document = std::make_shared<const FContentDocument>(std::move(*Read));
+    const FJson& Root = Contents.Document->GetRoot();
+    if (Root.is_array())
     {
-        Contents.Steps = *Root;
+        Contents.Steps = &Root;
         return Contents;
     }
-    if (!Root->is_object())
+    if (!Root.is_object())
     {
-        Problems.Add(File, "", "expected an array of steps or a recording object, got " + FContentJson::DescribeKind(*Root));
+        Problems.Error(File, Contents.Document->PlaceOf(Root), "expected an array of steps or a recording object, got " + FContentJson::DescribeKind(Root));
         return std::nullopt;
     }
-    Contents.Recording = ReadRecording(*Root, File, Problems);
+    Contents.Recording = ReadRecording(Root, File, Problems);
     if (!Contents.Recording) return std::nullopt;
-    Contents.Steps = Contents.Recording->Steps;
+    Contents.Steps = &Root["steps"];
     return Contents;
 }
 

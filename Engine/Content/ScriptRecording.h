@@ -10,6 +10,7 @@
 // is required. A `--script` file is either such a recording or a bare array of steps.
 #include "Content/ContentJson.h"
 
+#include <memory>
 #include <optional>
 
 struct FScriptRecording
@@ -32,7 +33,10 @@ struct FScriptRecording
 /// A `--script` file as read: its steps, and what it was recorded with when it is a recording.
 struct FScriptFileContents
 {
-    FJson Steps = FJson::array();
+    /// The file as parsed, which knows where each step stands.
+    std::shared_ptr<const FContentDocument> Document;
+    /// The array of steps, inside Document.
+    const FJson* Steps = nullptr;
     std::optional<FScriptRecording> Recording;
 };
 

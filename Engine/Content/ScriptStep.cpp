@@ -76,11 +76,17 @@ TArray<FString> FScriptStepKinds::GetVerbs()
     return Verbs;
 }
 
+void FScriptStepSource::Error(const FString& Key, const FString& What) const
+{
+    const FJson& At = Json.is_object() && Json.contains(Key) ? Json[Key] : Json;
+    Problems.Error(File, PlaceOf(At), Where + ": " + Key + ": " + What);
+}
+
 bool FScriptStepSource::CheckKeys(std::initializer_list<const char*> Allowed) const
 {
     TArray<const char*> Keys{"at"};
     Keys.insert(Keys.end(), Allowed.begin(), Allowed.end());
-    return FContentJson::CheckKeys(Json, Keys, File, Where, Problems);
+    return FContentJson::CheckKeys(Json, Keys, File, Where, Problems, Document);
 }
 
 std::optional<FString> FScriptStepSource::ReadString(const char* Key, bool bRequired) const
@@ -112,18 +118,21 @@ FPropertyParseContext FScriptStepSource::PropertyContext(EPropertyWriter Writer)
 {
     FPropertyParseContext Context;
     Context.File = File;
+    Context.Document = Document;
     Context.Writer = Writer;
     const FScriptNames* KnownNames = &Names;
     Context.CheckReference = [KnownNames](const FString& Name) { return KnownNames->Find(Name); };
     return Context;
 }
 
-TArray<FScriptEntry> ParseScript(const FJson& Steps, const FString& File, FScriptNames& Names, FLoadProblems& Problems)
+TArray<FScriptEntry> ParseScript(const FJson& Steps, const FString& File, FScriptNames& Names, FLoadProblems& Problems,
+                                 const FContentDocument* Document)
 {
+    const auto PlaceOf = [Document](const FJson& Value) { return Document ? Document->PlaceOf(Value) : FTextPlace{}; };
     TArray<FScriptEntry> Entries;
     if (!Steps.is_array())
     {
-        Problems.Add(File, "script", "expected an array of steps, got " + FContentJson::DescribeKind(Steps));
+        Problems.Error(File, PlaceOf(Steps), "script: expected an array of steps, got " + FContentJson::DescribeKind(Steps));
         return Entries;
     }
     // Names first: a step may name an actor that a later step spawns (it must exist by then).
@@ -143,27 +152,27 @@ TArray<FScriptEntry> ParseScript(const FJson& Steps, const FString& File, FScrip
         const FString Where = Entry.GetWhere();
         if (!Step.is_object())
         {
-            Problems.Add(File, Where, "expected a step object, got " + FContentJson::DescribeKind(Step));
+            Problems.Error(File, PlaceOf(Step), Where + ": expected a step object, got " + FContentJson::DescribeKind(Step));
             continue;
         }
         bool bOk = true;
         if (!Step.contains("at"))
-            bOk = (Problems.Add(File, Where + ": at", "missing: the game time in seconds at which the step applies"), false);
+            bOk = (Problems.Error(File, PlaceOf(Step), Where + ": at: missing: the game time in seconds at which the step applies"), false);
         else if (!Step["at"].is_number() || !std::isfinite(Step["at"].get<double>()) || Step["at"].get<double>() < 0.0)
-            bOk = (Problems.Add(File, Where + ": at", "expected a time of 0 seconds or more, got " + Step["at"].dump()), false);
+            bOk = (Problems.Error(File, PlaceOf(Step["at"]), Where + ": at: expected a time of 0 seconds or more, got " + FContentJson::Excerpt(Step["at"])), false);
         else
             Entry.At = Step["at"].get<double>();
 
         const TArray<FString> Verbs = VerbsOf(Step);
         if (Verbs.Num() != 1)
         {
-            Problems.Add(File, Where, Verbs.empty() ? "a step needs one of " + VerbList() : "a step does one thing, not " + Verbs[0] + " and " + Verbs[1]);
+            Problems.Error(File, PlaceOf(Step), Where + ": " + (Verbs.empty() ? "a step needs one of " + VerbList() : "a step does one thing, not " + Verbs[0] + " and " + Verbs[1]));
             continue;
         }
         Entry.Verb = Verbs[0];
         // A step with any problem (an unknown key, say) is left out, whatever its parser returned.
         FLoadProblems StepProblems;
-        const FScriptStepSource Source{Step, Names, File, Where, int32(Index), StepProblems};
+        const FScriptStepSource Source{Step, Names, File, Where, int32(Index), StepProblems, Document};
         std::unique_ptr<FScriptStep> Parsed = Kinds().Find(Entry.Verb)->Parser(Source);
         Problems.Append(StepProblems);
         if (!Parsed || !bOk || !StepProblems.IsEmpty()) continue;
@@ -177,5 +186,5 @@ TArray<FScriptEntry> LoadScriptFile(const FString& File, FScriptNames& Names, FL
 {
     const std::optional<FScriptFileContents> Contents = ReadScriptFileContents(File, Problems);
     if (!Contents) return {};
-    return ParseScript(Contents->Steps, File, Names, Problems);
+    return ParseScript(*Contents->Steps, File, Names, Problems, Contents->Document.get());
 }

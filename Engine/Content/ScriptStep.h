@@ -99,9 +99,14 @@ struct FScriptStepSource
     const FString& Where;
     int32 Index;
     FLoadProblems& Problems;
+    /// The parsed file, which places problems at a line and column; none leaves them out.
+    const FContentDocument* Document = nullptr;
 
-    /// Adds "File: Where: Key: What".
-    void Error(const FString& Key, const FString& What) const { Problems.Add(File, Where + ": " + Key, What); }
+    /// Adds "Where: Key: What" at the place of the step's value at Key (of the step, when it
+    /// has no such key).
+    void Error(const FString& Key, const FString& What) const;
+    /// The place of Value (a value of this step) in the file.
+    FTextPlace PlaceOf(const FJson& Value) const { return Document ? Document->PlaceOf(Value) : FTextPlace{}; }
     /// Reports keys other than "at", the verb and Allowed. True when all are known.
     bool CheckKeys(std::initializer_list<const char*> Allowed) const;
     /// Reads the string at Key, or adds a problem (required) and returns none.
@@ -137,6 +142,8 @@ struct FScriptStepKindRegistrant
 
 /// Checks a JSON array of steps from File. The names the steps declare are added to Names.
 /// Returns the steps in file order; problems for every bad step.
-TArray<FScriptEntry> ParseScript(const FJson& Steps, const FString& File, FScriptNames& Names, FLoadProblems& Problems);
+/// Document, when given, is the parsed file that holds Steps: problems then name their line and column.
+TArray<FScriptEntry> ParseScript(const FJson& Steps, const FString& File, FScriptNames& Names, FLoadProblems& Problems,
+                                 const FContentDocument* Document = nullptr);
 /// Reads a `--script` file (a JSON array of steps, or a recording: Content/ScriptRecording.h).
 TArray<FScriptEntry> LoadScriptFile(const FString& File, FScriptNames& Names, FLoadProblems& Problems);

@@ -58,8 +58,8 @@ TArray<FCatalogueClass> FClassCatalogue::LoadContentBlueprints(FLoadProblems& Pr
         const std::optional<FAssetPath> Asset = FContentPath::Parse(Path);
         if (!Asset) continue;
         // Only Blueprint assets carry a parent class; levels, settings and schemas do not.
-        const std::optional<FJson> Root = FContentJson::ReadFile(Asset->GetFile(".json"), Problems);
-        if (!Root || !Root->is_object() || !Root->contains("parent")) continue;
+        const std::optional<FContentDocument> Document = FContentJson::ReadFile(Asset->GetFile(".json"), Problems);
+        if (!Document || !Document->GetRoot().is_object() || !Document->GetRoot().contains("parent")) continue;
         if (UClass* Class = FAssetRegistry::Get().LoadClass(Path, Problems))
             if (FLevelLoader::WhyNotPlaceable(*Class).empty()) Out.Add({Class, Path, "blueprint"});
     }

@@ -109,7 +109,7 @@ std::unique_ptr<FGameSession> FGameSession::Load(const FSessionOptions& Options,
     if (Level && !Effective.ScriptFile.empty())
         if (std::optional<FScriptFileContents> Contents = ReadScriptFileContents(Effective.ScriptFile, Found))
         {
-            Extra = ParseScript(Contents->Steps, Effective.ScriptFile, Level->Names, Found);
+            Extra = ParseScript(*Contents->Steps, Effective.ScriptFile, Level->Names, Found, Contents->Document.get());
             Recording = std::move(Contents->Recording);
             if (Recording) CheckRecordingFits(*Recording, Effective.ScriptFile, LevelFile, Options.FramesPerSecond, Found);
         }

@@ -30,17 +30,20 @@ std::optional<uint32> ParseColor(const FJson& Value)
     return Rgb;
 }
 
-void ReadStateColors(const FJson& Value, const FString& File, FLoadProblems& Problems, TArray<FMapPicture::FStateColor>& Out)
+void ReadStateColors(const FJson& Value, const FContentDocument& Document, FLoadProblems& Problems, TArray<FMapPicture::FStateColor>& Out)
 {
+    const FString& File = Document.GetFile();
     if (!Value.is_object())
     {
-        Problems.Add(File, "StateColors", "expected an object of state names and colours, got " + FContentJson::DescribeKind(Value));
+        Problems.Error(File, Document.PlaceOf(Value), "StateColors: expected an object of state names and colours, got " + FContentJson::DescribeKind(Value));
         return;
     }
     for (const auto& [State, Color] : Value.items())
     {
         const std::optional<uint32> Rgb = ParseColor(Color);
-        if (!Rgb) Problems.Add(File, "StateColors." + State, "expected a colour \"#rrggbb\", got " + (Color.is_string() ? Color.get<FString>() : FContentJson::DescribeKind(Color)));
+        if (!Rgb)
+            Problems.Error(File, Document.PlaceOf(Color), "StateColors." + State + ": expected a colour \"#rrggbb\", got " +
+                                                              (Color.is_string() ? FContentJson::Excerpt(Color.get<FString>()) : FContentJson::DescribeKind(Color)));
         else Out.Add({State, *Rgb});
     }
 }
@@ -51,14 +54,15 @@ FRunSettings FRunSettings::Load(FLoadProblems& Problems)
     FRunSettings Settings;
     const FString File = GetFile();
     if (!FContentJson::IsOptionalFileThere(File)) return Settings;
-    const std::optional<FJson> Root = FContentJson::ReadObjectFile(File, "an object of settings", Problems);
-    if (!Root) return Settings;
-    FContentJson::CheckKeys(*Root, {"Health", "Links", "WanderPoints", "RunAwaySpots", "SafeZone", "Charger", "StateColors"}, File, "", Problems);
+    const std::optional<FContentDocument> Document = FContentJson::ReadObjectFile(File, "an object of settings", Problems);
+    if (!Document) return Settings;
+    const FJson* Root = &Document->GetRoot();
+    FContentJson::CheckKeys(*Root, {"Health", "Links", "WanderPoints", "RunAwaySpots", "SafeZone", "Charger", "StateColors"}, File, "", Problems, &*Document);
     const auto Read = [&](const char* Key, FName& Out) {
         if (!Root->contains(Key)) return;
         const FJson& Value = (*Root)[Key];
         if (!Value.is_string() || Value.get<FString>().empty())
-            Problems.Add(File, Key, "expected a name, got " + FContentJson::DescribeKind(Value));
+            Problems.Error(File, Document->PlaceOf(Value), FString(Key) + ": expected a name, got " + FContentJson::DescribeKind(Value));
         else
             Out = FName(Value.get<FString>());
     };
@@ -68,7 +72,7 @@ FRunSettings FRunSettings::Load(FLoadProblems& Problems)
     Read("RunAwaySpots", Settings.RunAwaySpots);
     Read("SafeZone", Settings.SafeZone);
     Read("Charger", Settings.Charger);
-    if (Root->contains("StateColors")) ReadStateColors((*Root)["StateColors"], File, Problems, Settings.StateColors);
+    if (Root->contains("StateColors")) ReadStateColors((*Root)["StateColors"], *Document, Problems, Settings.StateColors);
     return Settings;
 }
 

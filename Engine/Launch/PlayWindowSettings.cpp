@@ -33,9 +33,9 @@ FPlayWindowSettings FPlayWindowSettings::Load(FLoadProblems& Problems)
 {
     const FString File = GetFile();
     if (!FContentJson::IsOptionalFileThere(File)) return {};
-    std::optional<FJson> Json = FContentJson::ReadObjectFile(File, "an object naming what the window shows", Problems);
-    if (!Json) return {};
-    return Parse(*Json, File, Problems);
+    const std::optional<FContentDocument> Document = FContentJson::ReadObjectFile(File, "an object naming what the window shows", Problems);
+    if (!Document) return {};
+    return Parse(Document->GetRoot(), File, Problems);
 }
 
 FPlayWindowSettings FPlayWindowSettings::Parse(const FJson& Json, const FString& File, FLoadProblems& Problems)

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     if (std::optional<FScriptFileContents> Contents = ReadScriptFileContents(File, Problems))
     {
         FScriptNames Copy = Names;
-        ParseScript(Contents->Steps, File, Copy, Problems);
+        ParseScript(*Contents->Steps, File, Copy, Problems, Contents->Document.get());
     }
     return 0;
 }

@@ -131,19 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, CommandLineBadInputTest,
     testing::Values(
         FBadInputCase{"BrokenJson", R"({"actors": [)", "",
-                      "duskward: LEVEL: broken JSON at line 1, column 13: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
-        FBadInputCase{"UnknownClass", R"({"actors": [{"class": "/Script/Duskward.Nope", "name": "X"}]})", "", "duskward: LEVEL: actors[0] \"X\": class: no class /Script/Duskward.Nope"},
-        FBadInputCase{"UnknownKey", R"({"actors": [{)" + Dummy + R"(, "colour": "red"}]})", "", "duskward: LEVEL: actors[0] \"Dummy\": colour: unknown key"},
+                      "duskward: LEVEL:1:13: error: broken JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        FBadInputCase{"UnknownClass", R"({"actors": [{"class": "/Script/Duskward.Nope", "name": "X"}]})", "", "duskward: LEVEL:1:23: error: actors[0] \"X\": class: no class /Script/Duskward.Nope"},
+        FBadInputCase{"UnknownKey", R"({"actors": [{)" + Dummy + R"(, "colour": "red"}]})", "", "duskward: LEVEL:1:72: error: actors[0] \"Dummy\": colour: unknown key"},
         FBadInputCase{"UnknownProperty", R"({"actors": [{)" + Dummy + R"(, "properties": {"TotalDamge": 1}}]})", "",
-                      "duskward: LEVEL: actors[0] \"Dummy\": properties.TotalDamge: MyActorTest has no property \"TotalDamge\""},
+                      "duskward: LEVEL:1:87: error: actors[0] \"Dummy\": properties.TotalDamge: MyActorTest has no property \"TotalDamge\""},
         FBadInputCase{"VisibleOnlyProperty", R"({"actors": [{)" + Dummy + R"(, "properties": {"DamagePerSecond": 5}}]})", "",
-                      "duskward: LEVEL: actors[0] \"Dummy\": properties.DamagePerSecond: DamagePerSecond is visible only"},
+                      "duskward: LEVEL:1:87: error: actors[0] \"Dummy\": properties.DamagePerSecond: DamagePerSecond is visible only"},
         FBadInputCase{"WrongType", R"({"actors": [{)" + Dummy + R"(, "properties": {"TotalDamage": "lots"}}]})", "",
-                      "duskward: LEVEL: actors[0] \"Dummy\": properties.TotalDamage: expected a whole number, got a string"},
+                      "duskward: LEVEL:1:102: error: actors[0] \"Dummy\": properties.TotalDamage: expected a whole number, got a string"},
         FBadInputCase{"DanglingReference", R"({"actors": [{"class": "/Script/Duskward.Monster", "name": "M0", "properties": {"PathPlanner": "Planner"}}]})", "",
-                      "duskward: LEVEL: actors[0] \"M0\": properties.PathPlanner: no actor named \"Planner\" in the level"},
+                      "duskward: LEVEL:1:95: error: actors[0] \"M0\": properties.PathPlanner: no actor named \"Planner\" in the level"},
         FBadInputCase{"ReadOnlyScriptSet", R"({"actors": [{)" + Dummy + R"(}], "script": [{"at": 1, "actor": "Dummy", "set": "DamagePerSecond", "value": 1}]})", "",
-                      "duskward: LEVEL: script[0]: set: DamagePerSecond is Blueprint read-only"},
+                      "duskward: LEVEL:1:120: error: script[0]: set: DamagePerSecond is Blueprint read-only"},
         FBadInputCase{"BadScriptFile", R"({"actors": [{)" + Dummy + R"(}]})", "--script " + FString("FOLDER/steps.json"),
                       "duskward: FOLDER/steps.json: cannot be read: No such file or directory"},
         FBadInputCase{"MissingLevel", "", "", "duskward: LEVEL: cannot be read: No such file or directory"},
@@ -212,9 +212,9 @@ TEST(CommandLineTest, CheckReportsEveryProblem)
         "script": [{"at": 0, "actor": "B", "set": "TotalDamage", "value": 1}]})");
     const FProcessResult Result = RunDuskward("check " + ShellQuote(Level));
     EXPECT_EQ(Result.ExitCode, 2);
-    EXPECT_EQ(Result.Err, "duskward: " + Level + ": actors[0] \"A\": properties.DamagePerSecond: DamagePerSecond is visible only\n"
-                          "duskward: " + Level + ": actors[1] \"A\": name: another actor already has this name\n"
-                          "duskward: " + Level + ": script[0]: actor: no actor named \"B\"\n");
+    EXPECT_EQ(Result.Err, "duskward: " + Level + ":2:79: error: actors[0] \"A\": properties.DamagePerSecond: DamagePerSecond is visible only\n"
+                          "duskward: " + Level + ":3:59: error: actors[1] \"A\": name: another actor already has this name\n"
+                          "duskward: " + Level + ":4:39: error: script[0]: actor: no actor named \"B\"\n");
     EXPECT_TRUE(Result.Out.empty());
 }
 

@@ -4,6 +4,7 @@
 #include "Launch/LaunchTestClasses.h"
 #include "Runtime/World.h"
 #include "Support/EventRecorder.h"
+#include "Support/ProblemText.h"
 #include "Support/TempContent.h"
 
 #include <gtest/gtest.h>
@@ -130,19 +131,19 @@ TEST_F(GameSessionTest, ThePlayersPawnIsPlayerInScriptsAndTraces)
 
 TEST_F(GameSessionTest, WithoutAGameModeThereIsNoPlayer)
 {
-    Content.Write("Config/Game.json", R"({"GameMode": "/Script/LaunchTests.NotWrittenYet"})");
+    Content.Write("Config/Game.json", "{}");
     std::unique_ptr<FGameSession> Session = Load(R"({"actors": [{"class": "/Script/LaunchTests.LaunchTestActor", "name": "Moody"}]})");
     ASSERT_NE(Session, nullptr);
     FEventRecorder Recorder;
     ASSERT_TRUE(Session->Play(Recorder).IsOk());
     EXPECT_EQ(Session->GetPlayerPawn(), nullptr);
-    EXPECT_EQ(Session->GetNote(), "game mode /Script/LaunchTests.NotWrittenYet does not exist: playing without a player");
+    EXPECT_EQ(Session->GetNote(), "the project settings name no game mode: playing without a player");
 
     FSessionOptions Options;
     Options.LevelFile = Content.Write("Maps/Player.json", R"({"actors": [], "script": [{"at": 0, "actor": "Player", "move": [0, 0, 0]}]})");
     FLoadProblems PlayerProblems;
     EXPECT_EQ(FGameSession::Load(Options, PlayerProblems), nullptr);
-    EXPECT_EQ(PlayerProblems.GetMessages(),
+    EXPECT_EQ(MessagesWithoutPlaces(PlayerProblems),
               (TArray<FString>{Options.LevelFile + ": script[0]: actor: there is no player: the project settings name no game mode that exists"}));
 }
 

@@ -4,6 +4,7 @@
 #include "Launch/PlayRecorder.h"
 #include "Launch/TraceWriter.h"
 #include "Support/EventRecorder.h"
+#include "Support/ProblemText.h"
 #include "Support/TempContent.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +206,7 @@ TEST_F(RunSettingsTest, BadSettingsNameTheFileAndTheKey)
         FLoadProblems Problems;
         FRunSettings::Load(Problems);
         ASSERT_EQ(Problems.Num(), 1) << Case.Text;
-        EXPECT_EQ(Problems.GetMessages()[0], Content.PathOf("Config/Run.json") + ": " + Case.Problem) << Case.Text;
+        EXPECT_EQ(MessagesWithoutPlaces(Problems)[0], Content.PathOf("Config/Run.json") + ": " + Case.Problem) << Case.Text;
     }
 }
 

@@ -47,11 +47,11 @@ TEST(ScriptRecordingTest, AxesAreWrittenOnlyWhenTheyChangeAndNumbersReadBackExac
     EXPECT_EQ(Read->Recording->Level, DefaultLevel);
     EXPECT_EQ(Read->Recording->Step, 1.f / 60.f);
     EXPECT_EQ(Read->Recording->EndFrame, 90);
-    ASSERT_EQ(Read->Steps.size(), 5u);
-    EXPECT_EQ(Read->Steps[0]["at"].get<double>(), FrameTime(3));
-    EXPECT_EQ(Read->Steps[1]["axis"].get<float>(), -0.75f);
-    EXPECT_EQ(Read->Steps[2]["axis"].get<float>(), 0.f) << "the turn stops: written as 0";
-    EXPECT_EQ(Read->Steps[3]["pressed"], true);
+    ASSERT_EQ(Read->Steps->size(), 5u);
+    EXPECT_EQ((*Read->Steps)[0]["at"].get<double>(), FrameTime(3));
+    EXPECT_EQ((*Read->Steps)[1]["axis"].get<float>(), -0.75f);
+    EXPECT_EQ((*Read->Steps)[2]["axis"].get<float>(), 0.f) << "the turn stops: written as 0";
+    EXPECT_EQ((*Read->Steps)[3]["pressed"], true);
 }
 
 TEST(ScriptRecordingTest, AReplayPlaysTheRecordedLengthAndAppliesEachStepAtItsFrame)

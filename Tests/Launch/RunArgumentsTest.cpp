@@ -86,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         FArgumentCase{"MapWhereNoFileCanBeMade", "run {LEVEL} --map /proc/duskward-map.png",
                       "duskward: /proc/duskward-map.png: --map: cannot be written: No such file or directory"},
         // Sizes and inputs that would overflow in the physics' 32-bit arithmetic.
-        FArgumentCase{"HugeExtent", "run {LEVEL}", "duskward: {LEVEL}: actors[0] \"Crate\": extent: every half size must be at most 100000 units (1 km)",
+        FArgumentCase{"HugeExtent", "run {LEVEL}", "duskward: {LEVEL}:1:103: error: actors[0] \"Crate\": extent: every half size must be at most 100000 units (1 km)",
                       Box("[1e30, 50, 50]")},
-        FArgumentCase{"HugeMass", "run {LEVEL}", "duskward: {LEVEL}: actors[0] \"Crate\": mass: must be at most 1000000000 kg", Box("[50, 50, 50]", "3e38")},
-        FArgumentCase{"HugeAxisValue", "run {LEVEL}", "duskward: {LEVEL}: script[0]: axis: must be from -1000000 to 1000000", Axis("1e30")},
-        FArgumentCase{"HugeNegativeAxisValue", "run {LEVEL}", "duskward: {LEVEL}: script[0]: axis: must be from -1000000 to 1000000", Axis("-3e38")}),
+        FArgumentCase{"HugeMass", "run {LEVEL}", "duskward: {LEVEL}:1:125: error: actors[0] \"Crate\": mass: must be at most 1000000000 kg", Box("[50, 50, 50]", "3e38")},
+        FArgumentCase{"HugeAxisValue", "run {LEVEL}", "duskward: {LEVEL}:2:58: error: script[0]: axis: must be from -1000000 to 1000000", Axis("1e30")},
+        FArgumentCase{"HugeNegativeAxisValue", "run {LEVEL}", "duskward: {LEVEL}:2:58: error: script[0]: axis: must be from -1000000 to 1000000", Axis("-3e38")}),
     FCaseName());
 
 TEST(RunArguments, ValuesAtTheBoundsPlay)

@@ -224,7 +224,9 @@ TEST_P(StaleRecordings, AreRefusedNamingTheStepBeforeAnythingPlays)
 
     const FProcessResult Result = RunDuskwardPlay(ShellQuote(Level) + " --script " + ShellQuote(Script) + " --frames 10");
     EXPECT_EQ(Result.ExitCode, 2) << Result.Err;
-    EXPECT_NE(Result.Err.find("duskward-play: " + Script + ": " + Case.Message), FString::npos) << Result.Err;
+    // The problem names the script, and the step's line and column when it stands at one.
+    EXPECT_NE(Result.Err.find("duskward-play: " + Script), FString::npos) << Result.Err;
+    EXPECT_NE(Result.Err.find(": " + Case.Message), FString::npos) << Result.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(

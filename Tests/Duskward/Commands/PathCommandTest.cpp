@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         FPathCommandCase{"TrailingText", WallLevel + " --from 0,0,0,1 --to 0,0,0", 2, "", "duskward: --from:"},
         FPathCommandCase{"MissingLevel", NavigationLevel("Missing.json") + " --from 0,0,0 --to 0,0,0", 2, "", "Missing.json"},
         FPathCommandCase{"ALinkToNoActor", NavigationLevel("DanglingNeighbor.json") + " --from 0,0,0 --to 600,0,0", 2, "",
-                         "DanglingNeighbor.json: actors[0] \"N0\": properties.Neighbors[1]: no actor named \"Nowhere\""},
+                         "DanglingNeighbor.json:4:119: error: actors[0] \"N0\": properties.Neighbors[1]: no actor named \"Nowhere\""},
         FPathCommandCase{"NotFinite", WallLevel + " --from 0,0,0 --to inf,0,0", 2, "", "duskward: --to: expected X,Y,Z"},
         FPathCommandCase{"MissingOption", WallLevel + " --from 0,0,0", 2, "", "--to"}),
     FCaseName());

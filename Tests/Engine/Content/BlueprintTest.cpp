@@ -7,6 +7,7 @@
 #include "CoreUObject/PropertyAccess.h"
 #include "Engine/Content/ContentTestClasses.h"
 #include "Support/CaseName.h"
+#include "Support/ProblemText.h"
 #include "Support/TempContent.h"
 #include "Support/TestWorld.h"
 
@@ -184,7 +185,7 @@ TEST_P(BadBlueprintTest, IsRefusedWithAProblemAndGeneratesNoClass)
     EXPECT_EQ(FindClassByPath(Path + "." + std::filesystem::path(File).stem().string() + "_C"), nullptr);
     const FString Expected = GetParam().Expected.find(".json: ") != FString::npos ? Content.Path() + "/" + GetParam().Expected
                                                                                   : Content.PathOf(File) + ": " + GetParam().Expected;
-    EXPECT_TRUE(Problems.GetMessages().Contains(Expected)) << "expected: " << Expected << "\nfound:\n" << Problems.ToString();
+    EXPECT_TRUE(MessagesWithoutPlaces(Problems).Contains(Expected)) << "expected: " << Expected << "\nfound:\n" << Problems.ToString();
 }
 
 const FString Parent = R"("parent": "/Script/ContentTests.ContentTestActor")";
@@ -218,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "B/C.json: parent: /Game/B/A derives from this Blueprint"},
         FBadBlueprintCase{"BrokenParent", {{"B/Bad.json", R"({"parent": "/Game/B/Base"})"}, {"B/Base.json", R"({"parent": 3})"}},
                           "parent: /Game/B/Base cannot be loaded"},
-        FBadBlueprintCase{"BrokenJson", {{"B/Bad.json", R"({"parent": )"}}, "broken JSON at line 1, column 12: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        FBadBlueprintCase{"BrokenJson", {{"B/Bad.json", R"({"parent": )"}}, "broken JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         FBadBlueprintCase{"KeyTwice", {{"B/Bad.json", "{" + Parent + ", " + Parent + "}"}}, "key \"parent\" is given twice in one object"},
         FBadBlueprintCase{"NotAnObject", {{"B/Bad.json", "[]"}}, "expected a Blueprint object, got an array"}),
     FCaseName());

@@ -4,6 +4,7 @@
 #include "Content/LoadProblems.h"
 #include "Content/ScriptStep.h"
 #include "Runtime/World.h"
+#include "Support/ProblemText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,14 @@ private:
     UWorld& World;
 };
 
-/// Whether Problems holds Expected: that message exactly or, when Expected ends in "...",
-/// a message that starts with the text before it. A failure lists the problems found.
+/// Whether Problems holds Expected ("FILE: WHAT", the place left out): that message exactly
+/// or, when Expected ends in "...", a message that starts with the text before it. A failure
+/// lists the problems found.
 inline testing::AssertionResult HasProblem(const FLoadProblems& Problems, FString Expected)
 {
     const bool bPrefix = Expected.size() > 3 && Expected.ends_with("...");
     if (bPrefix) Expected.resize(Expected.size() - 3);
-    for (const FString& Message : Problems.GetMessages())
+    for (const FString& Message : MessagesWithoutPlaces(Problems))
         if (bPrefix ? Message.starts_with(Expected) : Message == Expected) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "expected: " << Expected << "\nfound:\n" << Problems.ToString();
 }

@@ -1,5 +1,5 @@
 // Level loading: placement, shapes, property values and references of a sound level, and
-// every kind of bad level, each reported as "FILE: WHERE: WHAT" with nothing spawned.
+// every kind of bad level, each reported as "FILE:LINE:COL: error: WHERE: WHAT" with nothing spawned.
 #include "Content/LevelLoader.h"
 #include "Engine/Content/ContentTestClasses.h"
 #include "Engine/Content/ContentTestHelpers.h"
@@ -141,7 +141,7 @@ FString WithProperties(const FString& Properties) { return R"({"actors": [{)" + 
 INSTANTIATE_TEST_SUITE_P(
     Levels, BadLevelTest,
     testing::Values(
-        FBadLevelCase{"BrokenJson", R"({"actors": [)", "broken JSON at line 1, column ..."},
+        FBadLevelCase{"BrokenJson", R"({"actors": [)", "broken JSON: syntax error while parsing value - unexpected end of input..."},
         FBadLevelCase{"NotAnObject", R"([])", "expected a level object with \"actors\", got an array"},
         FBadLevelCase{"UnknownTopKey", R"({"actors": [], "actor": []})", "actor: unknown key"},
         FBadLevelCase{"ActorsNotArray", R"({"actors": {}})", "actors: expected an array of actors, got an object"},
@@ -169,6 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "actors[1] \"A\": extent: ContentTestActor has no box to size (its root is not a box component)"},
         FBadLevelCase{"FlatExtent", R"({"actors": [{"class": "/Script/Engine.StaticBox", "name": "W", "extent": [1, 0, 1]}]})",
                       "actors[1] \"W\": extent: every half size must be more than 0"},
+        FBadLevelCase{"HugeExtent", R"({"actors": [{"class": "/Script/Engine.StaticBox", "name": "W", "extent": [1, 3e38, 1]}]})",
+                      "actors[1] \"W\": extent: every half size must be at most 100000 units (1 km)"},
+        FBadLevelCase{"HugeLocation", R"({"actors": [{)" + TestActor + R"(, "location": [0, 0, -2e37]}]})",
+                      "actors[1] \"A\": location: every coordinate must be within -10000000 to 10000000 (100 km either way)"},
+        FBadLevelCase{"HugeMass", R"({"actors": [{"class": "/Script/Engine.PhysicsBox", "name": "C", "mass": 1e30}]})",
+                      "actors[1] \"C\": mass: must be at most 1000000000 kg"},
         FBadLevelCase{"MassOfAStaticBox", R"({"actors": [{"class": "/Script/Engine.StaticBox", "name": "W", "mass": 5}]})",
                       "actors[1] \"W\": mass: StaticBox has no simulated box to weigh"},
         FBadLevelCase{"NegativeMass", R"({"actors": [{"class": "/Script/Engine.PhysicsBox", "name": "C", "mass": -1}]})",
@@ -201,4 +207,34 @@ INSTANTIATE_TEST_SUITE_P(
                       "player: properties.Shown: Shown is visible only"},
         FBadLevelCase{"PlayerUnknownKey", R"({"actors": [], "player": {"pawn": "/Script/ContentTests.ContentTestActor"}})", "player: pawn: unknown key"}),
     FCaseName());
+
+TEST_F(LevelLoaderTest, ProblemsStandAtTheLineAndColumnOfTheirValue)
+{
+    EXPECT_FALSE(LoadAndSpawn("{\"actors\": [\n"
+                              "  {\"class\": \"/Script/Engine.StaticBox\", \"name\": \"W\",\n"
+                              "   \"location\": [0, \"up\", 0], \"colour\": 1},\n"
+                              "  {\"class\": \"/Script/Engine.Nope\", \"name\": \"X\"}\n"
+                              "]}"));
+    EXPECT_EQ(Problems.GetMessages(),
+              (TArray<FString>{File + ":3:30: error: actors[0] \"W\": colour: unknown key",
+                               File + ":3:16: error: actors[0] \"W\": location: expected [x, y, z]: expected a number, got a string",
+                               File + ":4:13: error: actors[1] \"X\": class: no class /Script/Engine.Nope"}));
+}
+
+TEST_F(LevelLoaderTest, AnActorWhoseClassFailsIsReportedOnceNotByEveryReferenceToIt)
+{
+    EXPECT_FALSE(LoadAndSpawn(R"({"actors": [{"class": "/Script/Engine.Nope", "name": "Lost"},
+        {)" + TestActor + R"(, "properties": {"Friend": "Lost", "Friends": ["Lost", "Lost"]}}]})"));
+    EXPECT_EQ(MessagesWithoutPlaces(Problems), (TArray<FString>{File + ": actors[0] \"Lost\": class: no class /Script/Engine.Nope"}));
+}
+
+TEST_F(LevelLoaderTest, ManyActorsWithTheSameProblemAreEachReported)
+{
+    FString Text = R"({"actors": [)";
+    for (int32 Index = 0; Index < 3; ++Index) Text += FString(Index ? ", " : "") + R"({"class": "/Script/Engine.Nope", "name": "N)" + std::to_string(Index) + "\"}";
+    EXPECT_FALSE(LoadAndSpawn(Text + "]}"));
+    EXPECT_EQ(Problems.GetMessages(), (TArray<FString>{File + ":1:23: error: actors[0] \"N0\": class: no class /Script/Engine.Nope",
+                                                        File + ":1:71: error: actors[1] \"N1\": class: no class /Script/Engine.Nope",
+                                                        File + ":1:119: error: actors[2] \"N2\": class: no class /Script/Engine.Nope"}));
+}
 } // namespace

@@ -3,6 +3,7 @@
 #include "Content/CollisionSettings.h"
 #include "Content/ProjectSettings.h"
 #include "Support/CaseName.h"
+#include "Support/ProblemText.h"
 #include "Support/TempContent.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,6 @@ TEST(GameSettingsTest, WithoutAFileThereIsNoGameMode)
     const FGameSettings Settings = FProjectSettings::LoadGameSettings(Problems);
     EXPECT_EQ(Settings.GameModeClass, nullptr);
     EXPECT_TRUE(Problems.IsEmpty());
-}
-
-TEST(GameSettingsTest, AGameModeThatDoesNotExistYetIsNoProblem)
-{
-    FTempContent Content;
-    Content.Write("Config/Game.json", R"({"GameMode": "/Script/Duskward.NotYetWritten"})");
-    FLoadProblems Problems;
-    const FGameSettings Settings = FProjectSettings::LoadGameSettings(Problems);
-    EXPECT_EQ(Settings.GameModeClass, nullptr);
-    EXPECT_EQ(Settings.GameModePath, "/Script/Duskward.NotYetWritten");
-    EXPECT_TRUE(Problems.IsEmpty()) << Problems.ToString();
 }
 
 struct FBadSettingsCase
@@ -48,11 +38,13 @@ TEST_P(BadGameSettingsTest, IsAProblemAndNamesNoGameMode)
     const FString File = Content.Write("Config/Game.json", GetParam().Text);
     FLoadProblems Problems;
     EXPECT_EQ(FProjectSettings::LoadGameSettings(Problems).GameModeClass, nullptr);
-    EXPECT_TRUE(Problems.GetMessages().Contains(File + ": " + GetParam().Expected)) << Problems.ToString();
+    EXPECT_TRUE(MessagesWithoutPlaces(Problems).Contains(File + ": " + GetParam().Expected)) << Problems.ToString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadGameSettingsTest,
-                         testing::Values(FBadSettingsCase{"NotAGameMode", R"({"GameMode": "/Script/Engine.StaticBox"})",
+                         testing::Values(FBadSettingsCase{"MisspelledGameMode", R"({"GameMode": "/Script/Duskward.DuskwardGameMod"})",
+                                                          "GameMode: no class /Script/Duskward.DuskwardGameMod"},
+                                         FBadSettingsCase{"NotAGameMode", R"({"GameMode": "/Script/Engine.StaticBox"})",
                                                           "GameMode: StaticBox is not a game mode (it does not derive from GameModeBase)"},
                                          FBadSettingsCase{"AbstractGameMode", R"({"GameMode": "/Script/Engine.GameModeBase"})", "GameMode: GameModeBase is abstract"},
                                          FBadSettingsCase{"UnknownKey", R"({"GameMod": "/Script/Engine.StaticBox"})", "GameMod: unknown key"},
@@ -96,7 +88,7 @@ TEST_P(BadCollisionSettingsTest, IsAProblemAndAddsNoProfile)
     const FString File = Content.Write("Config/Collision.json", GetParam().Name == FString("BrokenJson") ? GetParam().Text : Text);
     FLoadProblems Problems;
     FCollisionSettings::Load(File, Problems);
-    EXPECT_TRUE(Problems.GetMessages().Contains(File + ": " + GetParam().Expected)) << Problems.ToString();
+    EXPECT_TRUE(MessagesWithoutPlaces(Problems).Contains(File + ": " + GetParam().Expected)) << Problems.ToString();
     EXPECT_EQ(UCollisionProfile::FindProfile("ContentTestSound"), nullptr);
 }
 
@@ -110,6 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FBadSettingsCase{"BadResponse", R"({"name": "P", "responses": {"Pawn": "Bounce"}})",
                                      "profiles[1]: responses.Pawn: expected one of Ignore, Overlap, Block, got \"Bounce\""},
                     FBadSettingsCase{"Twice", R"({"name": "ContentTestSound"})", "profiles: profile \"ContentTestSound\" is defined twice"},
-                    FBadSettingsCase{"BrokenJson", R"({"profiles": [)", "broken JSON at line 1, column 15: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"}),
+                    FBadSettingsCase{"BrokenJson", R"({"profiles": [)", "broken JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"}),
     FCaseName());
 } // namespace
