@@ -100,7 +100,9 @@ TEST_P(RecordingMisfitTest, IsRefusedWithTheKeyAtFault)
     const FString File = Folder.Write("play.script.json", Recording.dump(2));
     const FProcessResult Result = RunDuskward("run " + ShellQuote(Level) + " --script " + ShellQuote(File) + " " + GetParam().RunArguments);
     EXPECT_EQ(Result.ExitCode, 2) << Result.Out;
-    EXPECT_NE(Result.Err.find("duskward: " + File + ": " + GetParam().Expected), FString::npos) << Result.Err;
+    // The problem names the file, and its place in it when it has one.
+    EXPECT_NE(Result.Err.find("duskward: " + File), FString::npos) << Result.Err;
+    EXPECT_NE(Result.Err.find(": " + GetParam().Expected), FString::npos) << Result.Err;
     EXPECT_EQ(Result.Out.find("Played"), FString::npos) << "nothing plays";
 }
 
