@@ -6,7 +6,7 @@
 //
 // The command lives in the game module because only the module calls FindPath natively;
 // the launcher finds it through its command registry.
-#include "Content/LevelLoader.h"
+#include "Launch/GameSession.h"
 #include "Launch/LauncherCommands.h"
 #include "Navigation/NavPoint.h"
 #include "Navigation/PathPlanner.h"
@@ -110,19 +110,21 @@ int RunPathCommand(const FPathArguments& Arguments)
     const std::optional<FVector> Goal = ParsePosition(Arguments.To);
     if (!Goal) return PrintError("--to: expected X,Y,Z (three numbers), got \"" + Arguments.To + "\""), BadInput;
 
+    // The level is loaded and spawned as a play would, without its script or player.
     FLoadProblems Problems;
-    const FGameSettings Settings = FProjectSettings::LoadGameSettings(Problems);
-    const std::optional<FLevel> Level = FLevelLoader::Load(Arguments.Level, FLevelLoader::OptionsFor(Settings), Problems);
-    if (!Level || !Problems.IsEmpty()) return ReportProblems(Problems);
-
-    TObjectOwner<UWorld> World = UWorld::CreateWorld(1.f / 60.f);
-    const TResult<TArray<AActor*>> Spawned = FLevelLoader::Spawn(*World, *Level);
+    FSessionOptions Options;
+    Options.LevelFile = Arguments.Level;
+    Options.bLevelOnly = true;
+    const std::unique_ptr<FGameSession> Session = FGameSession::Load(Options, Problems);
+    if (!Session || !Problems.IsEmpty()) return ReportProblems(Problems);
+    const FStatus Spawned = Session->Spawn();
     if (!Spawned) return PrintError(Spawned.GetError()), BadInput;
+    UWorld* World = &Session->GetWorld();
 
     // The level's own planner when it has one (the one its monsters ask), else a new one:
     // planners keep no settings, so both give the same route.
     APathPlanner* Planner = nullptr;
-    for (TActorIterator<APathPlanner> It(World.get()); It && !Planner; ++It) Planner = *It;
+    for (TActorIterator<APathPlanner> It(World); It && !Planner; ++It) Planner = *It;
     if (!Planner) Planner = World->SpawnActor<APathPlanner>();
 
     const TArray<FVector> Route = Planner->FindPath(nullptr, *Start, *Goal);

@@ -2,6 +2,16 @@
 
 #include "DuskwardModule.h"
 #include "CoreUObject/Property.h"
+#include "Runtime/World.h"
+
+namespace
+{
+/// The navigation graph's change count of one world.
+struct FNavGraphChanges
+{
+    uint64 Count = 0;
+};
+} // namespace
 
 IMPLEMENT_DUSKWARD_CLASS(ANavPoint, "NavPoint", CLASS_None, nullptr, WithInitializer, nullptr)
 IMPLEMENT_DUSKWARD_REGISTRATION(ANavPoint,
@@ -21,6 +31,13 @@ float ANavPoint::DistanceToPoint(const ANavPoint* Other) const
     check(Other);
     return FVector::Dist(GetActorLocation(), Other->GetActorLocation());
 }
+
+void ANavPoint::NoteGraphChanged()
+{
+    if (UWorld* World = GetWorld()) ++World->GetSubsystem<FNavGraphChanges>().Count;
+}
+
+uint64 ANavPoint::GetGraphChanges(UWorld* World) { return World ? World->GetSubsystem<FNavGraphChanges>().Count : 0; }
 
 void ANavPoint::PostPropertyChange(const UProperty& Property)
 {

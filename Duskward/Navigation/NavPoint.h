@@ -4,6 +4,8 @@
 // wander targets and run-away spots.
 #include "Runtime/PlaceableActors.h"
 
+class UWorld;
+
 class ANavPoint : public ATargetPoint
 {
     DECLARE_CLASS(ANavPoint, ATargetPoint)
@@ -30,14 +32,12 @@ public:
     void OnRootComponentMoved() override { NoteGraphChanged(); }
     void PostPropertyChange(const UProperty& Property) override;
 
-    /// Counts a change of some point's place or links. Moves and writes by name count
-    /// themselves; native code that changes Neighbors during play calls this.
-    static void NoteGraphChanged() { ++GraphChanges; }
-    /// How many changes of places and links there have been, in every world: a planner
-    /// whose picture is older reads the points again before it searches. A change in
-    /// another world costs such a planner a needless reading, never a wrong route.
-    static uint64 GetGraphChanges() { return GraphChanges; }
-
-private:
-    static inline uint64 GraphChanges = 0;
+    /// Counts a change of this point's place or links in its world (none for a point
+    /// outside any world). Moves and writes by name count themselves; native code that
+    /// changes Neighbors during play calls this.
+    void NoteGraphChanged();
+    /// How many changes of places and links there have been in World (0 for none): a planner whose
+    /// picture is older reads the points again before it searches. Each world counts its
+    /// own, so a change in one never makes the planners of another read again.
+    static uint64 GetGraphChanges(UWorld* World);
 };

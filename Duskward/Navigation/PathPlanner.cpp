@@ -28,12 +28,12 @@ void APathPlanner::TakePicture(const TArray<ANavPoint*>& Points)
 {
     Graph.Build(Points);
     Search.Bind(Graph.GetLocations());
-    PictureChanges = ANavPoint::GetGraphChanges();
+    PictureChanges = ANavPoint::GetGraphChanges(GetWorld());
 }
 
 void APathPlanner::RefreshPicture()
 {
-    if (PictureChanges != ANavPoint::GetGraphChanges()) TakePicture(Graph.GetCollectedPoints());
+    if (PictureChanges != ANavPoint::GetGraphChanges(GetWorld())) TakePicture(Graph.GetCollectedPoints());
 }
 
 ANavPoint* APathPlanner::FindNearestNavPoint(const FVector& Position)

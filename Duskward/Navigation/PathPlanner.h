@@ -70,6 +70,6 @@ private:
     FNavGraph Graph;
     /// Working data of a search, kept only to reuse its memory.
     FNavSearchState Search;
-    /// ANavPoint::GetGraphChanges() when the picture was taken.
+    /// ANavPoint::GetGraphChanges of the planner's world when the picture was taken.
     uint64 PictureChanges = 0;
 };

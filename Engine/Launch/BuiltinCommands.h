@@ -15,9 +15,3 @@ FLauncherCommand MakeHelpCommand();
 /// completion bash
 FLauncherCommand MakeCompletionCommand();
 
-namespace FLauncherStartup
-{
-/// Problems found while the launcher read the project settings before the engine started
-/// (the collision settings). Commands that read content report them with their own.
-FLoadProblems& GetProblems();
-} // namespace FLauncherStartup

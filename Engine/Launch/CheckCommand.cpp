@@ -12,8 +12,8 @@ FLauncherCommand MakeCheckCommand()
     FLauncherCommand Command{"check", "Load a level and its assets and report every problem", [](CLI::App& App) -> FLauncherCommandHandler {
         auto Level = std::make_shared<FString>();
         (App.add_option("LEVEL", *Level, "Level file")->required()->check)(FCommandOptions::NonEmptyName());
-        return [Level]() {
-            FLoadProblems Problems = FLauncherStartup::GetProblems();
+        return [Level](const FLauncherContext& Context) {
+            FLoadProblems Problems = Context.StartupProblems;
             FSessionOptions Options;
             Options.LevelFile = *Level;
             const std::unique_ptr<FGameSession> Session = FGameSession::Load(Options, Problems);

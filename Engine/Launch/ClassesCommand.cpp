@@ -14,12 +14,12 @@ FLauncherCommand MakeClassesCommand()
         auto bAll = std::make_shared<bool>(false);
         App.add_flag("--json", *bJson, "Print a JSON array instead of text");
         App.add_flag("--all", *bAll, "Also the engine's placeable classes and the Blueprints, with defaults, units and descriptions");
-        return [bJson, bAll]() {
+        return [bJson, bAll](const FLauncherContext& Context) {
             FString Out;
             if (*bAll)
             {
                 // The Blueprints come from the content, so its problems count here.
-                FLoadProblems Problems = FLauncherStartup::GetProblems();
+                FLoadProblems Problems = Context.StartupProblems;
                 const TArray<FCatalogueClass> Placeable = FClassCatalogue::LoadPlaceableClasses(Problems);
                 if (!Problems.IsEmpty()) return FLauncherOutput::ReportProblems(Problems);
                 const FJson Classes = FClassReport::DescribeAll(Placeable);

@@ -103,7 +103,9 @@ std::unique_ptr<FGameSession> FGameSession::Load(const FSessionOptions& Options,
     // Without --script a level plays its companion script, when it has one: the file beside
     // it named like it with ".script.json" (Maps/Default.json plays Maps/Default.script.json).
     FSessionOptions Effective = Options;
-    if (Effective.ScriptFile.empty() && Options.bPlayCompanionScript) Effective.ScriptFile = FindCompanionScript(LevelFile);
+    Effective.LevelFile = LevelFile;
+    if (Effective.ScriptFile.empty() && Options.bPlayCompanionScript && !Options.bLevelOnly)
+        Effective.ScriptFile = FindCompanionScript(LevelFile);
     TArray<FScriptEntry> Extra;
     std::optional<FScriptRecording> Recording;
     if (Level && !Effective.ScriptFile.empty())
@@ -122,6 +124,7 @@ std::unique_ptr<FGameSession> FGameSession::Load(const FSessionOptions& Options,
     Session->Applied.assign(size_t(Session->Script.Num()), false);
     Session->Recording = std::move(Recording);
     if (Session->Recording && !Options.bSecondsGiven) Session->FrameCount = Session->Recording->EndFrame;
+    if (Options.bLevelOnly) return Session;
     if (!Settings.GameModeClass)
         Session->Note = Settings.GameModePath.empty() ? "the project settings name no game mode: playing without a player"
                                                       : "game mode " + Settings.GameModePath + " does not exist: playing without a player";
@@ -194,7 +197,7 @@ FStatus FGameSession::Spawn()
     if (!Spawned) return FError{Spawned.GetError()};
     for (AActor* Actor : *Spawned) LevelActors.Add(Actor);
 
-    if (Settings.GameModeClass)
+    if (Settings.GameModeClass && !Options.bLevelOnly)
     {
         auto* GameMode = Cast<AGameModeBase>(World->SpawnActor(Settings.GameModeClass, FVector::ZeroVector, FRotator::ZeroRotator));
         if (!GameMode) return FError{"the game mode " + Settings.GameModeClass->GetName() + " could not be spawned"};

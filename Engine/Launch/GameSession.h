@@ -39,6 +39,10 @@ struct FSessionOptions
     /// Without ScriptFile, whether the level's companion script plays (the window's player
     /// plays instead of it).
     bool bPlayCompanionScript = true;
+    /// The level alone, for tools that look at a level without playing it (`duskward
+    /// path`): no script is read, and spawning places the level's actors but no game mode
+    /// or player.
+    bool bLevelOnly = false;
 };
 
 /// Receives the session's trace events, one JSON object each, in order.
@@ -62,7 +66,8 @@ public:
     static std::unique_ptr<FGameSession> Load(const FSessionOptions& Options, FLoadProblems& Problems);
     ~FGameSession();
 
-    /// Spawns the level's actors, the game mode and the player's pawn, without starting play.
+    /// Spawns the level's actors, the game mode and the player's pawn (the actors alone with
+    /// bLevelOnly), without starting play.
     /// A failure (the game mode could not start the player) means the session cannot play.
     FStatus Spawn();
     /// Spawn (if needed), then start of play for every actor at game time 0.
@@ -90,8 +95,10 @@ public:
 
     int64 GetFrameCount() const { return FrameCount; }
     int64 GetFramesRun() const { return FramesRun; }
+    /// The options as played: LevelFile names the level file even when the default was asked
+    /// for, and ScriptFile the companion script when one plays.
     const FSessionOptions& GetOptions() const { return Options; }
-    const FString& GetLevelFile() const { return Level.File; }
+    const FString& GetLevelFile() const { return Options.LevelFile; }
     /// Every name a script step may use: the level's actors, "Player", the script's spawns.
     const FScriptNames& GetScriptNames() const { return Level.Names; }
     /// After Start: whether the names of SampleActors and SampleProperties are ones a sample

@@ -17,7 +17,7 @@ FLauncherCommand MakeHelpCommand()
         auto Name = std::make_shared<FString>();
         App.add_option("COMMAND", *Name, "The command to describe")->type_name("COMMAND");
         const CLI::App* Program = App.get_parent();
-        return [Name, Program]() {
+        return [Name, Program](const FLauncherContext&) {
             if (Name->empty())
             {
                 PrintText(Program->get_formatter()->make_help(Program, Program->get_name(), CLI::AppFormatMode::Normal));
@@ -53,7 +53,7 @@ FLauncherCommand MakeCompletionCommand()
         CLI::Option* ShellOption = App.add_option("SHELL", *Shell, "The shell (bash)")->required();
         (ShellOption->check)(CLI::IsMember({"bash"}));
         const CLI::App* Program = App.get_parent();
-        return [Program]() {
+        return [Program](const FLauncherContext&) {
             PrintText(FShellCompletion::MakeBashScript(*Program, Program->get_name()));
             return FLauncherOutput::Success;
         };

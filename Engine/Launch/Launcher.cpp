@@ -9,12 +9,6 @@
 
 #include <filesystem>
 
-FLoadProblems& FLauncherStartup::GetProblems()
-{
-    static FLoadProblems Problems;
-    return Problems;
-}
-
 namespace
 {
 struct FCommandSlot
@@ -74,14 +68,15 @@ int RunLauncher(int Argc, const char* const* Argv)
         FContentPath::SetContentRoot(std::filesystem::absolute(ContentDir).lexically_normal().string());
     }
     // Collision profiles too: constructors set them on their components.
-    FCollisionSettings::Load(FCollisionSettings::GetSettingsFile(), FLauncherStartup::GetProblems());
+    FLauncherContext Context;
+    FCollisionSettings::Load(FCollisionSettings::GetSettingsFile(), Context.StartupProblems);
     // Input settings are read up front too, so a broken file is reported before play
     // rather than leaving the player without keys.
     // A content folder without input settings simply has no keys mapped.
     const FString InputFile = FInputSettingsReader::GetProjectSettingsPath(FContentPath::GetContentRoot());
     if (FContentJson::IsOptionalFileThere(InputFile))
         if (FStatus Input = FInputSettingsReader::LoadProjectSettings(FContentPath::GetContentRoot()); !Input)
-            FLauncherStartup::GetProblems().AddMessage(Input.GetError());
+            Context.StartupProblems.AddMessage(Input.GetError());
     FEngine::Initialize();
 
     const FCommandSlot* Chosen = &Slots[0];
@@ -89,7 +84,7 @@ int RunLauncher(int Argc, const char* const* Argv)
         if (Slot.App->parsed()) Chosen = &Slot;
     // Built-in commands report the startup problems with their own (or, like classes, read
     // no content); any other command gets them reported before it runs.
-    if (!Chosen->bBuiltin && !FLauncherStartup::GetProblems().IsEmpty())
-        return ReportProblems(FLauncherStartup::GetProblems());
-    return Chosen->Handler();
+    if (!Chosen->bBuiltin && !Context.StartupProblems.IsEmpty())
+        return ReportProblems(Context.StartupProblems);
+    return Chosen->Handler(Context);
 }

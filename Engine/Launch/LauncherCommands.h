@@ -8,13 +8,14 @@
 //         [](CLI::App& Command) -> FLauncherCommandHandler {
 //             auto Level = std::make_shared<std::string>();
 //             Command.add_option("LEVEL", *Level, "Level file")->required();
-//             return [Level]() -> int { ...; return 0; };
+//             return [Level](const FLauncherContext& Context) -> int { ...; return 0; };
 //         });
 //
 // Setup runs while the command line is built, before the engine starts: it adds the
 // command's options and returns the handler. The handler runs once the content root is set,
-// the collision settings are read and the engine has started; it returns the exit code
-// (0 success, 1 failure while running, 2 bad usage or input). Errors go to standard error as
+// the collision settings are read and the engine has started, with what the launcher found
+// on the way (FLauncherContext); it returns the exit code (0 success, 1 failure while
+// running, 2 bad usage or input). A handler that needs none of it may take no argument. Errors go to standard error as
 // "duskward: FILE: WHERE: WHAT" (FLauncherOutput below). Everything here is header-only, so
 // a library can register a command without linking the launcher.
 #include "Content/LoadProblems.h"
@@ -28,9 +29,36 @@
 
 #include <cstdio>
 #include <functional>
+#include <type_traits>
 
-/// Runs a command; returns the program's exit code.
-using FLauncherCommandHandler = std::function<int()>;
+/// What the launcher hands the command it runs.
+struct FLauncherContext
+{
+    /// Problems found while the launcher read the project settings before the engine
+    /// started (the collision and input settings). The launcher reports them itself before
+    /// any command but the built-in ones, which report them together with their own.
+    FLoadProblems StartupProblems;
+};
+
+/// Runs a command with the launcher's context; returns the program's exit code. Made from
+/// a callable taking the context, or nothing.
+class FLauncherCommandHandler
+{
+public:
+    FLauncherCommandHandler() = default;
+    template <typename F>
+        requires(!std::is_same_v<std::decay_t<F>, FLauncherCommandHandler>)
+    FLauncherCommandHandler(F Handler)
+    {
+        if constexpr (std::is_invocable_r_v<int, F&, const FLauncherContext&>) Run = std::move(Handler);
+        else Run = [Inner = std::move(Handler)](const FLauncherContext&) mutable { return Inner(); };
+    }
+    int operator()(const FLauncherContext& Context) const { return Run(Context); }
+    explicit operator bool() const { return bool(Run); }
+
+private:
+    std::function<int(const FLauncherContext&)> Run;
+};
 /// Adds a command's options to its CLI11 sub-app and returns the handler.
 using FLauncherCommandSetup = std::function<FLauncherCommandHandler(CLI::App& Command)>;
 

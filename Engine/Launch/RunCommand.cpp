@@ -62,10 +62,10 @@ void PrintSummary(const FGameSession& Session, double WallSeconds)
                 static_cast<long long>(Session.GetFramesRun()), Ending.c_str(), WallSeconds, Rate);
 }
 
-int Run(const FRunOptions& Options)
+int Run(const FRunOptions& Options, const FLauncherContext& Context)
 {
     using namespace FLauncherOutput;
-    FLoadProblems Problems = FLauncherStartup::GetProblems();
+    FLoadProblems Problems = Context.StartupProblems;
     if (Options.Session.SampleEvery > 0 && Options.TraceFile.empty() && Options.ExpectFile.empty())
         Problems.AddMessage("--sample: samples go to the trace; give --trace FILE, --trace - or --expect FILE");
     if (Options.Session.SampleEvery <= 0 && !Options.Session.SampleActors.empty())
@@ -184,7 +184,7 @@ FLauncherCommand MakeRunCommand()
         (App.add_option("--expect", Options->ExpectFile, "Compare the trace with a stored one (FILE.jsonl); a difference fails the run")->check)(NonEmptyName())
             ->type_name("FILE");
         (App.add_option("--map", Options->MapFile, "Draw a top-down picture of the level and the play to FILE.png")->check)(NonEmptyName())->type_name("FILE");
-        return [Options]() { return Run(*Options); };
+        return [Options](const FLauncherContext& Context) { return Run(*Options, Context); };
     }};
     return Command;
 }

@@ -11,8 +11,8 @@ FLauncherCommand MakeSchemaCommand()
         auto Kind = std::make_shared<FString>();
         CLI::Option* KindOption = App.add_option("KIND", *Kind, "level or script")->required();
         (KindOption->check)(CLI::IsMember({"level", "script"}));
-        return [Kind]() {
-            FLoadProblems Problems = FLauncherStartup::GetProblems();
+        return [Kind](const FLauncherContext& Context) {
+            FLoadProblems Problems = Context.StartupProblems;
             const FSchemaInputs Inputs = FContentSchema::GatherInputs(Problems);
             if (!Problems.IsEmpty()) return FLauncherOutput::ReportProblems(Problems);
             const FJson Schema = *Kind == "level" ? FContentSchema::MakeLevelSchema(Inputs) : FContentSchema::MakeScriptSchema(Inputs);

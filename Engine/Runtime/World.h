@@ -10,6 +10,9 @@
 #include "Runtime/EngineTypes.h"
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
 
 class FPhysScene;
 
@@ -80,6 +83,16 @@ public:
     /// draws random numbers; it starts unseeded (state 1) with the world.
     FRuntimeRand& GetRuntimeRand() { return RuntimeRand; }
 
+    /// State of code above the engine that belongs to this world (the game's count of
+    /// navigation-graph changes, say): one object of each type T, made on first use and
+    /// destroyed with the world, so that two worlds in one process never share it.
+    template <typename T> T& GetSubsystem()
+    {
+        std::shared_ptr<void>& Slot = Subsystems[std::type_index(typeid(T))];
+        if (!Slot) Slot = std::make_shared<T>();
+        return *static_cast<T*>(Slot.get());
+    }
+
     bool LineTraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
                          const FCollisionQueryParams& Params,
                          const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
@@ -134,6 +147,8 @@ private:
     TWeakObjectPtr<AActor> GameMode;
     std::unique_ptr<FPhysScene> PhysicsScene;
     FRuntimeRand RuntimeRand;
+    /// GetSubsystem's objects by type; looked up only, never iterated.
+    std::map<std::type_index, std::shared_ptr<void>> Subsystems;
 };
 
 /// Iterates a world's live actors of class T (or derived) in spawn order.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 int32 CountTag(const AActor& Actor, FName Tag) { return static_cast<int32>(std::count(Actor.Tags.begin(), Actor.Tags.end(), Tag)); }
@@ -101,6 +103,41 @@ TEST(NavPoint, DistanceToPointIsTheSinglePrecisionDistanceBothWays)
         auto* B = World.Spawn<ANavPoint>(Case.B);
         EXPECT_EQ(A->DistanceToPoint(B), Case.Expected);
         EXPECT_EQ(B->DistanceToPoint(A), Case.Expected);
+    }
+}
+
+// Planners read the points again when their world's graph changed; each world counts its
+// own changes, so two worlds in one process (two levels, two tests) never meet.
+TEST(NavPoint, AChangeOfTheGraphCountsInItsOwnWorldAlone)
+{
+    struct FChange
+    {
+        const char* Name;
+        std::function<void(ANavPoint& Point, ANavPoint& Other)> Make;
+    };
+    const FChange Changes[] = {
+        {"a move", [](ANavPoint& Point, ANavPoint&) { Point.SetActorLocation({100, 0, 0}); }},
+        {"links written by name", [](ANavPoint& Point, ANavPoint& Other) { ASSERT_TRUE(SetPropertyValue(&Point, "Neighbors", TArray<UObject*>{&Other})); }},
+        {"links changed natively and reported", [](ANavPoint& Point, ANavPoint&) { Point.Neighbors.clear(); Point.NoteGraphChanged(); }},
+        {"a point leaving play", [](ANavPoint& Point, ANavPoint&) { Point.Destroy(); }},
+    };
+    for (const FChange& Change : Changes)
+    {
+        FTestWorld Here;
+        FTestWorld There;
+        ANavPoint* Point = Here.Spawn<ANavPoint>();
+        ANavPoint* Other = Here.Spawn<ANavPoint>({500, 0, 0});
+        There.Spawn<ANavPoint>();
+        Here->BeginPlay();
+        There->BeginPlay();
+        const uint64 HereBefore = ANavPoint::GetGraphChanges(Here.Get());
+        const uint64 ThereBefore = ANavPoint::GetGraphChanges(There.Get());
+
+        Change.Make(*Point, *Other);
+        Here->Tick();
+        There->Tick();
+        EXPECT_GT(ANavPoint::GetGraphChanges(Here.Get()), HereBefore) << Change.Name;
+        EXPECT_EQ(ANavPoint::GetGraphChanges(There.Get()), ThereBefore) << Change.Name << " in another world";
     }
 }
 } // namespace

@@ -296,7 +296,7 @@ TEST_F(PathPlannerTest, LinksWrittenByNameOrReportedAreSeenByTheNextSearch)
 
     // Native code writes the field and reports the change.
     Link(A, {C});
-    ANavPoint::NoteGraphChanged();
+    A->NoteGraphChanged();
     EXPECT_EQ(Raw({0, 0, 0}, {1000, 0, 0}), (FPath{{1000, 0, 0}, {1000, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
 }
 
