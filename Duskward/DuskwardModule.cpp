@@ -35,44 +35,8 @@ UPackage* RegisterPackage_Duskward()
     return Package;
 }
 
-namespace
-{
-struct FDuskwardClassEntry
-{
-    const FClassRegistrant* Registrant;
-    FRegistrationFunction Registration;
-    const char* CppName;
-    uint32 InstanceSize;
-};
-
-template <typename T> FDuskwardClassEntry ClassEntry(const char* CppName)
-{
-    static const TClassRegistrant<T> Registrant;
-    return {&Registrant, &T::StaticRegisterClass, CppName, sizeof(T)};
-}
-
-// Registration order: alphabetical by reflected name, except that the monster follows its
-// game parent, the third-person character, and so comes last.
-const FDuskwardClassEntry DuskwardClasses[] = {
-    ClassEntry<ADuskwardCharacter>("ADuskwardCharacter"),
-    ClassEntry<ADuskwardGameMode>("ADuskwardGameMode"),
-    ClassEntry<ADuskwardHUD>("ADuskwardHUD"),
-    ClassEntry<ADuskwardProjectile>("ADuskwardProjectile"),
-    ClassEntry<AMyActorTest>("AMyActorTest"),
-    ClassEntry<ANavPoint>("ANavPoint"),
-    ClassEntry<APathPlanner>("APathPlanner"),
-    ClassEntry<APostProcessingManager>("APostProcessingManager"),
-    ClassEntry<AThirdPersonCharacter>("AThirdPersonCharacter"),
-    ClassEntry<AMonster>("AMonster"),
-};
-
-struct FQueueDuskwardClasses
-{
-    FQueueDuskwardClasses()
-    {
-        for (const FDuskwardClassEntry& Entry : DuskwardClasses)
-            UClassCompiledInDefer(Entry.Registrant, Entry.CppName, Entry.InstanceSize, 0);
-        for (const FDuskwardClassEntry& Entry : DuskwardClasses) UObjectCompiledInDefer(Entry.Registration, Entry.CppName);
-    }
-} QueueDuskwardClasses;
-} // namespace
+// The class table. Registration order: alphabetical by reflected name, except that the
+// monster follows its game parent, the third-person character, and so comes last.
+static const TClassQueue<ADuskwardCharacter, ADuskwardGameMode, ADuskwardHUD, ADuskwardProjectile, AMyActorTest, ANavPoint,
+                         APathPlanner, APostProcessingManager, AThirdPersonCharacter, AMonster>
+    DuskwardClasses;

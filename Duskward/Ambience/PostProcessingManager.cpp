@@ -9,11 +9,11 @@
 #include <cmath>
 #include <limits>
 
-IMPLEMENT_DUSKWARD_CLASS(APostProcessingManager, "PostProcessingManager", CLASS_None, nullptr, Default, nullptr)
-IMPLEMENT_DUSKWARD_REGISTRATION(APostProcessingManager,
+IMPLEMENT_REFLECTED_CLASS(APostProcessingManager, DuskwardPackage)
+{
     Desc.ClassFlags = DuskwardExportedClassFlags;
-    Desc.Properties.Object<APostProcessVolume>("PPVol", MEMBER_OFFSET(APostProcessingManager, PPVol),
-                                               CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData);)
+    REFLECT_PROPERTY(PPVol, CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData);
+}
 
 namespace
 {

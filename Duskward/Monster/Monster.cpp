@@ -16,26 +16,6 @@
 
 namespace
 {
-struct FGetHurtParms
-{
-    float deltaSeconds;
-};
-
-void ExecDetectPlayer(UObject* Context, void* /*Parms*/) { static_cast<AMonster*>(Context)->DetectPlayer(); }
-
-void ExecGetHurt(UObject* Context, void* Parms)
-{
-    static_cast<AMonster*>(Context)->GetHurt(static_cast<FGetHurtParms*>(Parms)->deltaSeconds);
-}
-
-void AddMonsterNatives(UClass* Class)
-{
-    Class->AddNativeFunction("DetectPlayer", &ExecDetectPlayer);
-    Class->AddNativeFunction("GetHurt", &ExecGetHurt);
-}
-
-constexpr uint32 ContentCallableFunctionFlags = FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable;
-
 /// Behaviour runs on every BehaviourPeriod-th frame, the facing sample is taken on every
 /// SamplePeriod-th.
 constexpr uint32 BehaviourPeriod = 20;
@@ -52,23 +32,24 @@ constexpr float MinTurningInputScale = 0.01f;
 static_assert(180.f / FMath::Pi == 57.2957763671875f);
 } // namespace
 
-IMPLEMENT_DUSKWARD_CLASS(AMonster, "Monster", CLASS_None, nullptr, Default, &AddMonsterNatives)
-IMPLEMENT_DUSKWARD_REGISTRATION(AMonster,
+IMPLEMENT_REFLECTED_CLASS(AMonster, DuskwardPackage)
+{
+    constexpr uint64 ReadWrite = CPF_EditAnywhere | CPF_BlueprintReadWrite;
+    constexpr uint64 DefaultsReadOnly = CPF_EditDefaultsOnly | CPF_BlueprintReadOnlyAccess;
     Desc.ClassFlags = DuskwardExportedClassFlags;
-    Desc.Function("DetectPlayer", ContentCallableFunctionFlags, 0);
-    Desc.Function("GetHurt", ContentCallableFunctionFlags, sizeof(FGetHurtParms))
-        .Float("deltaSeconds", MEMBER_OFFSET(FGetHurtParms, deltaSeconds), CPF_Parm | CPF_PlainData);
-    Desc.Properties
-        .Bool("IsIntersectingWithPlayer", BOOL_SETTER(AMonster, IsIntersectingWithPlayer), CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData)
-        .Float("WalkSpeed", MEMBER_OFFSET(AMonster, WalkSpeed), CPF_EditDefaultsOnly | CPF_BlueprintReadOnlyAccess | CPF_PlainData)
-        .Float("RunSpeed", MEMBER_OFFSET(AMonster, RunSpeed), CPF_EditDefaultsOnly | CPF_BlueprintReadOnlyAccess | CPF_PlainData)
-        .ObjectArray<ANavPoint>("WanderPoints", MEMBER_OFFSET(AMonster, WanderPoints), CPF_EditAnywhere | CPF_BlueprintReadWrite)
-        .Object<ANavPoint>("RunAwaySpot", MEMBER_OFFSET(AMonster, RunAwaySpot), CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData)
-        .Float("PainThreshold", MEMBER_OFFSET(AMonster, PainThreshold), CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData)
-        .Float("PainPerSecond", MEMBER_OFFSET(AMonster, PainPerSecond), CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData)
-        .Bool("InSafeZone", BOOL_SETTER(AMonster, InSafeZone), CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData)
-        .Object<APathPlanner>("PathPlanner", MEMBER_OFFSET(AMonster, PathPlanner), CPF_EditAnywhere | CPF_PlainData)
-        .Float("Pain", MEMBER_OFFSET(AMonster, Pain), CPF_BlueprintReadOnlyAccess | CPF_PlainData);)
+    REFLECT_FUNCTION(DetectPlayer, ContentCallableFunctionFlags);
+    REFLECT_FUNCTION(GetHurt, ContentCallableFunctionFlags, "deltaSeconds");
+    REFLECT_PROPERTY(IsIntersectingWithPlayer, ReadWrite | CPF_PlainData);
+    REFLECT_PROPERTY(WalkSpeed, DefaultsReadOnly | CPF_PlainData);
+    REFLECT_PROPERTY(RunSpeed, DefaultsReadOnly | CPF_PlainData);
+    REFLECT_PROPERTY(WanderPoints, ReadWrite);
+    REFLECT_PROPERTY(RunAwaySpot, ReadWrite | CPF_PlainData);
+    REFLECT_PROPERTY(PainThreshold, ReadWrite | CPF_PlainData);
+    REFLECT_PROPERTY(PainPerSecond, ReadWrite | CPF_PlainData);
+    REFLECT_PROPERTY(InSafeZone, ReadWrite | CPF_PlainData);
+    REFLECT_PROPERTY(PathPlanner, CPF_EditAnywhere | CPF_PlainData);
+    REFLECT_PROPERTY(Pain, CPF_BlueprintReadOnlyAccess | CPF_PlainData);
+}
 
 AMonster::AMonster() : TopMachine(this)
 {

@@ -2,11 +2,12 @@
 
 #include "DuskwardModule.h"
 
-IMPLEMENT_DUSKWARD_CLASS(AThirdPersonCharacter, "ThirdPersonCharacter", CLASS_None, "Game", Default, nullptr)
-IMPLEMENT_DUSKWARD_REGISTRATION(AThirdPersonCharacter,
+IMPLEMENT_REFLECTED_CLASS(AThirdPersonCharacter, DuskwardPackage)
+{
+    Desc.ConfigName = "Game";
     Desc.ClassFlags = DuskwardExportedClassFlags;
-    Desc.Properties.Float("BaseLookUpRate", MEMBER_OFFSET(AThirdPersonCharacter, BaseLookUpRate),
-                          CPF_VisibleAnywhere | CPF_BlueprintReadOnlyAccess | CPF_PlainData);)
+    REFLECT_PROPERTY(BaseLookUpRate, CPF_VisibleAnywhere | CPF_BlueprintReadOnlyAccess | CPF_PlainData);
+}
 
 // BaseLookUpRate keeps the zeroed object memory as its default.
 AThirdPersonCharacter::AThirdPersonCharacter()

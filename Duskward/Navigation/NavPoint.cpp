@@ -13,10 +13,11 @@ struct FNavGraphChanges
 };
 } // namespace
 
-IMPLEMENT_DUSKWARD_CLASS(ANavPoint, "NavPoint", CLASS_None, nullptr, WithInitializer, nullptr)
-IMPLEMENT_DUSKWARD_REGISTRATION(ANavPoint,
+IMPLEMENT_REFLECTED_CLASS(ANavPoint, DuskwardPackage)
+{
     Desc.ClassFlags = DuskwardExportedClassFlags;
-    Desc.Properties.ObjectArray<ANavPoint>("Neighbors", MEMBER_OFFSET(ANavPoint, Neighbors), CPF_EditAnywhere | CPF_BlueprintReadWrite);)
+    REFLECT_PROPERTY(Neighbors, CPF_EditAnywhere | CPF_BlueprintReadWrite);
+}
 
 const FName ANavPoint::NavPointTag("ANavPoint");
 

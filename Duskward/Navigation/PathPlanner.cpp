@@ -6,8 +6,7 @@
 #include "Runtime/GameFramework/GameplayStatics.h"
 #include "Runtime/World.h"
 
-IMPLEMENT_DUSKWARD_CLASS(APathPlanner, "PathPlanner", CLASS_None, nullptr, Default, nullptr)
-IMPLEMENT_DUSKWARD_REGISTRATION(APathPlanner, Desc.ClassFlags = DuskwardExportedClassFlags;)
+IMPLEMENT_REFLECTED_CLASS(APathPlanner, DuskwardPackage) { Desc.ClassFlags = DuskwardExportedClassFlags; }
 
 APathPlanner::APathPlanner() { PrimaryActorTick.bCanEverTick = false; }
 

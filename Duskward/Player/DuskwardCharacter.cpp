@@ -8,59 +8,38 @@
 
 namespace
 {
-struct FCanFireParms
-{
-    bool ReturnValue;
-};
-struct FRegenLightParms
-{
-    float deltaTime;
-};
-
-void ExecCanFire(UObject* Context, void* Parms) { static_cast<FCanFireParms*>(Parms)->ReturnValue = static_cast<ADuskwardCharacter*>(Context)->CanFire(); }
-void ExecRegenLight(UObject* Context, void* Parms) { static_cast<ADuskwardCharacter*>(Context)->RegenLight(static_cast<FRegenLightParms*>(Parms)->deltaTime); }
-
-void AddNatives(UClass* Class)
-{
-    Class->AddNativeFunction("CanFire", &ExecCanFire);
-    Class->AddNativeFunction("RegenLight", &ExecRegenLight);
-}
-
 /// What one hit takes from the player's health.
 constexpr float HitDamage = 20.f;
 /// Health regenerates up to this value; there is no maximum-health field.
 constexpr float HealthCeiling = 100.f;
 } // namespace
 
-IMPLEMENT_DUSKWARD_CLASS(ADuskwardCharacter, "DuskwardCharacter", CLASS_None, "Game", WithInitializer, &AddNatives)
-IMPLEMENT_DUSKWARD_REGISTRATION(ADuskwardCharacter,
+IMPLEMENT_REFLECTED_CLASS(ADuskwardCharacter, DuskwardPackage)
+{
     constexpr uint64 Editable = CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData;
     constexpr uint64 ReadOnly = CPF_VisibleAnywhere | CPF_BlueprintReadOnlyAccess | CPF_PlainData;
-    constexpr uint32 ContentCallable = FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable;
+    Desc.ConfigName = "Game";
     Desc.ClassFlags = DuskwardUnexportedClassFlags;
     Desc.ExplicitConfigName = "Game";
-    Desc.Function("CanFire", ContentCallable, sizeof(FCanFireParms))
-        .Bool("ReturnValue", BOOL_SETTER(FCanFireParms, ReturnValue), CPF_Parm | CPF_OutParm | CPF_ReturnParm | CPF_PlainData);
-    Desc.Function("RegenLight", ContentCallable, sizeof(FRegenLightParms))
-        .Float("deltaTime", MEMBER_OFFSET(FRegenLightParms, deltaTime), CPF_Parm | CPF_PlainData);
-    Desc.Properties
-        .Object<UCameraComponent>("FirstPersonCameraComponent", MEMBER_OFFSET(ADuskwardCharacter, FirstPersonCameraComponent),
-                                  ReadOnly | CPF_InstancedComponent)
-        .Float("BaseTurnRate", MEMBER_OFFSET(ADuskwardCharacter, BaseTurnRate), ReadOnly)
-        .Float("BaseLookUpRate", MEMBER_OFFSET(ADuskwardCharacter, BaseLookUpRate), ReadOnly)
-        .Bool("Firing", BOOL_SETTER(ADuskwardCharacter, Firing), Editable)
-        .Bool("IsInSafeZone", BOOL_SETTER(ADuskwardCharacter, IsInSafeZone), Editable)
-        .Bool("TryingToSprint", BOOL_SETTER(ADuskwardCharacter, TryingToSprint), Editable)
-        .Float("Health", MEMBER_OFFSET(ADuskwardCharacter, Health), Editable)
-        .Float("PercentWalk", MEMBER_OFFSET(ADuskwardCharacter, PercentWalk), Editable)
-        .Float("MaxSprintAmmount", MEMBER_OFFSET(ADuskwardCharacter, MaxSprintAmmount), Editable)
-        .Float("SprintRegenPerSecond", MEMBER_OFFSET(ADuskwardCharacter, SprintRegenPerSecond), Editable)
-        .Float("SprintExaustionPenalty", MEMBER_OFFSET(ADuskwardCharacter, SprintExaustionPenalty), Editable)
-        .Float("MaxLightAmmount", MEMBER_OFFSET(ADuskwardCharacter, MaxLightAmmount), Editable)
-        .Float("LightRem", MEMBER_OFFSET(ADuskwardCharacter, LightRem), Editable)
-        .Float("LightRegenPerSecond", MEMBER_OFFSET(ADuskwardCharacter, LightRegenPerSecond), Editable)
-        .Float("HealthRegenPerSecond", MEMBER_OFFSET(ADuskwardCharacter, HealthRegenPerSecond), Editable)
-        .Float("DelayToHealing", MEMBER_OFFSET(ADuskwardCharacter, DelayToHealing), Editable);)
+    REFLECT_FUNCTION(CanFire, ContentCallableFunctionFlags);
+    REFLECT_FUNCTION(RegenLight, ContentCallableFunctionFlags, "deltaTime");
+    REFLECT_PROPERTY(FirstPersonCameraComponent, ReadOnly | CPF_InstancedComponent);
+    REFLECT_PROPERTY(BaseTurnRate, ReadOnly);
+    REFLECT_PROPERTY(BaseLookUpRate, ReadOnly);
+    REFLECT_PROPERTY(Firing, Editable);
+    REFLECT_PROPERTY(IsInSafeZone, Editable);
+    REFLECT_PROPERTY(TryingToSprint, Editable);
+    REFLECT_PROPERTY(Health, Editable);
+    REFLECT_PROPERTY(PercentWalk, Editable);
+    REFLECT_PROPERTY(MaxSprintAmmount, Editable);
+    REFLECT_PROPERTY(SprintRegenPerSecond, Editable);
+    REFLECT_PROPERTY(SprintExaustionPenalty, Editable);
+    REFLECT_PROPERTY(MaxLightAmmount, Editable);
+    REFLECT_PROPERTY(LightRem, Editable);
+    REFLECT_PROPERTY(LightRegenPerSecond, Editable);
+    REFLECT_PROPERTY(HealthRegenPerSecond, Editable);
+    REFLECT_PROPERTY(DelayToHealing, Editable);
+}
 
 ADuskwardCharacter::ADuskwardCharacter(const FObjectInitializer& ObjectInitializer) : ACharacter(ObjectInitializer)
 {

@@ -5,10 +5,13 @@
 #include "Player/DuskwardHUD.h"
 #include "Runtime/GameFramework/Pawn.h"
 
-IMPLEMENT_DUSKWARD_CLASS(ADuskwardGameMode, "DuskwardGameMode", CLASS_Config | CLASS_Transient, "Game", WithInitializer, nullptr)
-IMPLEMENT_DUSKWARD_REGISTRATION(ADuskwardGameMode,
+IMPLEMENT_REFLECTED_CLASS(ADuskwardGameMode, DuskwardPackage)
+{
+    Desc.CreationFlags = CLASS_Config | CLASS_Transient;
+    Desc.ConfigName = "Game";
     Desc.ClassFlags = DuskwardUnexportedClassFlags | CLASS_Config | CLASS_Transient | CLASS_NotPlaceable | CLASS_MinimalAPI | GameModeClassFlags;
-    Desc.ExplicitConfigName = "Game";)
+    Desc.ExplicitConfigName = "Game";
+}
 
 ADuskwardGameMode::ADuskwardGameMode(const FObjectInitializer& ObjectInitializer) : AGameMode(ObjectInitializer)
 {

@@ -4,10 +4,13 @@
 #include "Content/Texture2D.h"
 #include "DuskwardModule.h"
 
-IMPLEMENT_DUSKWARD_CLASS(ADuskwardHUD, "DuskwardHUD", CLASS_Config | CLASS_Transient, "Game", WithInitializer, nullptr)
-IMPLEMENT_DUSKWARD_REGISTRATION(ADuskwardHUD,
+IMPLEMENT_REFLECTED_CLASS(ADuskwardHUD, DuskwardPackage)
+{
+    Desc.CreationFlags = CLASS_Config | CLASS_Transient;
+    Desc.ConfigName = "Game";
     Desc.ClassFlags = DuskwardUnexportedClassFlags | CLASS_Config | CLASS_Transient | CLASS_NotPlaceable;
-    Desc.ExplicitConfigName = "Game";)
+    Desc.ExplicitConfigName = "Game";
+}
 
 ADuskwardHUD::ADuskwardHUD(const FObjectInitializer& ObjectInitializer) : AHUD(ObjectInitializer)
 {

@@ -6,33 +6,21 @@
 
 namespace
 {
-// The sphere's hit event hands its parameter block over as it is.
-void ExecOnHit(UObject* Context, void* Parms)
-{
-    auto* P = static_cast<FComponentHitParms*>(Parms);
-    static_cast<ADuskwardProjectile*>(Context)->OnHit(P->OtherActor, P->OtherComp, P->NormalImpulse, P->Hit);
-}
-
-void AddNatives(UClass* Class) { Class->AddNativeFunction("OnHit", &ExecOnHit); }
-
 /// How much harder than its own momentum per kilogram the projectile pushes.
 constexpr float ImpulsePerVelocity = 100.f;
 } // namespace
 
-IMPLEMENT_DUSKWARD_CLASS(ADuskwardProjectile, "DuskwardProjectile", CLASS_None, "Game", WithInitializer, &AddNatives)
-IMPLEMENT_DUSKWARD_REGISTRATION(ADuskwardProjectile,
+// OnHit is bound to the sphere's hit event, which hands over its parameter block
+// (FComponentHitParms) as it is: the signature lays the block out the same way.
+IMPLEMENT_REFLECTED_CLASS(ADuskwardProjectile, DuskwardPackage)
+{
+    Desc.ConfigName = "Game";
     Desc.ClassFlags = DuskwardUnexportedClassFlags;
     Desc.ExplicitConfigName = "Game";
-    Desc.Function("OnHit", FUNC_Final | FUNC_Native | FUNC_Public, sizeof(FComponentHitParms))
-        .Object<AActor>("OtherActor", MEMBER_OFFSET(FComponentHitParms, OtherActor), CPF_Parm | CPF_PlainData)
-        .Object<UPrimitiveComponent>("OtherComp", MEMBER_OFFSET(FComponentHitParms, OtherComp), CPF_Parm | CPF_PlainData)
-        .Struct("NormalImpulse", MEMBER_OFFSET(FComponentHitParms, NormalImpulse), CPF_Parm, &StaticStruct_Vector)
-        .Struct("Hit", MEMBER_OFFSET(FComponentHitParms, Hit), CPF_Parm | CPF_OutParm | CPF_ReferenceParm | CPF_ConstParm, &StaticStruct_HitResult);
-    Desc.Properties
-        .Object<USphereComponent>("CollisionComp", MEMBER_OFFSET(ADuskwardProjectile, CollisionComp),
-                                  CPF_VisibleDefaultsOnly | CPF_InstancedComponent | CPF_PlainData)
-        .Object<UProjectileMovementComponent>("ProjectileMovement", MEMBER_OFFSET(ADuskwardProjectile, ProjectileMovement),
-                                              CPF_VisibleAnywhere | CPF_BlueprintReadOnlyAccess | CPF_InstancedComponent | CPF_PlainData);)
+    REFLECT_FUNCTION(OnHit, FUNC_Final | FUNC_Native | FUNC_Public, "OtherActor", "OtherComp", "NormalImpulse", "Hit");
+    REFLECT_PROPERTY(CollisionComp, CPF_VisibleDefaultsOnly | CPF_InstancedComponent | CPF_PlainData);
+    REFLECT_PROPERTY(ProjectileMovement, CPF_VisibleAnywhere | CPF_BlueprintReadOnlyAccess | CPF_InstancedComponent | CPF_PlainData);
+}
 
 ADuskwardProjectile::ADuskwardProjectile(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {

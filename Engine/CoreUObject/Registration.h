@@ -66,6 +66,8 @@ template <typename T> constexpr FClassConstructor InternalConstructorFor(void (*
 public:                                                                                                \
     using Super = TSuperClass;                                                                         \
     using ThisClass = TClass;                                                                          \
+    /** The C++ name, prefix letter included ("AMonster"). */                                        \
+    static constexpr const char CppClassName[] = #TClass;                                              \
     /** The class object; created on first use (the class registrant's operation). */                \
     static UClass* StaticClass();                                                                      \
     /** Completes the reflection of the class; safe to call any number of times. */                   \

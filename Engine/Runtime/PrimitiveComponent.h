@@ -1,6 +1,7 @@
 #pragma once
 // UPrimitiveComponent: a component with a collision shape that lives in the world's
 // physics scene: it blocks traces and sweeps, may be simulated, raises hit and overlap events.
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/Actor.h"
 #include "Runtime/SceneComponent.h"
 
@@ -41,6 +42,10 @@ struct FComponentHitParms
 
 /// The reflected form of FHitResult (its plain members), for hit-event parameters.
 UScriptStruct* StaticStruct_HitResult();
+template <> struct TReflectedStruct<FHitResult>
+{
+    static UScriptStruct* Get() { return StaticStruct_HitResult(); }
+};
 
 /// Parameters of the overlap events (begin and end), in the order of the bound function's parameters.
 struct FComponentBeginOverlapParms
@@ -59,6 +64,8 @@ public:
     {
         check(Object);
         check(Object->FindFunction(FunctionName));
+        // The event hands its block over as it is: the function must lay it out the same way.
+        check(Object->FindFunction(FunctionName)->GetParmsSize() == int32(sizeof(TParms)));
         Bindings.Add({Object, FunctionName});
     }
     bool IsBound() const { return !Bindings.empty(); }
