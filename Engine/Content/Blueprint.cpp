@@ -1,8 +1,13 @@
 #include "Content/Blueprint.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Content/ContentGraphRegistry.h"
 #include "Runtime/Actor.h"
 
-IMPLEMENT_ENGINE_CLASS(UBlueprint, "Blueprint", "Engine", WithInitializer, CLASS_Native)
+IMPLEMENT_REFLECTED_CLASS(UBlueprint, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
 
 UBlueprint::UBlueprint() : UBlueprint(FObjectInitializer::Get()) {}
 UBlueprint::UBlueprint(const FObjectInitializer& ObjectInitializer) : UObject(ObjectInitializer) {}
@@ -39,3 +44,5 @@ void UBlueprintGeneratedClass::PostConstructInstance(UObject* Object) const
         }
     }
 }
+
+static const TClassQueue<UBlueprint> QueuedClasses;

@@ -1,11 +1,16 @@
 #include "Content/Texture2D.h"
+#include "CoreUObject/ClassReflection.h"
 
 #include <cairo.h>
 
 #include <cstring>
 #include <memory>
 
-IMPLEMENT_ENGINE_CLASS(UTexture2D, "Texture2D", "Engine", WithInitializer, CLASS_Native)
+IMPLEMENT_REFLECTED_CLASS(UTexture2D, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
 
 UTexture2D::UTexture2D() : UTexture2D(FObjectInitializer::Get()) {}
 UTexture2D::UTexture2D(const FObjectInitializer& ObjectInitializer) : UObject(ObjectInitializer) {}
@@ -59,3 +64,5 @@ UTexture2D* LoadTextureAsset(const FAssetPath& AssetPath, const FString& File, F
     DestroyObject(Texture);
     return nullptr;
 }
+
+static const TClassQueue<UTexture2D> QueuedClasses;

@@ -170,40 +170,6 @@ UClass* RunClassRegistration(UClass*& Cached, FRegistrationFunction ParentRegist
 UPackage* RegisterPackage_Engine();
 UPackage* RegisterPackage_CoreUObject();
 
-/// A static that queues one class in both deferred lists (engine classes use it; the game
-/// module queues its classes from one ordered table instead).
-template <typename T> struct TAutoRegisterClass
-{
-    explicit TAutoRegisterClass(const char* CppName)
-    {
-        static const TClassRegistrant<T> Registrant;
-        UClassCompiledInDefer(&Registrant, CppName, sizeof(T), 0);
-        UObjectCompiledInDefer(&T::StaticRegisterClass, CppName);
-    }
-};
-
 /// Reflected structures, built on first use.
 UScriptStruct* StaticStruct_Vector();
 UScriptStruct* StaticStruct_Rotator();
-
-/// Defines StaticClass and StaticRegisterClass of a class of the package at PackagePath and
-/// queues it for registration. PackageRegistration runs before the class registers (null
-/// for none); Config may be null to inherit the parent's; NativesHook may be null. The
-/// trailing statements describe its reflected members through Desc.
-#define IMPLEMENT_REGISTERED_CLASS(TClass, PackagePath, PackageRegistration, ReflectedName, Config, Form, NativesHook, RegistrationFlags, ...) \
-    IMPLEMENT_CLASS(TClass, PackagePath, ReflectedName, CLASS_Intrinsic, Config, Form, NativesHook)    \
-    UClass* TClass::StaticRegisterClass()                                                              \
-    {                                                                                                  \
-        static UClass* Cached = nullptr;                                                               \
-        return RunClassRegistration(Cached, &TClass::Super::StaticRegisterClass, PackageRegistration,  \
-                                    &TClass::StaticClass, [](FClassRegistrationDesc& Desc) {           \
-                                        Desc.ClassFlags = RegistrationFlags;                           \
-                                        __VA_ARGS__                                                    \
-                                    });                                                                \
-    }                                                                                                  \
-    static TAutoRegisterClass<TClass> AutoRegister_##TClass(#TClass);
-
-/// An engine class of "/Script/Engine" (IMPLEMENT_REGISTERED_CLASS without a natives hook).
-#define IMPLEMENT_ENGINE_CLASS(TClass, ReflectedName, Config, Form, RegistrationFlags, ...)             \
-    IMPLEMENT_REGISTERED_CLASS(TClass, "/Script/Engine", &RegisterPackage_Engine, ReflectedName, Config, Form, nullptr, \
-                               RegistrationFlags, __VA_ARGS__)

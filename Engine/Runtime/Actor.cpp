@@ -1,10 +1,15 @@
 #include "Runtime/Actor.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/PrimitiveComponent.h"
 #include "Runtime/World.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(AActor, "Actor", "Engine", WithInitializer, CLASS_Native,
-                       Desc.Properties.Float("InitialLifeSpan", MEMBER_OFFSET(AActor, InitialLifeSpan), CPF_Edit | CPF_BlueprintVisible | CPF_PlainData);)
+IMPLEMENT_REFLECTED_CLASS(AActor, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_PROPERTY(InitialLifeSpan, CPF_Edit | CPF_BlueprintVisible | CPF_PlainData);
+}
 
 AActor::AActor() : AActor(FObjectInitializer::Get()) {}
 AActor::AActor(const FObjectInitializer& ObjectInitializer) : UObject(ObjectInitializer) {}
@@ -156,3 +161,5 @@ bool AActor::FindStateInDescription(FDebugValue& OutState) const
     }
     return false;
 }
+
+static const TClassQueue<AActor> QueuedClasses;

@@ -1,10 +1,15 @@
 #include "Runtime/ActorComponent.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/Actor.h"
 #include "Runtime/World.h"
 
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(UActorComponent, "ActorComponent", "Engine", WithInitializer, CLASS_Native | CLASS_Abstract)
+IMPLEMENT_REFLECTED_CLASS(UActorComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native | CLASS_Abstract;
+}
 
 UActorComponent::UActorComponent() : UActorComponent(FObjectInitializer::Get()) {}
 UActorComponent::UActorComponent(const FObjectInitializer& ObjectInitializer) : UObject(ObjectInitializer) {}
@@ -40,3 +45,5 @@ void UActorComponent::UnregisterComponent()
     OnUnregister();
     bRegistered = false;
 }
+
+static const TClassQueue<UActorComponent> QueuedClasses;

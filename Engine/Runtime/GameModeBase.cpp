@@ -1,6 +1,11 @@
 #include "Runtime/GameModeBase.h"
+#include "CoreUObject/ClassReflection.h"
 
-IMPLEMENT_ENGINE_CLASS(AGameModeBase, "GameModeBase", "Game", WithInitializer, CLASS_Native | CLASS_Abstract | CLASS_Config | CLASS_NotPlaceable | CLASS_Transient)
+IMPLEMENT_REFLECTED_CLASS(AGameModeBase, EnginePackage)
+{
+    Desc.ConfigName = "Game";
+    Desc.ClassFlags = CLASS_Native | CLASS_Abstract | CLASS_Config | CLASS_NotPlaceable | CLASS_Transient;
+}
 
 AGameModeBase::AGameModeBase() : AGameModeBase(FObjectInitializer::Get()) {}
 AGameModeBase::AGameModeBase(const FObjectInitializer& ObjectInitializer) : AActor(ObjectInitializer) {}
@@ -12,3 +17,5 @@ void AGameModeBase::EndMatch(const AActor& Subject, const FString& Outcome)
     EndSubject = &Subject;
     EndOutcome = Outcome;
 }
+
+static const TClassQueue<AGameModeBase> QueuedClasses;

@@ -1,4 +1,5 @@
 #include "Runtime/LightActors.h"
+#include "CoreUObject/ClassReflection.h"
 #include "CoreUObject/ObjectInitializer.h"
 
 namespace
@@ -6,16 +7,22 @@ namespace
 constexpr uint64 LightFlags = CPF_Edit | CPF_BlueprintVisible | CPF_PlainData;
 }
 
-IMPLEMENT_ENGINE_CLASS(APointLight, "PointLight", "Engine", WithInitializer, CLASS_Native,
-    Desc.Properties
-        .Float("Intensity", MEMBER_OFFSET(APointLight, Light.Intensity), LightFlags)
-        .Struct("LightColor", MEMBER_OFFSET(APointLight, Light.LightColor), CPF_Edit | CPF_BlueprintVisible, &StaticStruct_Color)
-        .Float("AttenuationRadius", MEMBER_OFFSET(APointLight, Light.AttenuationRadius), LightFlags)
-        .Bool("bCastShadows", BOOL_SETTER(APointLight, Light.bCastShadows), LightFlags);)
-IMPLEMENT_ENGINE_CLASS(ASpotLight, "SpotLight", "Engine", WithInitializer, CLASS_Native,
-    Desc.Properties
-        .Float("InnerConeAngle", MEMBER_OFFSET(ASpotLight, Light.InnerConeAngle), LightFlags)
-        .Float("OuterConeAngle", MEMBER_OFFSET(ASpotLight, Light.OuterConeAngle), LightFlags);)
+IMPLEMENT_REFLECTED_CLASS(APointLight, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+    Desc.Property<&APointLight::Light, &FLightSettings::Intensity>("Intensity", LightFlags);
+    Desc.Property<&APointLight::Light, &FLightSettings::LightColor>("LightColor", CPF_Edit | CPF_BlueprintVisible);
+    Desc.Property<&APointLight::Light, &FLightSettings::AttenuationRadius>("AttenuationRadius", LightFlags);
+    Desc.Property<&APointLight::Light, &FLightSettings::bCastShadows>("bCastShadows", LightFlags);
+}
+IMPLEMENT_REFLECTED_CLASS(ASpotLight, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+    Desc.Property<&ASpotLight::Light, &FLightSettings::InnerConeAngle>("InnerConeAngle", LightFlags);
+    Desc.Property<&ASpotLight::Light, &FLightSettings::OuterConeAngle>("OuterConeAngle", LightFlags);
+}
 
 APointLight::APointLight() : APointLight(FObjectInitializer::Get()) {}
 APointLight::APointLight(const FObjectInitializer& ObjectInitializer)
@@ -45,3 +52,5 @@ ASpotLight::ASpotLight(const FObjectInitializer& ObjectInitializer)
       })
 {
 }
+
+static const TClassQueue<APointLight, ASpotLight> QueuedClasses;

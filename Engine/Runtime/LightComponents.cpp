@@ -1,4 +1,5 @@
 #include "Runtime/LightComponents.h"
+#include "CoreUObject/ClassReflection.h"
 #include "CoreUObject/ObjectInitializer.h"
 
 UScriptStruct* StaticStruct_Color()
@@ -32,9 +33,21 @@ void CheckLightSettings(const FLightSettings& Settings, bool bSpot, TArray<FStri
         OutProblems.Add("InnerConeAngle: the inner half angle runs from 0 to the outer one");
 }
 
-IMPLEMENT_ENGINE_CLASS(ULightComponent, "LightComponent", "Engine", WithInitializer, CLASS_Native)
-IMPLEMENT_ENGINE_CLASS(UPointLightComponent, "PointLightComponent", "Engine", WithInitializer, CLASS_Native)
-IMPLEMENT_ENGINE_CLASS(USpotLightComponent, "SpotLightComponent", "Engine", WithInitializer, CLASS_Native)
+IMPLEMENT_REFLECTED_CLASS(ULightComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
+IMPLEMENT_REFLECTED_CLASS(UPointLightComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
+IMPLEMENT_REFLECTED_CLASS(USpotLightComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
 
 ULightComponent::ULightComponent() : ULightComponent(FObjectInitializer::Get()) {}
 ULightComponent::ULightComponent(const FObjectInitializer& ObjectInitializer) : USceneComponent(ObjectInitializer) {}
@@ -44,3 +57,5 @@ UPointLightComponent::UPointLightComponent(const FObjectInitializer& ObjectIniti
 
 USpotLightComponent::USpotLightComponent() : USpotLightComponent(FObjectInitializer::Get()) {}
 USpotLightComponent::USpotLightComponent(const FObjectInitializer& ObjectInitializer) : UPointLightComponent(ObjectInitializer) {}
+
+static const TClassQueue<ULightComponent, UPointLightComponent, USpotLightComponent> QueuedClasses;

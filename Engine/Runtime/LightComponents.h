@@ -11,6 +11,7 @@
 // - LightColor: 8-bit sRGB channels, 0-255 each (alpha unused).
 // - InnerConeAngle, OuterConeAngle: half angles of a spot light's cone in degrees, measured
 //   from its forward axis; full brightness inside the inner angle, none past the outer.
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/SceneComponent.h"
 
 /// A colour of four 8-bit channels (0-255), reflected as "R", "G", "B", "A".
@@ -22,6 +23,10 @@ struct FColor
     int32 A = 255;
 };
 UScriptStruct* StaticStruct_Color();
+template <> struct TReflectedStruct<FColor>
+{
+    static UScriptStruct* Get() { return StaticStruct_Color(); }
+};
 
 /// What a light gives: shared by the light components and the placeable light actors.
 struct FLightSettings

@@ -1,9 +1,22 @@
 #include "Runtime/PlaceableActors.h"
+#include "CoreUObject/ClassReflection.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(ATargetPoint, "TargetPoint", "Engine", WithInitializer, CLASS_Native)
-IMPLEMENT_ENGINE_CLASS(APlayerStart, "PlayerStart", "Engine", WithInitializer, CLASS_Native)
-IMPLEMENT_ENGINE_CLASS(AStaticBox, "StaticBox", "Engine", WithInitializer, CLASS_Native)
+IMPLEMENT_REFLECTED_CLASS(ATargetPoint, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
+IMPLEMENT_REFLECTED_CLASS(APlayerStart, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
+IMPLEMENT_REFLECTED_CLASS(AStaticBox, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
 
 ATargetPoint::ATargetPoint() : ATargetPoint(FObjectInitializer::Get()) {}
 ATargetPoint::ATargetPoint(const FObjectInitializer& ObjectInitializer) : AActor(ObjectInitializer)
@@ -24,3 +37,5 @@ AStaticBox::AStaticBox(const FObjectInitializer& ObjectInitializer) : AActor(Obj
     Box->BodyInstance.SetCollisionProfileName("BlockAll");
     RootComponent = Box;
 }
+
+static const TClassQueue<ATargetPoint, APlayerStart, AStaticBox> QueuedClasses;

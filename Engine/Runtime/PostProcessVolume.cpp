@@ -1,4 +1,5 @@
 #include "Runtime/PostProcessVolume.h"
+#include "CoreUObject/ClassReflection.h"
 #include "CoreUObject/ObjectInitializer.h"
 
 UScriptStruct* StaticStruct_PostProcessSettings()
@@ -16,10 +17,13 @@ UScriptStruct* StaticStruct_PostProcessSettings()
     return Struct;
 }
 
-IMPLEMENT_ENGINE_CLASS(APostProcessVolume, "PostProcessVolume", "Engine", WithInitializer, CLASS_Native,
-    Desc.Properties
-        .Struct("Settings", MEMBER_OFFSET(APostProcessVolume, Settings), CPF_Edit | CPF_BlueprintVisible, &StaticStruct_PostProcessSettings)
-        .Bool("bUnbound", BOOL_SETTER(APostProcessVolume, bUnbound), CPF_Edit | CPF_BlueprintVisible | CPF_PlainData);)
+IMPLEMENT_REFLECTED_CLASS(APostProcessVolume, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_PROPERTY(Settings, CPF_Edit | CPF_BlueprintVisible);
+    REFLECT_PROPERTY(bUnbound, CPF_Edit | CPF_BlueprintVisible | CPF_PlainData);
+}
 
 APostProcessVolume::APostProcessVolume() : APostProcessVolume(FObjectInitializer::Get()) {}
 APostProcessVolume::APostProcessVolume(const FObjectInitializer& ObjectInitializer) : AActor(ObjectInitializer)
@@ -37,3 +41,5 @@ bool APostProcessVolume::EncompassesPoint(const FVector& Point) const
     const FVector& Extent = Box->BoxExtent;
     return FMath::Abs(Local.X) <= Extent.X && FMath::Abs(Local.Y) <= Extent.Y && FMath::Abs(Local.Z) <= Extent.Z;
 }
+
+static const TClassQueue<APostProcessVolume> QueuedClasses;

@@ -2,6 +2,7 @@
 // APostProcessVolume: post-process settings for the view inside its box, or everywhere when
 // unbound. Headless runs render nothing; the settings are still kept, written and traced,
 // and a renderer reads them through EncompassesPoint and Settings.
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/Actor.h"
 #include "Runtime/ShapeComponents.h"
 
@@ -16,6 +17,10 @@ struct FPostProcessSettings
 
 /// The reflected form of FPostProcessSettings ("bOverride_VignetteIntensity", "VignetteIntensity").
 UScriptStruct* StaticStruct_PostProcessSettings();
+template <> struct TReflectedStruct<FPostProcessSettings>
+{
+    static UScriptStruct* Get() { return StaticStruct_PostProcessSettings(); }
+};
 
 class APostProcessVolume : public AActor
 {

@@ -1,4 +1,5 @@
 #include "Runtime/PrimitiveComponent.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/Actor.h"
 #include "Runtime/Physics/CollisionProfile.h"
 #include "Runtime/Physics/PhysScene.h"
@@ -7,7 +8,11 @@
 
 
 
-IMPLEMENT_ENGINE_CLASS(UPrimitiveComponent, "PrimitiveComponent", "Engine", WithInitializer, CLASS_Native | CLASS_Abstract)
+IMPLEMENT_REFLECTED_CLASS(UPrimitiveComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native | CLASS_Abstract;
+}
 
 UScriptStruct* StaticStruct_HitResult()
 {
@@ -208,3 +213,5 @@ void UPrimitiveComponent::DestroyPhysicsState()
     if (UWorld* World = GetWorld()) World->GetPhysicsScene().DestroyBody(PhysicsBody);
     PhysicsBody = nullptr;
 }
+
+static const TClassQueue<UPrimitiveComponent> QueuedClasses;

@@ -1,21 +1,24 @@
 #include "Runtime/ProjectileMovementComponent.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/Actor.h"
 #include "Runtime/Physics/PhysScene.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(UProjectileMovementComponent, "ProjectileMovementComponent", "Engine", WithInitializer, CLASS_Native,
+IMPLEMENT_REFLECTED_CLASS(UProjectileMovementComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
     constexpr uint64 Flags = CPF_Edit | CPF_BlueprintVisible;
-    Desc.Properties
-        .Struct("Velocity", MEMBER_OFFSET(UProjectileMovementComponent, Velocity), Flags, &StaticStruct_Vector)
-        .Float("InitialSpeed", MEMBER_OFFSET(UProjectileMovementComponent, InitialSpeed), Flags | CPF_PlainData)
-        .Float("MaxSpeed", MEMBER_OFFSET(UProjectileMovementComponent, MaxSpeed), Flags | CPF_PlainData)
-        .Bool("bRotationFollowsVelocity", BOOL_SETTER(UProjectileMovementComponent, bRotationFollowsVelocity), Flags | CPF_PlainData)
-        .Bool("bShouldBounce", BOOL_SETTER(UProjectileMovementComponent, bShouldBounce), Flags | CPF_PlainData)
-        .Float("Bounciness", MEMBER_OFFSET(UProjectileMovementComponent, Bounciness), Flags | CPF_PlainData)
-        .Float("Friction", MEMBER_OFFSET(UProjectileMovementComponent, Friction), Flags | CPF_PlainData)
-        .Float("BounceVelocityStopSimulatingThreshold", MEMBER_OFFSET(UProjectileMovementComponent, BounceVelocityStopSimulatingThreshold),
-               Flags | CPF_PlainData)
-        .Float("ProjectileGravityScale", MEMBER_OFFSET(UProjectileMovementComponent, ProjectileGravityScale), Flags | CPF_PlainData);)
+    REFLECT_PROPERTY(Velocity, Flags);
+    REFLECT_PROPERTY(InitialSpeed, Flags | CPF_PlainData);
+    REFLECT_PROPERTY(MaxSpeed, Flags | CPF_PlainData);
+    REFLECT_PROPERTY(bRotationFollowsVelocity, Flags | CPF_PlainData);
+    REFLECT_PROPERTY(bShouldBounce, Flags | CPF_PlainData);
+    REFLECT_PROPERTY(Bounciness, Flags | CPF_PlainData);
+    REFLECT_PROPERTY(Friction, Flags | CPF_PlainData);
+    REFLECT_PROPERTY(BounceVelocityStopSimulatingThreshold, Flags | CPF_PlainData);
+    REFLECT_PROPERTY(ProjectileGravityScale, Flags | CPF_PlainData);
+}
 
 namespace
 {
@@ -161,3 +164,5 @@ void UProjectileMovementComponent::UpdateComponentVelocity()
 {
     if (UpdatedComponent) UpdatedComponent->ComponentVelocity = Velocity;
 }
+
+static const TClassQueue<UProjectileMovementComponent> QueuedClasses;

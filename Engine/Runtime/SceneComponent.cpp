@@ -1,8 +1,13 @@
 #include "Runtime/SceneComponent.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/Actor.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(USceneComponent, "SceneComponent", "Engine", WithInitializer, CLASS_Native)
+IMPLEMENT_REFLECTED_CLASS(USceneComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
 
 USceneComponent::USceneComponent() : USceneComponent(FObjectInitializer::Get()) {}
 USceneComponent::USceneComponent(const FObjectInitializer& ObjectInitializer) : UActorComponent(ObjectInitializer) {}
@@ -79,3 +84,5 @@ void USceneComponent::PropagateTransformChanged()
     // Once the whole actor stands in its new place.
     if (Owner->GetRootComponent() == this) Owner->OnRootComponentMoved();
 }
+
+static const TClassQueue<USceneComponent> QueuedClasses;

@@ -1,11 +1,28 @@
 #include "Runtime/ShapeComponents.h"
+#include "CoreUObject/ClassReflection.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(UShapeComponent, "ShapeComponent", "Engine", WithInitializer, CLASS_Native | CLASS_Abstract)
-IMPLEMENT_ENGINE_CLASS(UBoxComponent, "BoxComponent", "Engine", WithInitializer, CLASS_Native)
-IMPLEMENT_ENGINE_CLASS(USphereComponent, "SphereComponent", "Engine", WithInitializer, CLASS_Native,
-                       Desc.Properties.Float("SphereRadius", MEMBER_OFFSET(USphereComponent, SphereRadius), CPF_Edit | CPF_BlueprintVisible | CPF_PlainData);)
-IMPLEMENT_ENGINE_CLASS(UCapsuleComponent, "CapsuleComponent", "Engine", WithInitializer, CLASS_Native)
+IMPLEMENT_REFLECTED_CLASS(UShapeComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native | CLASS_Abstract;
+}
+IMPLEMENT_REFLECTED_CLASS(UBoxComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
+IMPLEMENT_REFLECTED_CLASS(USphereComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_PROPERTY(SphereRadius, CPF_Edit | CPF_BlueprintVisible | CPF_PlainData);
+}
+IMPLEMENT_REFLECTED_CLASS(UCapsuleComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
 
 UShapeComponent::UShapeComponent() : UShapeComponent(FObjectInitializer::Get()) {}
 UShapeComponent::UShapeComponent(const FObjectInitializer& ObjectInitializer) : UPrimitiveComponent(ObjectInitializer) {}
@@ -42,3 +59,5 @@ void UCapsuleComponent::SetCapsuleSize(float Radius, float HalfHeight)
     InitCapsuleSize(Radius, HalfHeight);
     RecreatePhysicsState();
 }
+
+static const TClassQueue<UShapeComponent, UBoxComponent, USphereComponent, UCapsuleComponent> QueuedClasses;

@@ -1,4 +1,5 @@
 #include "Runtime/World.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/Physics/PhysScene.h"
 #include "CoreUObject/Field.h"
 #include "CoreUObject/ObjectInitializer.h"
@@ -6,7 +7,11 @@
 
 #include <algorithm>
 
-IMPLEMENT_ENGINE_CLASS(UWorld, "World", "Engine", Default, CLASS_Native | CLASS_Transient)
+IMPLEMENT_REFLECTED_CLASS(UWorld, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native | CLASS_Transient;
+}
 
 void UWorld::InsertInSpawnOrder(TArray<AActor*>& List, AActor& Actor)
 {
@@ -264,3 +269,5 @@ AActor* UWorld::GetPlayerController(int32 PlayerIndex) const
 {
     return PlayerControllers.IsValidIndex(PlayerIndex) ? PlayerControllers[PlayerIndex].Get() : nullptr;
 }
+
+static const TClassQueue<UWorld> QueuedClasses;

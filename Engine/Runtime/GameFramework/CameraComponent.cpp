@@ -1,12 +1,16 @@
 #include "Runtime/GameFramework/CameraComponent.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/GameFramework/Controller.h"
 #include "Runtime/GameFramework/Pawn.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(UCameraComponent, "CameraComponent", "Engine", WithInitializer, CLASS_Native,
-    Desc.Properties
-        .Float("FieldOfView", MEMBER_OFFSET(UCameraComponent, FieldOfView), CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData)
-        .Bool("bUsePawnControlRotation", BOOL_SETTER(UCameraComponent, bUsePawnControlRotation), CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData);)
+IMPLEMENT_REFLECTED_CLASS(UCameraComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_PROPERTY(FieldOfView, CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData);
+    REFLECT_PROPERTY(bUsePawnControlRotation, CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData);
+}
 
 UCameraComponent::UCameraComponent() : UCameraComponent(FObjectInitializer::Get()) {}
 UCameraComponent::UCameraComponent(const FObjectInitializer& ObjectInitializer) : USceneComponent(ObjectInitializer)
@@ -35,3 +39,5 @@ void UCameraComponent::TickComponent(float DeltaTime)
     FRotator ViewRotation;
     if (GetPawnViewRotation(ViewRotation)) SetWorldRotation(ViewRotation);
 }
+
+static const TClassQueue<UCameraComponent> QueuedClasses;

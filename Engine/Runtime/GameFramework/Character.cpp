@@ -1,13 +1,15 @@
 #include "Runtime/GameFramework/Character.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/GameFramework/CharacterMovementComponent.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(ACharacter, "Character", "Engine", WithInitializer, CLASS_Native,
-    Desc.Properties
-        .Object<UCapsuleComponent>("CapsuleComponent", MEMBER_OFFSET(ACharacter, CapsuleComponent),
-                                   CPF_VisibleAnywhere | CPF_BlueprintReadOnlyAccess | CPF_InstancedComponent | CPF_PlainData)
-        .Object<UCharacterMovementComponent>("CharacterMovement", MEMBER_OFFSET(ACharacter, CharacterMovement),
-                                             CPF_VisibleAnywhere | CPF_BlueprintReadOnlyAccess | CPF_InstancedComponent | CPF_PlainData);)
+IMPLEMENT_REFLECTED_CLASS(ACharacter, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_PROPERTY(CapsuleComponent, CPF_VisibleAnywhere | CPF_BlueprintReadOnlyAccess | CPF_InstancedComponent | CPF_PlainData);
+    REFLECT_PROPERTY(CharacterMovement, CPF_VisibleAnywhere | CPF_BlueprintReadOnlyAccess | CPF_InstancedComponent | CPF_PlainData);
+}
 
 ACharacter::ACharacter() : ACharacter(FObjectInitializer::Get()) {}
 ACharacter::ACharacter(const FObjectInitializer& ObjectInitializer) : APawn(ObjectInitializer)
@@ -28,3 +30,5 @@ void ACharacter::Jump() { bPressedJump = true; }
 void ACharacter::StopJumping() { bPressedJump = false; }
 
 bool ACharacter::CanJump() const { return CharacterMovement && CharacterMovement->CanJumpNow(); }
+
+static const TClassQueue<ACharacter> QueuedClasses;

@@ -1,4 +1,5 @@
 #include "Runtime/GameFramework/CharacterMovementComponent.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/GameFramework/Character.h"
 #include "Runtime/Physics/PhysScene.h"
 #include "Runtime/World.h"
@@ -6,17 +7,20 @@
 
 #include <cmath>
 
-IMPLEMENT_ENGINE_CLASS(UCharacterMovementComponent, "CharacterMovementComponent", "Engine", WithInitializer, CLASS_Native,
+IMPLEMENT_REFLECTED_CLASS(UCharacterMovementComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
     constexpr uint64 Setting = CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData;
-    Desc.Properties
-        .Float("MaxWalkSpeed", MEMBER_OFFSET(UCharacterMovementComponent, MaxWalkSpeed), Setting)
-        .Float("MaxAcceleration", MEMBER_OFFSET(UCharacterMovementComponent, MaxAcceleration), Setting)
-        .Float("BrakingDecelerationWalking", MEMBER_OFFSET(UCharacterMovementComponent, BrakingDecelerationWalking), Setting)
-        .Float("GroundFriction", MEMBER_OFFSET(UCharacterMovementComponent, GroundFriction), Setting)
-        .Float("AirControl", MEMBER_OFFSET(UCharacterMovementComponent, AirControl), Setting)
-        .Float("GravityScale", MEMBER_OFFSET(UCharacterMovementComponent, GravityScale), Setting)
-        .Float("JumpZVelocity", MEMBER_OFFSET(UCharacterMovementComponent, JumpZVelocity), Setting)
-        .Float("MaxStepHeight", MEMBER_OFFSET(UCharacterMovementComponent, MaxStepHeight), Setting);)
+    REFLECT_PROPERTY(MaxWalkSpeed, Setting);
+    REFLECT_PROPERTY(MaxAcceleration, Setting);
+    REFLECT_PROPERTY(BrakingDecelerationWalking, Setting);
+    REFLECT_PROPERTY(GroundFriction, Setting);
+    REFLECT_PROPERTY(AirControl, Setting);
+    REFLECT_PROPERTY(GravityScale, Setting);
+    REFLECT_PROPERTY(JumpZVelocity, Setting);
+    REFLECT_PROPERTY(MaxStepHeight, Setting);
+}
 
 namespace
 {
@@ -570,3 +574,5 @@ void UCharacterMovementComponent::PhysFalling(float DeltaTime)
         }
     }
 }
+
+static const TClassQueue<UCharacterMovementComponent> QueuedClasses;

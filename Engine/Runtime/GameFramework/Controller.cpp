@@ -1,9 +1,14 @@
 #include "Runtime/GameFramework/Controller.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/GameFramework/Pawn.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(AController, "Controller", "Engine", WithInitializer, CLASS_Native | CLASS_NotPlaceable,
-    Desc.Properties.Object<APawn>("Pawn", MEMBER_OFFSET(AController, Pawn), CPF_Transient | CPF_PlainData);)
+IMPLEMENT_REFLECTED_CLASS(AController, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native | CLASS_NotPlaceable;
+    REFLECT_PROPERTY(Pawn, CPF_Transient | CPF_PlainData);
+}
 
 AController::AController() : AController(FObjectInitializer::Get()) {}
 AController::AController(const FObjectInitializer& ObjectInitializer) : AActor(ObjectInitializer) {}
@@ -33,3 +38,5 @@ void AController::EndPlay()
     Super::EndPlay();
     UnPossess();
 }
+
+static const TClassQueue<AController> QueuedClasses;

@@ -1,4 +1,5 @@
 #include "Runtime/GameFramework/GameMode.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/GameFramework/HUD.h"
 #include "Runtime/GameFramework/Pawn.h"
 #include "Runtime/GameFramework/PlayerController.h"
@@ -6,7 +7,11 @@
 #include "Runtime/World.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(AGameMode, "GameMode", "Game", WithInitializer, CLASS_Native | GameModeClassFlags)
+IMPLEMENT_REFLECTED_CLASS(AGameMode, EnginePackage)
+{
+    Desc.ConfigName = "Game";
+    Desc.ClassFlags = CLASS_Native | GameModeClassFlags;
+}
 
 AGameMode::AGameMode() : AGameMode(FObjectInitializer::Get()) {}
 AGameMode::AGameMode(const FObjectInitializer& ObjectInitializer) : AGameModeBase(ObjectInitializer)
@@ -81,3 +86,5 @@ TResult<AActor*> AGameMode::StartPlayer(UClass* PawnClassOverride, const std::fu
     }
     return static_cast<AActor*>(Pawn);
 }
+
+static const TClassQueue<AGameMode> QueuedClasses;

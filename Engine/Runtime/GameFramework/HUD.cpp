@@ -1,9 +1,14 @@
 #include "Runtime/GameFramework/HUD.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/GameFramework/PlayerController.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(AHUD, "HUD", "Game", WithInitializer, CLASS_Native | CLASS_Config | CLASS_Transient | CLASS_NotPlaceable,
-    Desc.Properties.Object<APlayerController>("PlayerOwner", MEMBER_OFFSET(AHUD, PlayerOwner), CPF_Transient | CPF_PlainData);)
+IMPLEMENT_REFLECTED_CLASS(AHUD, EnginePackage)
+{
+    Desc.ConfigName = "Game";
+    Desc.ClassFlags = CLASS_Native | CLASS_Config | CLASS_Transient | CLASS_NotPlaceable;
+    REFLECT_PROPERTY(PlayerOwner, CPF_Transient | CPF_PlainData);
+}
 
 void FCanvas::DrawTexture(const UTexture2D* Texture, float X, float Y, float Width, float Height)
 {
@@ -51,3 +56,5 @@ void AHUD::Tick(float DeltaSeconds)
     // The headless view renders once per frame, after the HUD's own update.
     PostRender();
 }
+
+static const TClassQueue<AHUD> QueuedClasses;

@@ -1,7 +1,12 @@
 #include "Runtime/GameFramework/InputComponent.h"
+#include "CoreUObject/ClassReflection.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(UInputComponent, "InputComponent", "Engine", WithInitializer, CLASS_Native | CLASS_Transient)
+IMPLEMENT_REFLECTED_CLASS(UInputComponent, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native | CLASS_Transient;
+}
 
 const char* GetInputEventName(EInputEvent Event) { return Event == IE_Pressed ? "pressed" : "released"; }
 
@@ -43,3 +48,5 @@ int32 UInputComponent::DispatchAction(FName ActionName, EInputEvent KeyEvent) co
     }
     return Calls;
 }
+
+static const TClassQueue<UInputComponent> QueuedClasses;

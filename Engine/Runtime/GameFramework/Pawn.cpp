@@ -1,14 +1,18 @@
 #include "Runtime/GameFramework/Pawn.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/GameFramework/InputComponent.h"
 #include "Runtime/GameFramework/PlayerController.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(APawn, "Pawn", "Engine", WithInitializer, CLASS_Native,
-    Desc.Properties
-        .Bool("bUseControllerRotationPitch", BOOL_SETTER(APawn, bUseControllerRotationPitch), CPF_EditDefaultsOnly | CPF_BlueprintReadWrite | CPF_PlainData)
-        .Bool("bUseControllerRotationYaw", BOOL_SETTER(APawn, bUseControllerRotationYaw), CPF_EditDefaultsOnly | CPF_BlueprintReadWrite | CPF_PlainData)
-        .Bool("bUseControllerRotationRoll", BOOL_SETTER(APawn, bUseControllerRotationRoll), CPF_EditDefaultsOnly | CPF_BlueprintReadWrite | CPF_PlainData)
-        .Object<AController>("Controller", MEMBER_OFFSET(APawn, Controller), CPF_Transient | CPF_PlainData);)
+IMPLEMENT_REFLECTED_CLASS(APawn, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_PROPERTY(bUseControllerRotationPitch, CPF_EditDefaultsOnly | CPF_BlueprintReadWrite | CPF_PlainData);
+    REFLECT_PROPERTY(bUseControllerRotationYaw, CPF_EditDefaultsOnly | CPF_BlueprintReadWrite | CPF_PlainData);
+    REFLECT_PROPERTY(bUseControllerRotationRoll, CPF_EditDefaultsOnly | CPF_BlueprintReadWrite | CPF_PlainData);
+    REFLECT_PROPERTY(Controller, CPF_Transient | CPF_PlainData);
+}
 
 APawn::APawn() : APawn(FObjectInitializer::Get()) {}
 APawn::APawn(const FObjectInitializer& ObjectInitializer) : AActor(ObjectInitializer) { PrimaryActorTick.bCanEverTick = true; }
@@ -86,3 +90,5 @@ void APawn::EndPlay()
     // A controller must never keep a pawn that has left play.
     if (Controller) Controller->UnPossess();
 }
+
+static const TClassQueue<APawn> QueuedClasses;

@@ -1,10 +1,15 @@
 #include "Runtime/GameFramework/PlayerController.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/GameFramework/HUD.h"
 #include "Runtime/GameFramework/Pawn.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(APlayerController, "PlayerController", "Engine", WithInitializer, CLASS_Native | CLASS_NotPlaceable | CLASS_Config,
-    Desc.Properties.Object<AHUD>("MyHUD", MEMBER_OFFSET(APlayerController, MyHUD), CPF_Transient | CPF_PlainData);)
+IMPLEMENT_REFLECTED_CLASS(APlayerController, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native | CLASS_NotPlaceable | CLASS_Config;
+    REFLECT_PROPERTY(MyHUD, CPF_Transient | CPF_PlainData);
+}
 
 namespace
 {
@@ -70,3 +75,5 @@ void APlayerController::OnPossess(APawn* InPawn)
     UInputComponent* Component = InPawn->CreatePlayerInputComponent();
     InPawn->SetupPlayerInputComponent(Component);
 }
+
+static const TClassQueue<APlayerController> QueuedClasses;

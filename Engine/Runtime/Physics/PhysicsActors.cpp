@@ -1,8 +1,17 @@
 #include "Runtime/Physics/PhysicsActors.h"
+#include "CoreUObject/ClassReflection.h"
 #include "CoreUObject/ObjectInitializer.h"
 
-IMPLEMENT_ENGINE_CLASS(APhysicsBox, "PhysicsBox", "Engine", WithInitializer, CLASS_Native)
-IMPLEMENT_ENGINE_CLASS(ATriggerBox, "TriggerBox", "Engine", WithInitializer, CLASS_Native)
+IMPLEMENT_REFLECTED_CLASS(APhysicsBox, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
+IMPLEMENT_REFLECTED_CLASS(ATriggerBox, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
 
 APhysicsBox::APhysicsBox() : APhysicsBox(FObjectInitializer::Get()) {}
 APhysicsBox::APhysicsBox(const FObjectInitializer& ObjectInitializer) : AActor(ObjectInitializer)
@@ -26,3 +35,5 @@ ATriggerBox::ATriggerBox(const FObjectInitializer& ObjectInitializer) : AActor(O
     Box->BodyInstance.SetCollisionProfileName("Trigger");
     RootComponent = Box;
 }
+
+static const TClassQueue<APhysicsBox, ATriggerBox> QueuedClasses;

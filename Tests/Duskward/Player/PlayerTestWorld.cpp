@@ -1,9 +1,14 @@
 #include "Duskward/Player/PlayerTestWorld.h"
+#include "CoreUObject/ClassReflection.h"
 #include "CoreUObject/ObjectInitializer.h"
 
 #include <gtest/gtest.h>
 
-IMPLEMENT_REGISTERED_CLASS(ASpyDuskwardCharacter, "/Script/DuskwardTests", nullptr, "SpyDuskwardCharacter", nullptr, WithInitializer, nullptr, CLASS_Native)
+constexpr FScriptPackage DuskwardTestsPackage{"/Script/DuskwardTests", nullptr};
+IMPLEMENT_REFLECTED_CLASS(ASpyDuskwardCharacter, DuskwardTestsPackage)
+{
+    Desc.ClassFlags = CLASS_Native;
+}
 
 void FPlayerTestWorld::SetAction(FName Action, bool bPressed)
 {
@@ -16,3 +21,5 @@ void FPlayerTestWorld::SetAxis(FName Axis, float Value)
     FStatus Status = GetController()->GetPlayerInput().SetAxisValue(Axis, Value);
     EXPECT_TRUE(Status) << Status.GetError();
 }
+
+static const TClassQueue<ASpyDuskwardCharacter> QueuedTestClasses;

@@ -34,6 +34,10 @@ public:
 
     /// "Poke"(times, strength) -> times x strength: Blueprint callable; adds times to Count.
     float Poke(int32 Times, float Strength);
+    /// "Follow"(target): Blueprint callable; makes target the Friend.
+    void Follow(AActor* Target) { Friend = Target; }
+    /// "Secretly"(): callable natively only; counts as a poke.
+    void Secretly() { ++Pokes; }
     void GetDebugDescription(FDebugDescription& Out) const override;
     bool GetDebugState(FDebugValue& OutState) const override { return FindStateInDescription(OutState); }
     bool ReportsDebugState() const override { return true; }

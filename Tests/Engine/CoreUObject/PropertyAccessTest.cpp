@@ -27,32 +27,16 @@ public:
     void PostPropertyChange(const UProperty& Property) override { Changed.Add(Property.GetFName()); }
 };
 
-namespace
+IMPLEMENT_REFLECTED_CLASS(AReflectedThing, DuskTestsPackage)
 {
-struct FScaleParms
-{
-    float Factor;
-    bool bNegate;
-    float ReturnValue;
-};
-void ExecScale(UObject* Context, void* Parms)
-{
-    auto* P = static_cast<FScaleParms*>(Parms);
-    P->ReturnValue = static_cast<AReflectedThing*>(Context)->Scale(P->Factor, P->bNegate);
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_FUNCTION(Scale, FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, "Factor", "bNegate");
+    REFLECT_PROPERTY(Speed, CPF_EditAnywhere);
+    REFLECT_PROPERTY(Count, CPF_EditAnywhere);
+    REFLECT_PROPERTY(bArmed, CPF_EditAnywhere);
+    REFLECT_PROPERTY(Target, CPF_EditAnywhere);
+    REFLECT_PROPERTY(Friends, CPF_EditAnywhere);
 }
-void RegisterNatives(UClass* Class) { Class->AddNativeFunction("Scale", &ExecScale); }
-} // namespace
-
-IMPLEMENT_DUSK_TEST_CLASS(AReflectedThing, "ReflectedThing", WithInitializer, &RegisterNatives,
-    Desc.Function("Scale", FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, sizeof(FScaleParms))
-        .Float("Factor", MEMBER_OFFSET(FScaleParms, Factor), CPF_Parm)
-        .Bool("bNegate", BOOL_SETTER(FScaleParms, bNegate), CPF_Parm)
-        .Float("ReturnValue", MEMBER_OFFSET(FScaleParms, ReturnValue), CPF_Parm | CPF_OutParm | CPF_ReturnParm);
-    Desc.Properties.Float("Speed", MEMBER_OFFSET(AReflectedThing, Speed), CPF_EditAnywhere)
-        .Int("Count", MEMBER_OFFSET(AReflectedThing, Count), CPF_EditAnywhere)
-        .Bool("bArmed", BOOL_SETTER(AReflectedThing, bArmed), CPF_EditAnywhere)
-        .Object<AActor>("Target", MEMBER_OFFSET(AReflectedThing, Target), CPF_EditAnywhere)
-        .ObjectArray<AActor>("Friends", MEMBER_OFFSET(AReflectedThing, Friends), CPF_EditAnywhere);)
 
 namespace
 {
@@ -188,3 +172,5 @@ TEST(PureVirtualPlaceholders, StopTheProgramWithTheOperationName)
         EXPECT_DEATH(Call(), "Pure virtual not implemented \\(" + FString(Operation) + "\\)") << Operation;
 }
 } // namespace
+
+static const TClassQueue<AReflectedThing> QueuedTestClasses;

@@ -35,12 +35,15 @@ public:
     static inline bool bConstructedWithWorld = false;
     float Value;
 };
-IMPLEMENT_DUSK_TEST_CLASS(ACountedActor, "CountedActor", Default, nullptr,
-    Desc.Properties.Float("Value", MEMBER_OFFSET(ACountedActor, Value), CPF_EditAnywhere);)
+IMPLEMENT_REFLECTED_CLASS(ACountedActor, DuskTestsPackage)
+{
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_PROPERTY(Value, CPF_EditAnywhere);
+}
 
-// Not queued, so their registration is written out here rather than through the macro
-// (which queues): created only when a test asks for them; their registration functions log
-// when they run.
+// Not queued: created only when a test asks for them. Their registration functions are
+// written out with the engine's registration steps so that they can log when they run (a
+// reflected class's description also runs when its class object is created).
 class ALazyParent : public AActor
 {
     DECLARE_CLASS(ALazyParent, AActor)
@@ -160,3 +163,5 @@ TEST(Registration, PropertiesListInDeclarationOrder)
     delete Struct;
 }
 } // namespace
+
+static const TClassQueue<ACountedActor> QueuedTestClasses;

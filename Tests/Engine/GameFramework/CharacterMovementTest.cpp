@@ -2,6 +2,7 @@
 // movement input, input is consumed every frame, gravity, jumps at any frame rate, walls,
 // steps, ramps, ledges, and surfaces a character may not stand on.
 #include "Runtime/GameFramework/Character.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/GameFramework/CharacterMovementComponent.h"
 #include "Runtime/PlaceableActors.h"
 #include "Support/CaseName.h"
@@ -342,7 +343,12 @@ public:
     USphereComponent* Sphere = nullptr;
 };
 
-IMPLEMENT_REGISTERED_CLASS(AUnwalkableBall, "/Script/EngineTests", nullptr, "UnwalkableBall", "Engine", WithInitializer, nullptr, CLASS_Native)
+constexpr FScriptPackage EngineTestsPackage{"/Script/EngineTests", nullptr};
+IMPLEMENT_REFLECTED_CLASS(AUnwalkableBall, EngineTestsPackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
 
 TEST_F(CharacterMovementTest, NeverStandsOnSurfacesThatCannotBeWalkedOn)
 {
@@ -395,3 +401,5 @@ TEST_F(CharacterMovementTest, FreesACharacterSpawnedInsideGeometry)
     EXPECT_NEAR(Character->GetActorLocation().Z, 50.f + StandingZ, 1.5f);
 }
 } // namespace
+
+static const TClassQueue<AUnwalkableBall> QueuedTestClasses;

@@ -1,11 +1,17 @@
 #include "Engine/GameFramework/GameFrameworkTestActors.h"
 #include "Content/InputSettingsReader.h"
 #include "Runtime/GameFramework/InputComponent.h"
+#include "CoreUObject/ClassReflection.h"
 #include "CoreUObject/ObjectInitializer.h"
 
 #include <gtest/gtest.h>
 
-IMPLEMENT_REGISTERED_CLASS(AInputProbeCharacter, "/Script/EngineTests", nullptr, "InputProbeCharacter", "Engine", WithInitializer, nullptr, CLASS_Native)
+constexpr FScriptPackage EngineTestsPackage{"/Script/EngineTests", nullptr};
+IMPLEMENT_REFLECTED_CLASS(AInputProbeCharacter, EngineTestsPackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
 
 void AInputProbeCharacter::SetupPlayerInputComponent(UInputComponent* InInputComponent)
 {
@@ -40,3 +46,5 @@ APawn* FGameFrameworkTestWorld::StartPlayer(UClass* PawnClass)
     GetController()->GetPlayerInput().SetSettings(std::make_shared<const FInputSettings>(MakeTestInputSettings()));
     return Cast<APawn>(Pawn);
 }
+
+static const TClassQueue<AInputProbeCharacter> QueuedTestClasses;

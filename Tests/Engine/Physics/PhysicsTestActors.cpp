@@ -1,48 +1,10 @@
 #include "Engine/Physics/PhysicsTestActors.h"
 #include "Runtime/ActorGraph.h"
+#include "CoreUObject/ClassReflection.h"
 #include "CoreUObject/ObjectInitializer.h"
 
 namespace
 {
-void ExecRecordHit(UObject* Context, void* Parms)
-{
-    auto* P = static_cast<FComponentHitParms*>(Parms);
-    static_cast<ATestBall*>(Context)->RecordHit(P->OtherActor, P->OtherComp, P->NormalImpulse, P->Hit);
-}
-void AddBallNatives(UClass* Class) { Class->AddNativeFunction("RecordHit", &ExecRecordHit); }
-
-void ExecOnBegin(UObject* Context, void* Parms)
-{
-    auto* P = static_cast<FComponentBeginOverlapParms*>(Parms);
-    static_cast<AOverlapProbe*>(Context)->OnBegin(P->OtherActor, P->OtherComp);
-}
-void ExecOnEnd(UObject* Context, void* Parms)
-{
-    auto* P = static_cast<FComponentBeginOverlapParms*>(Parms);
-    static_cast<AOverlapProbe*>(Context)->OnEnd(P->OtherActor, P->OtherComp);
-}
-void AddProbeNatives(UClass* Class)
-{
-    Class->AddNativeFunction("OnBegin", &ExecOnBegin);
-    Class->AddNativeFunction("OnEnd", &ExecOnEnd);
-}
-
-void DescribeHitFunction(FClassRegistrationDesc& Desc, FName Name)
-{
-    Desc.Function(Name, FUNC_Final | FUNC_Native, sizeof(FComponentHitParms))
-        .Object<AActor>("OtherActor", MEMBER_OFFSET(FComponentHitParms, OtherActor), CPF_Parm | CPF_PlainData)
-        .Object<UPrimitiveComponent>("OtherComp", MEMBER_OFFSET(FComponentHitParms, OtherComp), CPF_Parm | CPF_PlainData)
-        .Struct("NormalImpulse", MEMBER_OFFSET(FComponentHitParms, NormalImpulse), CPF_Parm, &StaticStruct_Vector)
-        .Struct("Hit", MEMBER_OFFSET(FComponentHitParms, Hit), CPF_Parm | CPF_OutParm | CPF_ReferenceParm | CPF_ConstParm, &StaticStruct_HitResult);
-}
-
-void DescribeOverlapFunction(FClassRegistrationDesc& Desc, FName Name)
-{
-    Desc.Function(Name, FUNC_Final | FUNC_Native, sizeof(FComponentBeginOverlapParms))
-        .Object<AActor>("OtherActor", MEMBER_OFFSET(FComponentBeginOverlapParms, OtherActor), CPF_Parm | CPF_PlainData)
-        .Object<UPrimitiveComponent>("OtherComp", MEMBER_OFFSET(FComponentBeginOverlapParms, OtherComp), CPF_Parm | CPF_PlainData);
-}
-
 FString NameOf(const UObject* Object) { return Object ? Object->GetName() : FString("none"); }
 
 /// Logs the actor-level overlap events of the actor it is attached to.
@@ -59,14 +21,30 @@ private:
 } // namespace
 
 // Test classes register like engine classes, with reflected handlers the events bind to by name.
-#define IMPLEMENT_TEST_CLASS(TClass, ReflectedName, NativesHook, ...)                                  \
-    IMPLEMENT_REGISTERED_CLASS(TClass, "/Script/Engine", &RegisterPackage_Engine, ReflectedName, "Engine", WithInitializer, NativesHook, \
-                               CLASS_Native, __VA_ARGS__)
-
-IMPLEMENT_TEST_CLASS(ATestBall, "TestBall", &AddBallNatives, DescribeHitFunction(Desc, "RecordHit");)
-IMPLEMENT_TEST_CLASS(AOverlapProbe, "OverlapProbe", &AddProbeNatives, DescribeOverlapFunction(Desc, "OnBegin"); DescribeOverlapFunction(Desc, "OnEnd");)
-IMPLEMENT_TEST_CLASS(ATestPawnBody, "TestPawnBody", nullptr)
-IMPLEMENT_TEST_CLASS(ATestTrigger, "TestTrigger", nullptr)
+IMPLEMENT_REFLECTED_CLASS(ATestBall, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_FUNCTION(RecordHit, FUNC_Final | FUNC_Native, "OtherActor", "OtherComp", "NormalImpulse", "Hit");
+}
+IMPLEMENT_REFLECTED_CLASS(AOverlapProbe, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_FUNCTION(OnBegin, FUNC_Final | FUNC_Native, "OtherActor", "OtherComp");
+    REFLECT_FUNCTION(OnEnd, FUNC_Final | FUNC_Native, "OtherActor", "OtherComp");
+}
+IMPLEMENT_REFLECTED_CLASS(ATestPawnBody, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
+IMPLEMENT_REFLECTED_CLASS(ATestTrigger, EnginePackage)
+{
+    Desc.ConfigName = "Engine";
+    Desc.ClassFlags = CLASS_Native;
+}
+static const TClassQueue<ATestBall, AOverlapProbe, ATestPawnBody, ATestTrigger> QueuedTestClasses;
 
 ATestBall::ATestBall() : ATestBall(FObjectInitializer::Get()) {}
 ATestBall::ATestBall(const FObjectInitializer& ObjectInitializer) : AActor(ObjectInitializer)

@@ -42,9 +42,12 @@ public:
     bool SpawnOnTick = false;
     bool bSpawned = false;
 };
-IMPLEMENT_DUSK_TEST_CLASS(ARecorder, "Recorder", WithInitializer, nullptr,
-    Desc.Properties.Object<AActor>("Friend", MEMBER_OFFSET(ARecorder, Friend), CPF_EditAnywhere)
-        .ObjectArray<AActor>("Friends", MEMBER_OFFSET(ARecorder, Friends), CPF_EditAnywhere);)
+IMPLEMENT_REFLECTED_CLASS(ARecorder, DuskTestsPackage)
+{
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_PROPERTY(Friend, CPF_EditAnywhere);
+    REFLECT_PROPERTY(Friends, CPF_EditAnywhere);
+}
 
 // Logs its own ticks into the recorders' log: "<owner> part tick".
 class UTickLogComponent : public UActorComponent
@@ -54,7 +57,10 @@ public:
     UTickLogComponent(const FObjectInitializer& X) : UActorComponent(X) { PrimaryComponentTick.bCanEverTick = true; }
     void TickComponent(float) override { ARecorder::Log().Add(GetOwner()->GetName() + " part tick"); }
 };
-IMPLEMENT_DUSK_TEST_CLASS(UTickLogComponent, "TickLogComponent", WithInitializer, nullptr, (void)Desc;)
+IMPLEMENT_REFLECTED_CLASS(UTickLogComponent, DuskTestsPackage)
+{
+    Desc.ClassFlags = CLASS_Native;
+}
 
 // An actor that never ticks itself, with a part that does.
 class APartTicker : public AActor
@@ -64,7 +70,10 @@ public:
     APartTicker(const FObjectInitializer& X) : AActor(X) { Part = CreateDefaultSubobject<UTickLogComponent>("Part"); }
     UTickLogComponent* Part = nullptr;
 };
-IMPLEMENT_DUSK_TEST_CLASS(APartTicker, "PartTicker", WithInitializer, nullptr, (void)Desc;)
+IMPLEMENT_REFLECTED_CLASS(APartTicker, DuskTestsPackage)
+{
+    Desc.ClassFlags = CLASS_Native;
+}
 
 // A recorder that acts on its neighbours from its tick or its end of play, as game code does.
 class AMeddler : public ARecorder
@@ -86,7 +95,10 @@ public:
         if (OnEndPlay) OnEndPlay(*this);
     }
 };
-IMPLEMENT_DUSK_TEST_CLASS(AMeddler, "Meddler", WithInitializer, nullptr, (void)Desc;)
+IMPLEMENT_REFLECTED_CLASS(AMeddler, DuskTestsPackage)
+{
+    Desc.ClassFlags = CLASS_Native;
+}
 
 // An actor whose class reports a debug state.
 class AStateful : public AActor
@@ -101,7 +113,10 @@ public:
     }
     bool ReportsDebugState() const override { return true; }
 };
-IMPLEMENT_DUSK_TEST_CLASS(AStateful, "Stateful", WithInitializer, nullptr, (void)Desc;)
+IMPLEMENT_REFLECTED_CLASS(AStateful, DuskTestsPackage)
+{
+    Desc.ClassFlags = CLASS_Native;
+}
 
 namespace
 {
@@ -420,3 +435,5 @@ TEST_F(WorldTest, ActorsReportingAStateAreListedInSpawnOrderUntilFreed)
     EXPECT_EQ(World->GetActorsReportingState(), TArray<AActor*>{Second});
 }
 } // namespace
+
+static const TClassQueue<ARecorder, UTickLogComponent, APartTicker, AMeddler, AStateful> QueuedTestClasses;
