@@ -1,4 +1,5 @@
-// The path planner's search against the plain form of its algorithm and against
+// The path planner's search against the reference planner (FReferencePathPlanner: its
+// algorithm written out plainly, called "the plain form" below) and against
 // Boost.Graph's astar_search, on random geometric graphs of 100 to 100,000 points (links
 // both ways to every point within the radius that gives about 6 per point) with 1,000
 // fixed random queries each; the smoothing traces on the routes found; and the planner's

@@ -17,6 +17,17 @@ IMPLEMENT_REFLECTED_CLASS(APostProcessingManager, DuskwardPackage)
 
 namespace
 {
+/// The vignette is nil at this many points of health and above.
+constexpr int64 FullHealthPoints = 100;
+/// Each point of health below full adds this fraction of the darkening.
+constexpr float FractionPerPoint = 0.01f;
+/// Intensity at 0 health before the pulse: the darkest the health alone makes it.
+constexpr float DarkeningAtNoHealth = 0.3f;
+/// Above this intensity (compared in double precision) the vignette pulses.
+constexpr double PulseThreshold = 0.1;
+/// Height of the pulse: the sine of the game time, scaled by this in double precision.
+constexpr double PulseAmplitude = 0.05;
+
 /// Whole points of health, truncated toward zero. Values no 32-bit integer holds cannot
 /// come from play; they saturate (and NaN counts as 0) instead of being undefined.
 int64 WholePoints(float Health)
@@ -48,14 +59,14 @@ void APostProcessingManager::Tick(float DeltaSeconds)
 float APostProcessingManager::ComputeVignetteIntensity(float Health, float GameTimeSeconds)
 {
     // 64-bit so that even a saturated count leaves 100 - h defined; in play it is tiny.
-    const int64 PointsBelowFull = 100 - WholePoints(Health);
+    const int64 PointsBelowFull = FullHealthPoints - WholePoints(Health);
     float Intensity = static_cast<float>(PointsBelowFull);
-    Intensity = Intensity * 0.01f;
-    Intensity = Intensity * 0.3f;
-    if (static_cast<double>(Intensity) > 0.1)
+    Intensity = Intensity * FractionPerPoint;
+    Intensity = Intensity * DarkeningAtNoHealth;
+    if (static_cast<double>(Intensity) > PulseThreshold)
     {
         const float Pulse = std::sin(GameTimeSeconds);
-        Intensity = static_cast<float>(static_cast<double>(Pulse) * 0.05 + static_cast<double>(Intensity));
+        Intensity = static_cast<float>(static_cast<double>(Pulse) * PulseAmplitude + static_cast<double>(Intensity));
     }
     return Intensity;
 }

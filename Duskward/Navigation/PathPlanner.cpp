@@ -119,9 +119,11 @@ FCollisionQueryParams APathPlanner::MakeSmoothingQuery(const AActor* requester) 
 
 void APathPlanner::SmoothPath(const UWorld& World, const FCollisionQueryParams& Params, TArray<FVector>& Path)
 {
-    // The plain form tests position i against i + 2 and either keeps i + 1 (moving on) or
-    // removes it (testing i again). Writing the kept positions forward gives the same
-    // traces in the same order without shifting the array on every removal.
+    // The reference planner (FReferencePathPlanner, this algorithm written out plainly, which
+    // the equivalence test and the navigation benchmark compare with) tests position i
+    // against i + 2 and either keeps i + 1 (moving on) or removes it (testing i again).
+    // Writing the kept positions forward gives the same traces in the same order without
+    // shifting the array on every removal.
     const int32 Count = Path.Num();
     if (Count < 3) return;
     int32 Kept = 1;      // Path[0, Kept) is final; Path[Kept - 1] is position i.

@@ -44,13 +44,16 @@ public:
     float Health;
     /// Fraction of the movement input used while walking.
     float PercentWalk;
-    /// Sprint charge capacity, seconds of running.
+    /// Sprint charge capacity, seconds of running. Spelt as the content names it: levels,
+    /// Blueprints and scripts set "MaxSprintAmmount", so the spelling must not be corrected.
     float MaxSprintAmmount;
     /// Sprint charge regained per second.
     float SprintRegenPerSecond;
-    /// Seconds of exhaustion after the charge runs out while sprinting.
+    /// Seconds of exhaustion after the charge runs out while sprinting. The content's
+    /// spelling ("SprintExaustionPenalty"); it must not be corrected.
     float SprintExaustionPenalty;
-    /// Light charge capacity that RegenLight fills to, seconds of light.
+    /// Light charge capacity that RegenLight fills to, seconds of light. The content's
+    /// spelling ("MaxLightAmmount"); it must not be corrected.
     float MaxLightAmmount;
     /// Light charge left, seconds of light.
     float LightRem;

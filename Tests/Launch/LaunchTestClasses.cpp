@@ -1,5 +1,5 @@
 #include "Launch/LaunchTestClasses.h"
-#include "CoreUObject/Registration.h"
+#include "CoreUObject/ClassReflection.h"
 #include "Runtime/World.h"
 
 namespace
@@ -10,18 +10,22 @@ UPackage* RegisterPackage_LaunchTests()
     return Package;
 }
 constexpr uint64 Anywhere = CPF_EditAnywhere | CPF_BlueprintReadWrite | CPF_PlainData;
+constexpr FScriptPackage LaunchTestsPackage{"/Script/LaunchTests", &RegisterPackage_LaunchTests};
 } // namespace
 
-#define IMPLEMENT_LAUNCH_TEST_CLASS(TClass, ReflectedName, RegisteredFlags, ...)                                     \
-    IMPLEMENT_REGISTERED_CLASS(TClass, "/Script/LaunchTests", &RegisterPackage_LaunchTests, ReflectedName, nullptr, Default, nullptr, \
-                               RegisteredFlags, __VA_ARGS__)
-
-IMPLEMENT_LAUNCH_TEST_CLASS(ALaunchTestActor, "LaunchTestActor", CLASS_Native,
-    Desc.Properties.Int("Mood", MEMBER_OFFSET(ALaunchTestActor, Mood), Anywhere)
-        .Struct("Drift", MEMBER_OFFSET(ALaunchTestActor, Drift), CPF_EditAnywhere, &StaticStruct_Vector);)
-IMPLEMENT_LAUNCH_TEST_CLASS(ALaunchTestPawn, "LaunchTestPawn", CLASS_Native,
-    Desc.Properties.Float("Stamina", MEMBER_OFFSET(ALaunchTestPawn, Stamina), Anywhere);)
-IMPLEMENT_LAUNCH_TEST_CLASS(ALaunchTestGameMode, "LaunchTestGameMode", CLASS_Native | CLASS_NotPlaceable, )
+IMPLEMENT_REFLECTED_CLASS(ALaunchTestActor, LaunchTestsPackage)
+{
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_PROPERTY(Mood, Anywhere);
+    REFLECT_PROPERTY(Drift, CPF_EditAnywhere);
+}
+IMPLEMENT_REFLECTED_CLASS(ALaunchTestPawn, LaunchTestsPackage)
+{
+    Desc.ClassFlags = CLASS_Native;
+    REFLECT_PROPERTY(Stamina, Anywhere);
+}
+IMPLEMENT_REFLECTED_CLASS(ALaunchTestGameMode, LaunchTestsPackage) { Desc.ClassFlags = CLASS_Native | CLASS_NotPlaceable; }
+static const TClassQueue<ALaunchTestActor, ALaunchTestPawn, ALaunchTestGameMode> QueuedTestClasses;
 
 ALaunchTestActor::ALaunchTestActor()
 {

@@ -1,5 +1,6 @@
-// The planner against the plain form of its algorithm (Tests/Shared/ReferencePathPlanner.h)
-// on generated graphs: every route, before and after smoothing, must be the same, position
+// The planner against the reference planner, the plain form of its algorithm
+// (FReferencePathPlanner in Tests/Shared/ReferencePathPlanner.h), on generated graphs:
+// every route, before and after smoothing, must be the same, position
 // for position. The graphs mix in every shape a level can hold: equal-cost ties, one-way
 // links, dead ends, self links, repeated links, empty entries, untagged points, points
 // sharing a location, walls that block some smoothing traces, and points destroyed
