@@ -230,29 +230,6 @@ TEST(CommandLineTest, ClassesListsTheModulesClassesInRegistrationOrder)
     TArray<FString> Registered;
     for (const UClass* Class : FindPackage("/Script/Duskward")->GetClasses()) Registered.Add(Class->GetName());
     EXPECT_EQ(Names, Registered);
-
-    const FJson* MyActorTest = nullptr;
-    for (const FJson& Class : Classes)
-        if (Class["name"] == "MyActorTest") MyActorTest = &Class;
-    ASSERT_NE(MyActorTest, nullptr);
-    EXPECT_EQ((*MyActorTest)["cppName"], "AMyActorTest");
-    EXPECT_EQ((*MyActorTest)["parent"], "Actor");
-    EXPECT_EQ((*MyActorTest)["package"], "/Script/Duskward");
-    EXPECT_EQ((*MyActorTest)["config"], "Engine");
-    EXPECT_TRUE((*MyActorTest)["functions"].empty());
-    const FJson& Properties = (*MyActorTest)["properties"];
-    ASSERT_EQ(Properties.size(), 3u);
-    const char* const Expected[][2] = {{"TotalDamage", "IntProperty"}, {"DamageTimeInSeconds", "FloatProperty"}, {"DamagePerSecond", "FloatProperty"}};
-    for (size_t Index = 0; Index < 3; ++Index)
-    {
-        EXPECT_EQ(Properties[Index]["name"], Expected[Index][0]);
-        EXPECT_EQ(Properties[Index]["kind"], Expected[Index][1]);
-    }
-    auto HasWord = [](const FJson& Words, const char* Word) { return std::find(Words.begin(), Words.end(), FJson(Word)) != Words.end(); };
-    for (const char* Word : {"editable anywhere", "Blueprint read/write"}) EXPECT_TRUE(HasWord(Properties[0]["flags"], Word)) << Word;
-    for (const char* Word : {"visible only", "Blueprint read-only", "transient"}) EXPECT_TRUE(HasWord(Properties[2]["flags"], Word)) << Word;
-    EXPECT_FALSE(HasWord(Properties[0]["flags"], "transient"));
-    EXPECT_TRUE(HasWord((*MyActorTest)["classFlags"], "exported"));
 }
 
 TEST(CommandLineTest, ClassesAsTextIsReadable)

@@ -1,7 +1,8 @@
-// The monster and its third-person base as the engine and the content see them: their
-// reflection, the registry of behaviour states, and their destruction.
+// The monster and its third-person base: their defaults, the registry of behaviour states,
+// and their destruction. (Their reflection is the class contract, Classes.golden.json.)
 #include "CoreUObject/Field.h"
 #include "CoreUObject/PropertyAccess.h"
+#include "CoreUObject/WeakObjectPtr.h"
 #include "Monster/AgroState.h"
 #include "Monster/ThirdPersonCharacter.h"
 #include "MonsterTestWorld.h"
@@ -10,39 +11,8 @@
 
 namespace
 {
-struct FExpectedProperty
+TEST(ThirdPersonCharacter, Defaults)
 {
-    const char* Name;
-    const char* Kind;
-    TArray<FString> Words;
-    TArray<FString> AbsentWords;
-};
-
-void ExpectOwnProperties(UClass* Class, const TArray<FExpectedProperty>& Expected)
-{
-    const TArray<UProperty*>& Properties = Class->GetOwnProperties();
-    ASSERT_EQ(Properties.Num(), Expected.Num());
-    for (int32 Index = 0; Index < Expected.Num(); ++Index)
-    {
-        SCOPED_TRACE(Expected[Index].Name);
-        EXPECT_EQ(Properties[Index]->GetName(), Expected[Index].Name);
-        EXPECT_STREQ(Properties[Index]->GetKindName(), Expected[Index].Kind);
-        const TArray<FString> Words = PropertyFlagsToWords(Properties[Index]->GetPropertyFlags());
-        for (const FString& Word : Expected[Index].Words) EXPECT_TRUE(Words.Contains(Word)) << Word;
-        for (const FString& Word : Expected[Index].AbsentWords) EXPECT_FALSE(Words.Contains(Word)) << Word;
-    }
-}
-
-TEST(ThirdPersonCharacter, ReflectionAndDefaults)
-{
-    UClass* Class = AThirdPersonCharacter::StaticClass();
-    EXPECT_EQ(Class->GetClassPath(), "/Script/Duskward.ThirdPersonCharacter");
-    EXPECT_EQ(Class->GetSuperClass(), ACharacter::StaticClass());
-    EXPECT_EQ(Class->GetConfigName(), FName("Game"));
-    EXPECT_TRUE(Class->HasAnyClassFlags(CLASS_RequiredAPI));
-    EXPECT_TRUE(Class->GetOwnFunctions().empty());
-    ExpectOwnProperties(Class, {{"BaseLookUpRate", "FloatProperty", {"visible only", "Blueprint read-only"}, {"editable anywhere"}}});
-
     FTestWorld World;
     auto* Character = World.Spawn<AThirdPersonCharacter>(FVector(0.f, 0.f, 100.f));
     EXPECT_EQ(Character->BaseLookUpRate, 0.f);
@@ -63,44 +33,6 @@ TEST(ThirdPersonCharacter, AControllersRotationNeverTurnsIt)
     Controller->AddYawInput(45.f);
     World.Step(5);
     EXPECT_EQ(Character->GetActorRotation(), FRotator::ZeroRotator);
-}
-
-TEST(Monster, ReflectionMatchesTheContentContract)
-{
-    UClass* Class = AMonster::StaticClass();
-    EXPECT_EQ(Class->GetClassPath(), "/Script/Duskward.Monster");
-    EXPECT_EQ(Class->GetSuperClass(), AThirdPersonCharacter::StaticClass());
-    EXPECT_EQ(Class->GetConfigName(), FName("Game"));
-    EXPECT_TRUE(Class->HasAnyClassFlags(CLASS_RequiredAPI));
-
-    const TArray<FString> ReadWrite = {"editable anywhere", "Blueprint read/write"};
-    ExpectOwnProperties(Class, {
-                                   {"IsIntersectingWithPlayer", "BoolProperty", ReadWrite, {}},
-                                   {"WalkSpeed", "FloatProperty", {"editable on defaults only", "Blueprint read-only"}, {}},
-                                   {"RunSpeed", "FloatProperty", {"editable on defaults only", "Blueprint read-only"}, {}},
-                                   {"WanderPoints", "ArrayProperty", ReadWrite, {}},
-                                   {"RunAwaySpot", "ObjectProperty", ReadWrite, {}},
-                                   {"PainThreshold", "FloatProperty", ReadWrite, {}},
-                                   {"PainPerSecond", "FloatProperty", ReadWrite, {}},
-                                   {"InSafeZone", "BoolProperty", ReadWrite, {}},
-                                   {"PathPlanner", "ObjectProperty", {"editable anywhere"}, {"Blueprint read/write", "Blueprint read-only"}},
-                                   {"Pain", "FloatProperty", {"Blueprint read-only"}, {"editable anywhere", "visible only"}},
-                               });
-
-    UFunction* Detect = Class->FindFunctionByName("DetectPlayer");
-    UFunction* Hurt = Class->FindFunctionByName("GetHurt");
-    ASSERT_TRUE(Detect && Hurt);
-    for (UFunction* Function : {Detect, Hurt})
-    {
-        SCOPED_TRACE(Function->GetName());
-        const uint32 Required = FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable;
-        EXPECT_EQ(Function->GetFunctionFlags() & Required, Required);
-        EXPECT_FALSE(Function->HasAnyFunctionFlags(FUNC_BlueprintPure | FUNC_Event));
-    }
-    EXPECT_TRUE(Detect->GetParams().empty());
-    ASSERT_EQ(Hurt->GetParams().Num(), 1);
-    EXPECT_EQ(Hurt->GetParams()[0]->GetName(), "deltaSeconds");
-    EXPECT_STREQ(Hurt->GetParams()[0]->GetKindName(), "FloatProperty");
 }
 
 TEST(Monster, ConstructionDefaults)
@@ -211,16 +143,32 @@ TEST(Monster, DestructionDeletesEachStateOnceAndSkipsEmptyEntries)
 
 TEST(Monster, AWorldTornDownMidChaseFreesEverything)
 {
-    FMonsterTestWorld W;
-    ANavPoint* A = W.AddPoint(FVector(0.f, 0.f, 50.f));
-    ANavPoint* B = W.AddPoint(FVector(800.f, 0.f, 50.f));
-    FMonsterTestWorld::Chain({A, B});
-    W.AddPlayer(FVector(800.f, 300.f, 100.f));
-    AMonster* Monster = W.AddMonster(FVector(0.f, 0.f, 100.f), {A, B}, B, 0.5f, 1.f);
-    W.BeginPlay();
-    Monster->DetectPlayer();
-    W.StepBehaviourUpdates(Monster, 3);
-    EXPECT_EQ(StateName(Monster), "Agro::Run to Player");
-    EXPECT_TRUE(Monster->FollowingPath);
+    int StatesDeleted = 0;
+    TWeakObjectPtr<AMonster> MonsterRef;
+    TWeakObjectPtr<ADuskwardCharacter> PlayerRef;
+    TWeakObjectPtr<ANavPoint> GoalRef;
+    {
+        FMonsterTestWorld W;
+        ANavPoint* A = W.AddPoint(FVector(0.f, 0.f, 50.f));
+        ANavPoint* B = W.AddPoint(FVector(800.f, 0.f, 50.f));
+        FMonsterTestWorld::Chain({A, B});
+        ADuskwardCharacter* Player = W.AddPlayer(FVector(800.f, 300.f, 100.f));
+        AMonster* Monster = W.AddMonster(FVector(0.f, 0.f, 100.f), {A, B}, B, 0.5f, 1.f);
+        // A state beside the six, under the unused id: it tells when the registry is deleted.
+        Monster->States[3] = new FCountedState(Monster, StatesDeleted);
+        W.BeginPlay();
+        Monster->DetectPlayer();
+        W.StepBehaviourUpdates(Monster, 3);
+        ASSERT_EQ(StateName(Monster), "Agro::Run to Player");
+        ASSERT_TRUE(Monster->FollowingPath) << "torn down in the middle of a route";
+        MonsterRef = Monster;
+        PlayerRef = Player;
+        GoalRef = B;
+        EXPECT_EQ(StatesDeleted, 0);
+    }
+    EXPECT_EQ(StatesDeleted, 1) << "the monster and its states go with the world";
+    EXPECT_FALSE(MonsterRef.IsValid());
+    EXPECT_FALSE(PlayerRef.IsValid()) << "the chased player";
+    EXPECT_FALSE(GoalRef.IsValid()) << "the points of its route";
 }
 } // namespace

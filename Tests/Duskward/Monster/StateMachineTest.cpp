@@ -1,7 +1,10 @@
 // The behaviour framework on its own: a machine's changes, the composite's name and its
 // sub-machine across episodes, with recording test states in place of the monster's.
 #include "Monster/AgroState.h"
+#include "Monster/StateIds.h"
 #include "Monster/StateMachine.h"
+#include "MonsterTestWorld.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -31,50 +34,42 @@ private:
     FLog& Log;
 };
 
-TEST(StateMachine, StartsEmptyAndEntersTheFirstState)
+/// A run of changes on one machine with states A and B: each step names the state to
+/// change to ('A', 'B') or none ('-').
+struct FChangeCase
 {
+    const char* Name;
+    const char* Steps;
+    char Current; ///< 'A', 'B' or '-' for none, after the last step
     FLog Log;
-    StateMachine Machine;
-    FRecordingState A("A", &Machine, Log);
-    EXPECT_EQ(Machine.Current, nullptr);
-    Machine.ChangeState(&A);
-    EXPECT_EQ(Machine.Current, &A);
-    EXPECT_EQ(Log, (FLog{"Enter A"}));
-}
+};
+void PrintTo(const FChangeCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
-TEST(StateMachine, ExitRunsWhileTheOldStateIsCurrentAndEnterAfterTheNewOneIs)
+class StateMachineChanges : public testing::TestWithParam<FChangeCase>
 {
+};
+
+TEST_P(StateMachineChanges, ExitAndEnterRunInOrder)
+{
+    const FChangeCase& Case = GetParam();
     FLog Log;
     StateMachine Machine;
     FRecordingState A("A", &Machine, Log), B("B", &Machine, Log);
-    Machine.ChangeState(&A);
-    Machine.ChangeState(&B);
-    EXPECT_EQ(Machine.Current, &B);
-    EXPECT_EQ(Log, (FLog{"Enter A", "Exit A", "Enter B"}));
+    EXPECT_EQ(Machine.Current, nullptr) << "a machine starts empty";
+    for (const char* Step = Case.Steps; *Step; ++Step) Machine.ChangeState(*Step == 'A' ? &A : *Step == 'B' ? &B : nullptr);
+    EXPECT_EQ(Machine.Current, Case.Current == 'A' ? &A : Case.Current == 'B' ? &B : nullptr);
+    EXPECT_EQ(Log, Case.Log);
 }
 
-TEST(StateMachine, ChangeToTheCurrentStateExitsAndReentersIt)
-{
-    FLog Log;
-    StateMachine Machine;
-    FRecordingState A("A", &Machine, Log);
-    Machine.ChangeState(&A);
-    Machine.ChangeState(&A);
-    EXPECT_EQ(Machine.Current, &A);
-    EXPECT_EQ(Log, (FLog{"Enter A", "Exit A", "Enter A"}));
-}
-
-TEST(StateMachine, ChangeToNullExitsAndLeavesTheLevelEmpty)
-{
-    FLog Log;
-    StateMachine Machine;
-    FRecordingState A("A", &Machine, Log);
-    Machine.ChangeState(&A);
-    Machine.ChangeState(nullptr);
-    EXPECT_EQ(Machine.Current, nullptr);
-    Machine.ChangeState(nullptr);
-    EXPECT_EQ(Log, (FLog{"Enter A", "Exit A"})) << "an empty level has nothing to exit";
-}
+// Exit runs while the old state is still current, Enter once the new one is; a change to
+// the current state leaves and enters it again; an empty level has nothing to exit.
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StateMachineChanges,
+    testing::Values(FChangeCase{"TheFirstStateIsEntered", "A", 'A', {"Enter A"}},
+                    FChangeCase{"TheOldStateExitsBeforeTheNewOneEnters", "AB", 'B', {"Enter A", "Exit A", "Enter B"}},
+                    FChangeCase{"TheCurrentStateExitsAndEntersAgain", "AA", 'A', {"Enter A", "Exit A", "Enter A"}},
+                    FChangeCase{"NoneExitsAndLeavesTheLevelEmpty", "A--", '-', {"Enter A", "Exit A"}}),
+    FCaseName());
 
 TEST(StateMachine, StateNamesAndMachines)
 {
@@ -98,11 +93,28 @@ struct FComposite
 
 TEST(AgroState, TransitionsOfTheCompositeChangeItsSubMachine)
 {
-    FComposite C;
-    EXPECT_EQ(C.Agro.GetSubMachine(), &C.Agro.SubMachine);
-    EXPECT_EQ(C.Agro.GetStateMachine(), &C.Agro.SubMachine) << "not the level Agro lives on";
-    EXPECT_EQ(C.Agro.Machine, &C.Top);
-    EXPECT_EQ(C.Agro.SubMachine.Current, nullptr);
+    // Agro's own checks change the machine its GetStateMachine names, its sub-machine: Run
+    // Away then runs as Agro's sub-state, and the top level stays Agro.
+    FMonsterTestWorld W;
+    ANavPoint* Near = W.AddPoint(FVector(0.f, 0.f, 50.f));
+    ANavPoint* Far = W.AddPoint(FVector(800.f, 0.f, 50.f));
+    FMonsterTestWorld::Chain({Near, Far});
+    W.AddPlayer(FVector(800.f, 300.f, 100.f));
+    AMonster* Monster = W.AddMonster(FVector(0.f, 0.f, 100.f), {Near, Far}, Far, 0.5f, 1.f);
+    W.BeginPlay();
+    Monster->DetectPlayer();
+    W.StepBehaviourUpdates(Monster, 3);
+    auto* Agro = static_cast<AgroState*>(Monster->GetState(MonsterStateId::Agro));
+    ASSERT_EQ(Monster->TopMachine.Current, Agro);
+    ASSERT_EQ(Agro->GetSubMachine()->Current, Monster->GetState(MonsterStateId::RunToPlayer));
+    EXPECT_EQ(Agro->GetStateMachine(), Agro->GetSubMachine()) << "not the level Agro lives on";
+    EXPECT_EQ(Agro->Machine, &Monster->TopMachine);
+
+    Monster->PainOverThreshold = true;
+    Agro->Update();
+    EXPECT_EQ(Monster->TopMachine.Current, Agro) << "the top level is not changed";
+    EXPECT_EQ(Agro->GetSubMachine()->Current, Monster->GetState(MonsterStateId::RunAway));
+    EXPECT_EQ(StateName(Monster), "Agro::Run Away");
 }
 
 TEST(AgroState, NameWithAndWithoutASubState)

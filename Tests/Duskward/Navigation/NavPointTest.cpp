@@ -1,5 +1,5 @@
-// Navigation points: their reflection as levels and Blueprints see it, the tag every point
-// carries exactly once, and the two operations the planner calls.
+// Navigation points: the tag every point carries exactly once, and the two operations the
+// planner calls. (Their reflection is the class contract, Classes.golden.json.)
 #include "CoreUObject/Field.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Navigation/NavPoint.h"
@@ -12,30 +12,6 @@
 namespace
 {
 int32 CountTag(const AActor& Actor, FName Tag) { return static_cast<int32>(std::count(Actor.Tags.begin(), Actor.Tags.end(), Tag)); }
-
-TEST(NavPoint, ReflectionMatchesTheEditorContract)
-{
-    UClass* Class = ANavPoint::StaticClass();
-    EXPECT_EQ(Class->GetClassPath(), "/Script/Duskward.NavPoint");
-    EXPECT_EQ(Class->GetSuperClass(), ATargetPoint::StaticClass());
-    EXPECT_EQ(Class->GetConfigName(), FName("Engine"));
-    EXPECT_TRUE(Class->HasAnyClassFlags(CLASS_RequiredAPI));
-    EXPECT_TRUE(Class->HasAnyClassFlags(CLASS_Native));
-    EXPECT_TRUE(Class->HasAnyClassFlags(CLASS_HasInstancedReference));
-    EXPECT_TRUE(Class->GetOwnFunctions().empty());
-
-    const TArray<UProperty*>& Properties = Class->GetOwnProperties();
-    ASSERT_EQ(Properties.Num(), 1);
-    auto* Neighbors = dynamic_cast<UArrayProperty*>(Properties[0]);
-    ASSERT_NE(Neighbors, nullptr);
-    EXPECT_EQ(Neighbors->GetName(), "Neighbors");
-    const TArray<FString> Words = PropertyFlagsToWords(Neighbors->GetPropertyFlags());
-    EXPECT_TRUE(Words.Contains("editable anywhere"));
-    EXPECT_TRUE(Words.Contains("Blueprint read/write"));
-    ASSERT_NE(Neighbors->GetInner(), nullptr);
-    EXPECT_EQ(Neighbors->GetInner()->GetName(), "Neighbors") << "the element property bears the array's name";
-    EXPECT_EQ(Neighbors->GetInner()->GetPropertyClass(), Class);
-}
 
 TEST(NavPoint, EveryPointCarriesTheTagOnceAndStartsWithoutLinks)
 {

@@ -1,5 +1,6 @@
-// The player's character as constructed and as the content sees it through reflection:
-// its defaults, its camera, the properties and functions it registers, and its start of play.
+// The player's character as constructed and as the content reaches it through reflection:
+// its defaults, its camera, calls by name, and its start of play. (What it registers is the
+// class contract, Classes.golden.json.)
 #include "Duskward/Player/PlayerTestWorld.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Runtime/GameFramework/CameraComponent.h"
@@ -100,70 +101,6 @@ TEST(DuskwardCharacter, DescribesItsPrivateStateForDebugging)
     EXPECT_EQ(Description[3], (TPair<FString, FDebugValue>{"HealingResumeTime", 1.75f}));
 }
 
-struct FReflectedProperty
-{
-    const char* Name;
-    const char* Kind;
-    TArray<FString> Flags;
-};
-
-TArray<FString> Editable() { return {"editable anywhere", "Blueprint read/write", "zero constructor", "plain old data", "no destructor"}; }
-TArray<FString> ReadOnly() { return {"visible only", "Blueprint read-only", "zero constructor", "plain old data", "no destructor"}; }
-
-TEST(DuskwardCharacter, ReflectsItsPropertiesInDeclarationOrder)
-{
-    const TArray<FReflectedProperty> Expected = {
-        {"FirstPersonCameraComponent", "ObjectProperty",
-         {"visible only", "Blueprint read-only", "instanced", "exported object", "zero constructor", "plain old data", "no destructor"}},
-        {"BaseTurnRate", "FloatProperty", ReadOnly()},
-        {"BaseLookUpRate", "FloatProperty", ReadOnly()},
-        {"Firing", "BoolProperty", Editable()},
-        {"IsInSafeZone", "BoolProperty", Editable()},
-        {"TryingToSprint", "BoolProperty", Editable()},
-        {"Health", "FloatProperty", Editable()},
-        {"PercentWalk", "FloatProperty", Editable()},
-        {"MaxSprintAmmount", "FloatProperty", Editable()},
-        {"SprintRegenPerSecond", "FloatProperty", Editable()},
-        {"SprintExaustionPenalty", "FloatProperty", Editable()},
-        {"MaxLightAmmount", "FloatProperty", Editable()},
-        {"LightRem", "FloatProperty", Editable()},
-        {"LightRegenPerSecond", "FloatProperty", Editable()},
-        {"HealthRegenPerSecond", "FloatProperty", Editable()},
-        {"DelayToHealing", "FloatProperty", Editable()},
-    };
-    const TArray<UProperty*>& Properties = ADuskwardCharacter::StaticClass()->GetOwnProperties();
-    ASSERT_EQ(Properties.Num(), Expected.Num());
-    for (int32 Index = 0; Index < Expected.Num(); ++Index)
-    {
-        SCOPED_TRACE(Expected[Index].Name);
-        EXPECT_EQ(Properties[Index]->GetName(), Expected[Index].Name);
-        EXPECT_STREQ(Properties[Index]->GetKindName(), Expected[Index].Kind);
-        EXPECT_EQ(PropertyFlagsToWords(Properties[Index]->GetPropertyFlags()), Expected[Index].Flags);
-    }
-    // The private state is not reflected: content can neither read nor change it.
-    for (const char* Hidden : {"SprintRem", "ExhaustionEndTime", "HealingResumeTime", "CanSprint"})
-        EXPECT_EQ(ADuskwardCharacter::StaticClass()->FindPropertyByName(Hidden), nullptr) << Hidden;
-}
-
-TEST(DuskwardCharacter, ReflectsCanFireAndRegenLightForContent)
-{
-    const TArray<UFunction*>& Functions = ADuskwardCharacter::StaticClass()->GetOwnFunctions();
-    ASSERT_EQ(Functions.Num(), 2);
-    const TArray<FString> ContentCallable = {"final", "native", "public", "Blueprint callable"};
-    EXPECT_EQ(Functions[0]->GetName(), "CanFire");
-    EXPECT_EQ(FunctionFlagsToWords(Functions[0]->GetFunctionFlags()), ContentCallable);
-    ASSERT_EQ(Functions[0]->GetParams().Num(), 1);
-    EXPECT_EQ(Functions[0]->GetParams()[0]->GetName(), "ReturnValue");
-    EXPECT_EQ(Functions[0]->GetReturnProperty(), Functions[0]->GetParams()[0]);
-    EXPECT_STREQ(Functions[0]->GetParams()[0]->GetKindName(), "BoolProperty");
-    EXPECT_EQ(Functions[1]->GetName(), "RegenLight");
-    EXPECT_EQ(FunctionFlagsToWords(Functions[1]->GetFunctionFlags()), ContentCallable);
-    ASSERT_EQ(Functions[1]->GetParams().Num(), 1);
-    EXPECT_EQ(Functions[1]->GetParams()[0]->GetName(), "deltaTime");
-    EXPECT_STREQ(Functions[1]->GetParams()[0]->GetKindName(), "FloatProperty");
-    EXPECT_EQ(Functions[1]->GetReturnProperty(), nullptr);
-}
-
 TEST(DuskwardCharacter, ContentCallsReachTheNativeFunctions)
 {
     FTestWorld World;
@@ -182,18 +119,6 @@ TEST(DuskwardCharacter, ContentCallsReachTheNativeFunctions)
     TResult<FPropertyValue> Result = CanFire->GetReturnValue();
     ASSERT_TRUE(Result) << Result.GetError();
     EXPECT_EQ(*Result, FPropertyValue(true));
-}
-
-TEST(DuskwardCharacter, RegistersWithTheFlagsAndConfigurationOfTheClassTable)
-{
-    const UClass* Class = ADuskwardCharacter::StaticClass();
-    EXPECT_EQ(Class->GetName(), "DuskwardCharacter");
-    EXPECT_EQ(Class->GetSuperClass(), ACharacter::StaticClass());
-    EXPECT_EQ(Class->GetConfigName(), FName("Game"));
-    EXPECT_TRUE(Class->HasAnyClassFlags(CLASS_Native));
-    EXPECT_TRUE(Class->HasAnyClassFlags(CLASS_HasInstancedReference));
-    EXPECT_FALSE(Class->HasAnyClassFlags(CLASS_RequiredAPI | CLASS_MinimalAPI)) << "no export mark";
-    EXPECT_FALSE(Class->HasAnyClassFlags(CLASS_Config | CLASS_Transient | CLASS_NotPlaceable));
 }
 
 TEST(DuskwardCharacter, BindsTheTenNamedInputsInOrder)

@@ -43,18 +43,6 @@ TEST(DuskwardGameMode, LaterGameModesReuseTheClassWithoutSearching)
     EXPECT_EQ(Log.Count("CDO Constructor"), 0);
 }
 
-TEST(DuskwardGameMode, RegistersWithTheGameModeFlags)
-{
-    const UClass* Class = ADuskwardGameMode::StaticClass();
-    EXPECT_EQ(Class->GetSuperClass(), AGameMode::StaticClass());
-    EXPECT_EQ(Class->GetConfigName(), FName("Game"));
-    for (uint32 Flag : {CLASS_Native, CLASS_HasInstancedReference, CLASS_Config, CLASS_Transient, CLASS_NotPlaceable, CLASS_MinimalAPI})
-        EXPECT_TRUE(Class->HasAnyClassFlags(Flag)) << ClassFlagsToWords(Flag)[0];
-    EXPECT_EQ(Class->GetClassFlags() & GameModeClassFlags, GameModeClassFlags) << "and the further flags of the engine game mode";
-    EXPECT_TRUE(Class->GetOwnProperties().empty());
-    EXPECT_TRUE(Class->GetOwnFunctions().empty());
-}
-
 TEST(DuskwardGameMode, StartsTheBlueprintCharacterWithItsContentValues)
 {
     FPlayerTestWorld World;
@@ -101,17 +89,6 @@ TEST(DuskwardHUD, KeepsTheCrosshairButDrawsNothingOfItsOwn)
     World.Step(3);
     EXPECT_EQ(HUD->FramesDrawn, 3);
     EXPECT_TRUE(HUD->Canvas.GetItems().empty());
-}
-
-TEST(DuskwardHUD, RegistersWithTheHUDFlags)
-{
-    const UClass* Class = ADuskwardHUD::StaticClass();
-    EXPECT_EQ(Class->GetSuperClass(), AHUD::StaticClass());
-    EXPECT_EQ(Class->GetConfigName(), FName("Game"));
-    for (uint32 Flag : {CLASS_Native, CLASS_HasInstancedReference, CLASS_Config, CLASS_Transient, CLASS_NotPlaceable})
-        EXPECT_TRUE(Class->HasAnyClassFlags(Flag)) << ClassFlagsToWords(Flag)[0];
-    EXPECT_FALSE(Class->HasAnyClassFlags(CLASS_MinimalAPI | CLASS_RequiredAPI));
-    EXPECT_TRUE(Class->GetOwnProperties().empty()) << "the crosshair is not reflected";
 }
 
 // A copy of the shipped content that lacks one or both of the assets the game mode and

@@ -97,47 +97,6 @@ TEST_F(DuskwardProjectileTest, TheProjectileProfileBlocksTheWorldAndPassesPawns)
         EXPECT_EQ(Sphere->GetCollisionResponseToChannel(Channel), ECR_Ignore) << GetCollisionChannelName(Channel);
 }
 
-TEST_F(DuskwardProjectileTest, OnHitIsReflectedForTheHitEvent)
-{
-    UFunction* OnHit = ADuskwardProjectile::StaticClass()->FindFunctionByName("OnHit");
-    ASSERT_NE(OnHit, nullptr);
-    EXPECT_EQ(OnHit->GetFunctionFlags(), uint32(FUNC_Final | FUNC_Native | FUNC_Public));
-    const TArray<UProperty*>& Params = OnHit->GetParams();
-    ASSERT_EQ(Params.Num(), 4);
-    const char* const Names[] = {"OtherActor", "OtherComp", "NormalImpulse", "Hit"};
-    const char* const Kinds[] = {"ObjectProperty", "ObjectProperty", "StructProperty", "StructProperty"};
-    for (int32 Index = 0; Index < 4; ++Index)
-    {
-        EXPECT_EQ(Params[Index]->GetName(), Names[Index]);
-        EXPECT_STREQ(Params[Index]->GetKindName(), Kinds[Index]);
-    }
-    EXPECT_TRUE(Params[3]->HasAllPropertyFlags(CPF_ConstParm | CPF_ReferenceParm)) << "the hit result comes by constant reference";
-}
-
-TEST(DuskwardProjectileClass, TheClassListShowsItsComponentsAndOnHit)
-{
-    const nlohmann::json Found = FindListedClass("DuskwardProjectile");
-    ASSERT_FALSE(Found.is_null()) << "classes --json lists DuskwardProjectile";
-    // The sphere is visible on the class defaults only and out of Blueprints' reach; the
-    // movement component is visible and Blueprint read-only; both own their sub-object.
-    const nlohmann::json Expected = nlohmann::json::parse(R"({
-        "name": "DuskwardProjectile", "cppName": "ADuskwardProjectile", "parent": "Actor", "package": "/Script/Duskward", "config": "Game",
-        "classFlags": ["compiled in", "native", "holds instanced sub-objects", "constructed"],
-        "properties": [
-          {"name": "CollisionComp", "kind": "ObjectProperty", "class": "SphereComponent",
-           "flags": ["visible on defaults only", "instanced", "exported object", "zero constructor", "plain old data", "no destructor"]},
-          {"name": "ProjectileMovement", "kind": "ObjectProperty", "class": "ProjectileMovementComponent",
-           "flags": ["visible only", "Blueprint read-only", "instanced", "exported object", "zero constructor", "plain old data", "no destructor"]}],
-        "functions": [
-          {"name": "OnHit", "flags": ["final", "native", "public"], "params": [
-            {"name": "OtherActor", "kind": "ObjectProperty", "class": "Actor", "flags": ["parameter", "zero constructor", "plain old data", "no destructor"]},
-            {"name": "OtherComp", "kind": "ObjectProperty", "class": "PrimitiveComponent",
-             "flags": ["parameter", "zero constructor", "plain old data", "no destructor"]},
-            {"name": "NormalImpulse", "kind": "StructProperty", "struct": "Vector", "flags": ["parameter"]},
-            {"name": "Hit", "kind": "StructProperty", "struct": "HitResult", "flags": ["parameter", "out", "const", "by reference"]}]}]})");
-    EXPECT_EQ(Found, Expected) << Found.dump(2);
-}
-
 TEST_F(DuskwardProjectileTest, LaunchesAlongItsSpawnRotationAtFullSpeed)
 {
     ADuskwardProjectile* Projectile = Fire({0, 0, 100}, {10, -90, 0});
