@@ -129,9 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     }
 
     // Every input starts as a fresh program would: the copy of the shipped content as the
-    // content root, no problems left from the input before.
+    // content root (each launcher run gathers its own start-up problems).
     FContentPath::SetContentRoot(Content);
-    FLauncherStartup::GetProblems() = FLoadProblems();
     TArray<const char*> Argv;
     Argv.Add("duskward");
     for (const FString& Arg : Args) Argv.Add(Arg.c_str());
