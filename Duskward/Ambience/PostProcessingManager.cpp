@@ -56,6 +56,14 @@ void APostProcessingManager::Tick(float DeltaSeconds)
     PPVol->Settings.VignetteIntensity = ComputeVignetteIntensity(Character->Health, UGameplayStatics::GetTimeSeconds(this));
 }
 
+void APostProcessingManager::CheckForWarnings(TArray<FString>& OutProblems) const
+{
+    Super::CheckForWarnings(OutProblems);
+    if (!PPVol) OutProblems.Add("PPVol is not set: the manager has no volume, so no vignette shows");
+    else if (!PPVol->Settings.bOverride_VignetteIntensity)
+        OutProblems.Add("the volume \"" + PPVol->GetName() + "\" has bOverride_VignetteIntensity off: its vignette does not show");
+}
+
 float APostProcessingManager::ComputeVignetteIntensity(float Health, float GameTimeSeconds)
 {
     // 64-bit so that even a saturated count leaves 100 - h defined; in play it is tiny.

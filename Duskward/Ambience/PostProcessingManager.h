@@ -28,6 +28,8 @@ public:
     void BeginPlay() override;
     /// Rewrites the volume's vignette intensity from the player's health.
     void Tick(float DeltaSeconds) override;
+    /// A level check: no volume, or a volume whose vignette override is off, shows nothing.
+    void CheckForWarnings(TArray<FString>& OutProblems) const override;
 
     /// The intensity for a health value at a game time (seconds), in the arithmetic the
     /// game fixes: whole points (truncated toward zero), two single-precision products,

@@ -1,30 +1,70 @@
-// `duskward check LEVEL`: loads a level, its assets, its script and the project settings,
-// spawns it without playing so its actors can report their own set-up problems, and reports
-// every problem found; "ok" when there is none.
+// `duskward check LEVEL [--script FILE] [--seconds S] [--fps F] [--json] [--werror]`: loads
+// everything `run` loads (the project settings, the level, its Blueprints, the run settings
+// and the script), spawns the level without playing, and reports every load problem as an
+// error and what would go wrong in play (FLevelCheck) as a warning. Exit 0 with warnings
+// only ("ok" when there is nothing at all), 2 with errors, or with warnings under --werror.
 #include "Launch/BuiltinCommands.h"
+#include "Launch/CheckReport.h"
 #include "Launch/CommandOptions.h"
 #include "Launch/GameSession.h"
+#include "Launch/LevelCheck.h"
+#include "Launch/PlayRecorder.h"
 
 #include <memory>
 
+namespace
+{
+struct FCheckOptions
+{
+    FSessionOptions Session;
+    bool bJson = false;
+    bool bWarningsFail = false;
+};
+
+// Loads and spawns what `run` would play; the findings of the spawned level go to Report.
+void CheckLevel(const FCheckOptions& Options, const FLauncherContext& Context, FCheckReport& Report)
+{
+    FLoadProblems Problems = Context.StartupProblems;
+    const std::unique_ptr<FGameSession> Session = FGameSession::Load(Options.Session, Problems);
+    const FRunSettings Run = FRunSettings::Load(Problems);
+    if (!Session || !Problems.IsEmpty()) return Report.AddErrors(Problems);
+    // Placed actors judge their own set-up once the level stands (before play).
+    const FStatus Spawned = Session->Spawn();
+    if (!Spawned) Problems.AddMessage(Spawned.GetError());
+    else Session->CheckActors(Problems);
+    if (!Problems.IsEmpty()) return Report.AddErrors(Problems);
+
+    const FLevel& Level = Session->GetLevel();
+    const FLevelCheckInput Input{Level,
+                                 Session->GetWorld(),
+                                 Session->GetPlayerPawn(),
+                                 bool(Level.Names.Find(FScriptNames::PlayerName)),
+                                 Run,
+                                 Session->GetScript(),
+                                 double(Session->GetFrameCount()) / double(Options.Session.FramesPerSecond)};
+    for (const FCheckFinding& Finding : FLevelCheck::Run(Input)) Report.AddWarning(Finding);
+}
+} // namespace
+
 FLauncherCommand MakeCheckCommand()
 {
-    FLauncherCommand Command{"check", "Load a level and its assets and report every problem", [](CLI::App& App) -> FLauncherCommandHandler {
-        auto Level = std::make_shared<FString>();
-        (App.add_option("LEVEL", *Level, "Level file")->required()->check)(FCommandOptions::NonEmptyName());
-        return [Level](const FLauncherContext& Context) {
-            FLoadProblems Problems = Context.StartupProblems;
-            FSessionOptions Options;
-            Options.LevelFile = *Level;
-            const std::unique_ptr<FGameSession> Session = FGameSession::Load(Options, Problems);
-            if (!Session || !Problems.IsEmpty()) return FLauncherOutput::ReportProblems(Problems);
-            // Placed actors judge their own set-up once the level stands (before play).
-            const FStatus Spawned = Session->Spawn();
-            if (!Spawned) Problems.AddMessage(Spawned.GetError());
-            else Session->CheckActors(Problems);
-            if (!Problems.IsEmpty()) return FLauncherOutput::ReportProblems(Problems);
-            std::printf("ok\n");
-            return FLauncherOutput::Success;
+    FLauncherCommand Command{"check", "Load a level and everything it plays with, and report what is wrong or would go wrong in play", [](CLI::App& App) -> FLauncherCommandHandler {
+        auto Options = std::make_shared<FCheckOptions>();
+        (App.add_option("LEVEL", Options->Session.LevelFile, "Level file")->required()->option_text("FILE")->check)(FCommandOptions::NonEmptyName());
+        (App.add_option("--script", Options->Session.ScriptFile, "Further script steps, as for run")->option_text("FILE")->check)(
+            FCommandOptions::NonEmptyName());
+        App.add_option("--seconds", Options->Session.Seconds, "The play's length, for steps after its end")
+            ->capture_default_str()
+            ->each([Options](const std::string&) { Options->Session.bSecondsGiven = true; });
+        App.add_option("--fps", Options->Session.FramesPerSecond, "Frames per second of game time")->capture_default_str();
+        App.add_flag("--json", Options->bJson, "Print the problems as a JSON array on standard output");
+        App.add_flag("--werror", Options->bWarningsFail, "Fail (exit 2) on warnings too");
+        return [Options](const FLauncherContext& Context) {
+            FCheckReport Report;
+            CheckLevel(*Options, Context, Report);
+            Report.Print(Options->bJson);
+            const bool bFails = Report.HasErrors() || (Options->bWarningsFail && Report.HasWarnings());
+            return bFails ? FLauncherOutput::BadInput : FLauncherOutput::Success;
         };
     }};
     return Command;

@@ -104,6 +104,10 @@ public:
     /// After Start: whether the names of SampleActors and SampleProperties are ones a sample
     /// can hold; each that is not is a problem, with the nearest known name when one is close.
     void CheckSampleFilter(FLoadProblems& Problems) const;
+    /// The checked level as loaded.
+    const FLevel& GetLevel() const { return Level; }
+    /// Every script step the session plays: the level's, then the script file's.
+    const TArray<FScriptEntry>& GetScript() const { return Script; }
     /// What the script file was recorded with, when it is a recording.
     const std::optional<FScriptRecording>& GetRecording() const { return Recording; }
     /// Why the session plays without a player, or empty when it has one (or none was due).

@@ -63,6 +63,9 @@ public:
     bool FindStateInDescription(FDebugValue& OutState) const;
     /// Set-up problems a level check reports for this placed actor (one line each).
     virtual void CheckForErrors(TArray<FString>& OutProblems) const { (void)OutProblems; }
+    /// Set-up that loads and plays but leaves part of the actor without effect (one line each);
+    /// the level check reports them as warnings.
+    virtual void CheckForWarnings(TArray<FString>& OutProblems) const { (void)OutProblems; }
 
     /// Runs BeginPlay once, then the components' BeginPlay.
     void DispatchBeginPlay();

@@ -197,10 +197,10 @@ TEST(CommandLineTest, ContentCanComeFromAnotherFolder)
 
 TEST(CommandLineTest, CheckSaysOkForASoundLevel)
 {
-    const FProcessResult Result = RunDuskward("check " + SourceFile("Content/Maps/Default.json"));
+    const FProcessResult Result = RunDuskward("check " + MyActorTestLevel);
     EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
     EXPECT_EQ(Result.Out, "ok\n");
-    EXPECT_EQ(RunDuskward("check " + MyActorTestLevel).Out, "ok\n");
+    EXPECT_TRUE(Result.Err.empty()) << Result.Err;
 }
 
 TEST(CommandLineTest, CheckReportsEveryProblem)

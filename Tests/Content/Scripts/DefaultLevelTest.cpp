@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 
 namespace
 {
@@ -73,11 +74,24 @@ TEST(DefaultLevel, TwoRunsOfTheProgramWriteTheSameTraceFileByteForByte)
         std::mismatch(Traces[0].begin(), Traces[0].end(), Traces[1].begin(), Traces[1].end()).first);
 }
 
-TEST(DefaultLevel, PassesTheCheckCommand)
+TEST(DefaultLevel, PassesTheCheckCommandWithOnlyTheOneWayLinksTheReadmeExplains)
 {
-    const FProcessResult Result = RunDuskward("check " + SourceFile("Content/Maps/Default.json"));
+    const FString Level = FString(DUSKWARD_SOURCE_DIR) + "/Content/Maps/Default.json";
+    const FProcessResult Result = RunDuskward("check " + ShellQuote(Level));
     EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
-    EXPECT_EQ(Result.Out, "ok\n");
+    EXPECT_TRUE(Result.Out.empty()) << Result.Out;
+    TArray<FString> Lines;
+    std::istringstream Stream(Result.Err);
+    for (FString Line; std::getline(Stream, Line);) Lines.Add(Line);
+    const char* const OneWay[][2] = {{"N8", "N11"}, {"N15", "N13"}, {"N22", "N4"}};
+    ASSERT_EQ(Lines.size(), std::size(OneWay)) << Result.Err;
+    for (size_t Index = 0; Index < Lines.size(); ++Index)
+    {
+        const FString Link = FString("the link from \"") + OneWay[Index][0] + "\" to \"" + OneWay[Index][1] + "\" is one-way";
+        EXPECT_TRUE(Lines[Index].starts_with("duskward: " + Level + ":")) << Lines[Index];
+        EXPECT_NE(Lines[Index].find(": warning: " + Link), FString::npos) << Lines[Index];
+    }
+    EXPECT_EQ(RunDuskward("check --werror " + ShellQuote(Level)).ExitCode, 2);
 }
 
 /// The story as the trace tells it.

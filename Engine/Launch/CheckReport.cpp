@@ -1,0 +1,37 @@
+#include "Launch/CheckReport.h"
+#include "Content/ContentJson.h"
+
+#include <cstdio>
+
+void FCheckReport::AddErrors(const FLoadProblems& Problems)
+{
+    for (const FString& Message : Problems.GetMessages()) Entries.Add({"", 0, 0, false, Message, Message});
+    bErrors = bErrors || !Problems.IsEmpty();
+}
+
+void FCheckReport::AddWarning(const FCheckFinding& Finding)
+{
+    FEntry Entry{Finding.File, 0, 0, true, Finding.What, ""};
+    Entry.Printed = Finding.File + ": " + Finding.Pointer + ": warning: " + Finding.What;
+    Entries.Add(Entry);
+    bWarnings = true;
+}
+
+void FCheckReport::Print(bool bJson) const
+{
+    if (bJson)
+    {
+        FJson Out = FJson::array();
+        for (const FEntry& Entry : Entries)
+        {
+            FJson Item = {{"file", Entry.File}, {"severity", Entry.bWarning ? "warning" : "error"}, {"message", Entry.Message}};
+            if (Entry.Line > 0) Item["line"] = Entry.Line, Item["column"] = Entry.Column;
+            Out.push_back(Item);
+        }
+        const FString Text = Out.dump(2) + "\n";
+        std::fwrite(Text.data(), 1, Text.size(), stdout);
+        return;
+    }
+    for (const FEntry& Entry : Entries) std::fprintf(stderr, "duskward: %s\n", Entry.Printed.c_str());
+    if (Entries.empty()) std::printf("ok\n");
+}
