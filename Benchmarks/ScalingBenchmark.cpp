@@ -27,8 +27,8 @@
 // DUSKWARD_WRITE_CROWD_LEVEL=1 in the environment writes it again.
 #include "BenchmarkSummary.h"
 
-#include "Content/ContentJson.h"
-#include "Content/ContentPath.h"
+#include "Assets/ContentJson.h"
+#include "Assets/ContentPath.h"
 #include "Launch/GameSession.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // module entry, then the ten class registrants, then the ten registration functions.
 #include "DuskwardModule.h"
 
-#include "Content/ContentPath.h"
+#include "Assets/ContentPath.h"
 #include "CoreUObject/ModuleManager.h"
 
 #include "Ambience/MyActorTest.h"

@@ -3,7 +3,7 @@
 #include "GraphSupport.h"
 #include "VolumeOverlaps.h"
 
-#include "Content/ContentGraphRegistry.h"
+#include "Assets/ContentGraphRegistry.h"
 
 #include <memory>
 

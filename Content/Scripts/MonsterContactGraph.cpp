@@ -5,7 +5,7 @@
 // contact begins or ends, so the monster waits, hits and hits again while it lasts.
 #include "GraphSupport.h"
 
-#include "Content/ContentGraphRegistry.h"
+#include "Assets/ContentGraphRegistry.h"
 #include "Core/Math.h"
 #include "Runtime/GameFramework/Character.h"
 

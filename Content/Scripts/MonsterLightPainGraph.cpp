@@ -6,7 +6,7 @@
 // they describe the player's lamp.
 #include "GraphSupport.h"
 
-#include "Content/ContentGraphRegistry.h"
+#include "Assets/ContentGraphRegistry.h"
 #include "Core/Math.h"
 #include "Runtime/GameFramework/CameraComponent.h"
 #include "Runtime/GameFramework/Character.h"

@@ -5,7 +5,7 @@
 // whether that matters (only while it wanders).
 #include "GraphSupport.h"
 
-#include "Content/ContentGraphRegistry.h"
+#include "Assets/ContentGraphRegistry.h"
 #include "Runtime/GameFramework/Character.h"
 #include "Runtime/World.h"
 

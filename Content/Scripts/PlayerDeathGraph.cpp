@@ -4,7 +4,7 @@
 // offers a restart. The player's class has no death rule of its own; this is it.
 #include "GraphSupport.h"
 
-#include "Content/ContentGraphRegistry.h"
+#include "Assets/ContentGraphRegistry.h"
 #include "Runtime/GameModeBase.h"
 #include "Runtime/World.h"
 

@@ -7,7 +7,7 @@
 // own, not Blueprint variables, so that traces (which list every variable) stay as they were.
 #include "GraphSupport.h"
 
-#include "Content/ContentGraphRegistry.h"
+#include "Assets/ContentGraphRegistry.h"
 #include "Core/Math.h"
 #include "Runtime/GameFramework/CameraComponent.h"
 #include "Runtime/LightComponents.h"

@@ -5,7 +5,7 @@
 // What the light does to monsters is their graph's business (MonsterLightPain).
 #include "GraphSupport.h"
 
-#include "Content/ContentGraphRegistry.h"
+#include "Assets/ContentGraphRegistry.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // player looks (the control rotation the camera follows). The projectile flies on its own.
 #include "GraphSupport.h"
 
-#include "Content/ContentGraphRegistry.h"
+#include "Assets/ContentGraphRegistry.h"
 #include "Runtime/GameFramework/CameraComponent.h"
 #include "Runtime/GameFramework/Pawn.h"
 #include "Runtime/World.h"

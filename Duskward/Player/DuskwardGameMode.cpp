@@ -1,6 +1,6 @@
 #include "Player/DuskwardGameMode.h"
 
-#include "Content/ConstructorHelpers.h"
+#include "Assets/ConstructorHelpers.h"
 #include "DuskwardModule.h"
 #include "Player/DuskwardHUD.h"
 #include "Runtime/GameFramework/Pawn.h"

@@ -1,7 +1,7 @@
 #include "Player/DuskwardHUD.h"
 
-#include "Content/ConstructorHelpers.h"
-#include "Content/Texture2D.h"
+#include "Assets/ConstructorHelpers.h"
+#include "Assets/Texture2D.h"
 #include "DuskwardModule.h"
 
 IMPLEMENT_REFLECTED_CLASS(ADuskwardHUD, DuskwardPackage)

@@ -1,5 +1,5 @@
 #include "Launch/CheckReport.h"
-#include "Content/ContentJson.h"
+#include "Assets/ContentJson.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // What `duskward check` found, printed for a person (standard error, one line a problem,
 // "duskward: FILE:LINE:COL: error|warning: WHAT") or for tools (--json: an array on
 // standard output of {"file", "line", "column", "severity", "message"}).
-#include "Content/LoadProblems.h"
+#include "Assets/LoadProblems.h"
 #include "Launch/LevelCheck.h"
 
 class FCheckReport

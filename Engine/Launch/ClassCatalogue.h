@@ -3,7 +3,7 @@
 // engine's and the game module's) and every Blueprint asset of the content folder. The
 // class list, the level schema and the level check read them from here, so a class added
 // to the engine, the module or the content shows up in all three without a list to edit.
-#include "Content/LoadProblems.h"
+#include "Assets/LoadProblems.h"
 #include "CoreUObject/Field.h"
 
 struct FPropertyNote;

@@ -2,7 +2,7 @@
 // What `duskward classes` reports: the reflected classes of a script package in
 // registration order, with their parent, package, configuration name, flags in words,
 // properties in declaration order and functions with their parameters.
-#include "Content/ContentJson.h"
+#include "Assets/ContentJson.h"
 #include "CoreUObject/Field.h"
 
 struct FCatalogueClass;

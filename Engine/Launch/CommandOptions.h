@@ -2,7 +2,7 @@
 // Checks the programs' command lines share: option values that name files must name one,
 // counts of frames must be 1 or more, and a file written only after the play must be
 // writable before the play starts, so a mistake costs no play.
-#include "Content/LoadProblems.h"
+#include "Assets/LoadProblems.h"
 
 // The engine's check() macro would rewrite CLI11's Option::check; the header is read
 // without it. Code that calls Option::check itself writes (Option->check)(Validator).

@@ -1,6 +1,6 @@
 #include "Launch/ContentSchema.h"
-#include "Content/LevelLoader.h"
-#include "Content/ProjectSettings.h"
+#include "Assets/LevelLoader.h"
+#include "Assets/ProjectSettings.h"
 #include "CoreUObject/Registration.h"
 #include "Launch/ClassNotes.h"
 #include "Runtime/GameFramework/InputSettings.h"

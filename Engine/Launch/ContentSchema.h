@@ -4,7 +4,7 @@
 // functions and properties scripts may reach and the project's input names, so that an
 // editor completes keys and flags a key or a property the file's class does not have.
 // `duskward schema level|script` prints them; Content/Schemas/ holds the shipped ones.
-#include "Content/ContentJson.h"
+#include "Assets/ContentJson.h"
 #include "Launch/ClassCatalogue.h"
 
 struct FSchemaInputs

@@ -1,7 +1,7 @@
 #include "Launch/GameSession.h"
 #include "Launch/NameSuggestion.h"
 #include "Launch/TraceSample.h"
-#include "Content/ContentPath.h"
+#include "Assets/ContentPath.h"
 #include "Runtime/GameModeBase.h"
 #include "Runtime/World.h"
 

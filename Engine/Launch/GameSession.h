@@ -5,9 +5,9 @@
 // the settings name one that exists) spawns and possesses the player's pawn, start of play
 // runs at game time 0, then each frame advances game time, applies the script steps that
 // are due, ticks actors, steps physics, frees destroyed actors, and reports its trace events.
-#include "Content/LevelLoader.h"
-#include "Content/ProjectSettings.h"
-#include "Content/ScriptRecording.h"
+#include "Assets/LevelLoader.h"
+#include "Assets/ProjectSettings.h"
+#include "Assets/ScriptRecording.h"
 #include "Runtime/Actor.h"
 
 #include <functional>
@@ -26,7 +26,7 @@ struct FSessionOptions
     bool bSecondsGiven = false;
     int32 FramesPerSecond = 60;
     /// Further script steps, applied after the level's own in file order: a JSON array of
-    /// steps or a recording (Content/ScriptRecording.h), which must have been made on this
+    /// steps or a recording (Assets/ScriptRecording.h), which must have been made on this
     /// level, unchanged, at this frame rate. Empty plays the level's companion script, if it
     /// has one (FindCompanionScript).
     FString ScriptFile;

@@ -1,10 +1,10 @@
 #include "Launch/Launcher.h"
 #include "Launch/BuiltinCommands.h"
 #include "Launch/CommandOptions.h"
-#include "Content/CollisionSettings.h"
-#include "Content/ContentJson.h"
-#include "Content/ContentPath.h"
-#include "Content/InputSettingsReader.h"
+#include "Assets/CollisionSettings.h"
+#include "Assets/ContentJson.h"
+#include "Assets/ContentPath.h"
+#include "Assets/InputSettingsReader.h"
 #include "Runtime/Engine.h"
 
 #include <filesystem>

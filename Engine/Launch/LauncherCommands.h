@@ -18,7 +18,7 @@
 // running, 2 bad usage or input). A handler that needs none of it may take no argument. Errors go to standard error as
 // "duskward: FILE: WHERE: WHAT" (FLauncherOutput below). Everything here is header-only, so
 // a library can register a command without linking the launcher.
-#include "Content/LoadProblems.h"
+#include "Assets/LoadProblems.h"
 
 // The engine's check() macro would rewrite CLI11's Option::check; the header is read
 // without it. Code that calls Option::check itself writes (Option->check)(Validator).

@@ -9,7 +9,7 @@
 // Each finding names its place as a JSON pointer into the file ("/actors/12",
 // "/actors/40/properties/Neighbors/1"; "/actors" for a problem of the whole level), which
 // the command turns into a line and column.
-#include "Content/LevelLoader.h"
+#include "Assets/LevelLoader.h"
 
 class UWorld;
 struct FRunSettings;

@@ -1,6 +1,6 @@
 #include "Launch/PlayRecorder.h"
-#include "Content/ContentJson.h"
-#include "Content/ContentPath.h"
+#include "Assets/ContentJson.h"
+#include "Assets/ContentPath.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Runtime/Physics/PhysicsActors.h"
 #include "Runtime/PlaceableActors.h"

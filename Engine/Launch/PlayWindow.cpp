@@ -1,6 +1,6 @@
 #include "Launch/PlayWindow.h"
-#include "Content/ContentJson.h"
-#include "Content/InputSettingsReader.h"
+#include "Assets/ContentJson.h"
+#include "Assets/InputSettingsReader.h"
 #include "Runtime/World.h"
 
 #include <SDL.h>

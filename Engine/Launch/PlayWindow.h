@@ -10,7 +10,7 @@
 #include "Launch/PlayWindowProgram.h"
 #include "Launch/PlayWindowSettings.h"
 #include "Launch/TraceWriter.h"
-#include "Content/ScriptRecording.h"
+#include "Assets/ScriptRecording.h"
 #include "Platform/AudioOutput.h"
 #include "Platform/ImGuiLayer.h"
 #include "Platform/PlatformWindow.h"

@@ -4,7 +4,7 @@
 //                   [--frames N [--screenshot FILE.png]] [--record FILE.script.json] [--trace FILE [--sample N]]
 //                   [--content DIR]
 // Errors go to standard error as "duskward-play: ..." and the program exits with 2.
-#include "Content/LoadProblems.h"
+#include "Assets/LoadProblems.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "Launch/PlayWindowSettings.h"
-#include "Content/ContentJson.h"
-#include "Content/ContentPath.h"
+#include "Assets/ContentJson.h"
+#include "Assets/ContentPath.h"
 #include "CoreUObject/PropertyAccess.h"
 
 namespace

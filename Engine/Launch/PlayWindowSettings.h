@@ -8,7 +8,7 @@
 //
 // Each name is a reflected property of the player's pawn or an entry of its debug description
 // (the pawn's inner values). Every key is optional; what is not named is not shown.
-#include "Content/ContentJson.h"
+#include "Assets/ContentJson.h"
 #include "Runtime/Actor.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // What a trace "sample" event says about the actors of a world, read through reflection and
 // the actors' debug descriptions only.
-#include "Content/ContentJson.h"
+#include "Assets/ContentJson.h"
 #include "Runtime/Actor.h"
 
 #include <functional>

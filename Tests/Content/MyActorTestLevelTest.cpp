@@ -1,7 +1,7 @@
 // The game's levels through the level loader: the damage test actor's values as placed,
 // and the shipped default level.
 #include "Ambience/MyActorTest.h"
-#include "Content/LevelLoader.h"
+#include "Assets/LevelLoader.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>

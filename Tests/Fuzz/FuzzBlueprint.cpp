@@ -1,6 +1,6 @@
 // Blueprint asset files: parent class, variables, defaults and graphs. Each input gets an asset
 // path of its own, since a Blueprint that loads registers its generated class under its name.
-#include "Content/BlueprintLoader.h"
+#include "Assets/BlueprintLoader.h"
 #include "FuzzSupport.h"
 
 #include <string>

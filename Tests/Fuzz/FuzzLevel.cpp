@@ -1,7 +1,7 @@
 // Levels: any file is loaded with every problem reported, and a level that loads is spawned
 // into a world and played for a few frames, without a crash, a hang or a sanitizer report.
-#include "Content/LevelLoader.h"
-#include "Content/ProjectSettings.h"
+#include "Assets/LevelLoader.h"
+#include "Assets/ProjectSettings.h"
 #include "FuzzSupport.h"
 #include "Runtime/World.h"
 

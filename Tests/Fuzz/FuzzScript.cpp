@@ -1,8 +1,8 @@
 // Script files (a JSON array of steps or a recording) read against the shipped level's names.
-#include "Content/LevelLoader.h"
-#include "Content/ProjectSettings.h"
-#include "Content/ScriptRecording.h"
-#include "Content/ScriptStep.h"
+#include "Assets/LevelLoader.h"
+#include "Assets/ProjectSettings.h"
+#include "Assets/ScriptRecording.h"
+#include "Assets/ScriptStep.h"
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)

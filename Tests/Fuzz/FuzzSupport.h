@@ -2,9 +2,9 @@
 // What every libFuzzer harness needs: the engine started once as the game starts it (the
 // shipped content as the content root, its collision and input settings, the class defaults),
 // and each input in a file of its own, since the readers read files as the game does.
-#include "Content/CollisionSettings.h"
-#include "Content/ContentPath.h"
-#include "Content/InputSettingsReader.h"
+#include "Assets/CollisionSettings.h"
+#include "Assets/ContentPath.h"
+#include "Assets/InputSettingsReader.h"
 #include "Runtime/Engine.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The `duskward` command line, run as a program: run with its timeline and trace, the
 // MyActorTest level, replays, every kind of bad input (exit 2, "duskward: FILE: WHERE:
 // WHAT", nothing played), a failure while running (exit 1), check and classes.
-#include "Content/ContentJson.h"
+#include "Assets/ContentJson.h"
 #include "CoreUObject/Field.h"
 #include "Launch/DuskwardProcess.h"
 #include "Support/CaseName.h"

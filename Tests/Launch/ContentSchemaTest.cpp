@@ -3,8 +3,8 @@
 // against them with a real validator (python3-jsonschema), and the mistakes the schemas
 // exist for (unknown keys, a property the actor's class does not have, an action given an
 // axis value) are flagged.
-#include "Content/ContentPath.h"
-#include "Content/ScriptStep.h"
+#include "Assets/ContentPath.h"
+#include "Assets/ScriptStep.h"
 #include "Launch/ContentSchema.h"
 #include "Launch/DuskwardProcess.h"
 #include "Support/CaseName.h"

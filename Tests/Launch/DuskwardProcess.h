@@ -2,7 +2,7 @@
 // Runs the built `duskward` program with arguments and collects its exit code, standard
 // output and standard error (POSIX popen; the error stream goes through a temporary file),
 // reads one class of its class list, and reads its JSON Lines traces and their vectors.
-#include "Content/ContentJson.h"
+#include "Assets/ContentJson.h"
 #include "Core/CoreMinimal.h"
 
 #include <nlohmann/json.hpp>

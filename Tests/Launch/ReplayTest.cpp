@@ -1,7 +1,7 @@
 // Recorded plays replayed by `duskward run`: a recording plays its own length on the level it
 // was made on, a recording that no longer fits is refused with the key at fault, and
 // `--expect` tells the first difference from a stored trace in words.
-#include "Content/ScriptRecording.h"
+#include "Assets/ScriptRecording.h"
 #include "Launch/DuskwardProcess.h"
 #include "Launch/TraceExpectation.h"
 #include "Support/CaseName.h"

@@ -20,7 +20,7 @@ const FRoomInfo Rooms[] = {
     {FSourceLayout::ERoom::Core, "Engine/Core", 0},
     {FSourceLayout::ERoom::CoreUObject, "Engine/CoreUObject", 1},
     {FSourceLayout::ERoom::Runtime, "Engine/Runtime", 2},
-    {FSourceLayout::ERoom::Content, "Engine/Content", 3},
+    {FSourceLayout::ERoom::Assets, "Engine/Assets", 3},
     {FSourceLayout::ERoom::Render, "Engine/Render", 4},
     {FSourceLayout::ERoom::Platform, "Engine/Platform", 4},
     {FSourceLayout::ERoom::Launch, "Engine/Launch", 5},

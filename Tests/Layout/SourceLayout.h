@@ -1,7 +1,7 @@
 #pragma once
 // FSourceLayout: reads a source tree the way its build does and reports what breaks the
 // layering. The rooms, lowest first:
-//   Engine/Core -> Engine/CoreUObject -> Engine/Runtime -> Engine/Content
+//   Engine/Core -> Engine/CoreUObject -> Engine/Runtime -> Engine/Assets
 //     -> Engine/Render, Engine/Platform (beside each other) -> Engine/Launch
 //   Duskward/ (the game module) and Content/Scripts/ (the content graphs) above the whole
 //   engine, beside each other: they reach each other only by reflection, never by include
@@ -19,7 +19,7 @@ enum class ERoom
     Core,
     CoreUObject,
     Runtime,
-    Content,
+    Assets,
     Render,
     Platform,
     Launch,
@@ -41,7 +41,7 @@ struct FWrongInclude
     FString File;
     int32 Line = 0;
     FString Included;
-    /// What the include reaches and why it may not: "Engine/Runtime may not include Engine/Content".
+    /// What the include reaches and why it may not: "Engine/Runtime may not include Engine/Assets".
     FString Why;
 };
 /// Every quoted include in the layered rooms under Root that reaches a room its file may not

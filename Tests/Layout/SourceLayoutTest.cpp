@@ -51,7 +51,7 @@ TEST_P(SourceLayoutIncludeTest, ReportsExactlyTheIncludesThatClimb)
     const FIncludeCase& Case = GetParam();
     FTempFolder Tree("duskward-layout");
     for (const char* Header : {"Engine/Core/Vector.h", "Engine/CoreUObject/Object.h", "Engine/Runtime/World.h",
-                               "Engine/Runtime/Physics/Body.h", "Engine/Content/Level.h", "Engine/Render/Renderer.h",
+                               "Engine/Runtime/Physics/Body.h", "Engine/Assets/Level.h", "Engine/Render/Renderer.h",
                                "Engine/Platform/Window.h", "Engine/Launch/Session.h", "Duskward/Monster/Monster.h",
                                "Duskward/Monster/State.h", "Content/Scripts/GraphSupport.h", "Tests/Helper.h"})
         Tree.Write(Header, "#pragma once\n");
@@ -76,13 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         FIncludeCase{"RuntimeOnCore", "Engine/Runtime/Actor.h", "Core/Vector.h", ""},
         FIncludeCase{"PhysicsInsideRuntime", "Engine/Runtime/Physics/Scene.cpp", "Runtime/World.h", ""},
         FIncludeCase{"BesideTheFile", "Engine/Runtime/Physics/Scene.cpp", "Body.h", ""},
-        FIncludeCase{"ContentOnRuntime", "Engine/Content/Loader.cpp", "Runtime/World.h", ""},
+        FIncludeCase{"AssetsOnRuntime", "Engine/Assets/Loader.cpp", "Runtime/World.h", ""},
         FIncludeCase{"LaunchOnRender", "Engine/Launch/Window.cpp", "Render/Renderer.h", ""},
         FIncludeCase{"GameOnLaunch", "Duskward/Commands/PathCommand.cpp", "Launch/Session.h", ""},
         FIncludeCase{"GameBesideItself", "Duskward/Monster/Monster.cpp", "State.h", ""},
-        FIncludeCase{"GraphsOnContent", "Content/Scripts/SightGraph.cpp", "Content/Level.h", ""},
+        FIncludeCase{"GraphsOnAssets", "Content/Scripts/SightGraph.cpp", "Assets/Level.h", ""},
         FIncludeCase{"CoreOnRuntime", "Engine/Core/Math.h", "Runtime/World.h", "Engine/Core may not include Engine/Runtime"},
-        FIncludeCase{"RuntimeOnContent", "Engine/Runtime/Input.cpp", "Content/Level.h", "Engine/Runtime may not include Engine/Content"},
+        FIncludeCase{"RuntimeOnAssets", "Engine/Runtime/Input.cpp", "Assets/Level.h", "Engine/Runtime may not include Engine/Assets"},
         FIncludeCase{"RuntimeOnLaunch", "Engine/Runtime/World.cpp", "Launch/Session.h", "Engine/Runtime may not include Engine/Launch"},
         FIncludeCase{"RenderBesidePlatform", "Engine/Render/Renderer.cpp", "Platform/Window.h", "Engine/Render may not include Engine/Platform"},
         FIncludeCase{"EngineOnGame", "Engine/Launch/Session.cpp", "Monster/Monster.h", "Engine/Launch may not include Duskward"},

@@ -1,7 +1,7 @@
 // `duskward-play` as a person or a test script runs it: scripted frames and screenshots, the
 // refusals of bad arguments and content (exit 2), a failure while running (exit 1), and a
 // play ended by a signal that still writes its recording and trace completely.
-#include "Content/ScriptRecording.h"
+#include "Assets/ScriptRecording.h"
 #include "Platform/PlayProcess.h"
 #include "Support/CaseName.h"
 #include "Support/TempFolder.h"

@@ -5,7 +5,7 @@
 #include "Support/CaseName.h"
 #include "Support/TempFolder.h"
 
-#include "Content/LoadProblems.h"
+#include "Assets/LoadProblems.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Launch/GameSession.h"
 #include "Runtime/World.h"

@@ -1,6 +1,6 @@
 #include "Render/RenderedPlay.h"
 
-#include "Content/LoadProblems.h"
+#include "Assets/LoadProblems.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Load problems as "FILE: WHAT", without the line and column, for tests that pin what a
 // problem says rather than where it stands (the places have tests of their own).
-#include "Content/LoadProblems.h"
+#include "Assets/LoadProblems.h"
 
 inline TArray<FString> MessagesWithoutPlaces(const FLoadProblems& Problems)
 {

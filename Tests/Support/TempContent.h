@@ -3,7 +3,7 @@
 // written with Write("Maps/Level.json", Text); the engine reads content from here while the
 // object lives, and from the previous root afterwards. Header-only, so the engine's and the
 // game's test programs can both use it.
-#include "Content/ContentPath.h"
+#include "Assets/ContentPath.h"
 #include "Support/TempFolder.h"
 
 class FTempContent : public FTempFolder

@@ -1,8 +1,8 @@
 // Test programs start the engine once, as the game does, before any test runs: the shipped
 // content as the content root, the project's collision settings (constructors set profiles
 // on their components), then the class registrations and default objects.
-#include "Content/CollisionSettings.h"
-#include "Content/ContentPath.h"
+#include "Assets/CollisionSettings.h"
+#include "Assets/ContentPath.h"
 #include "Runtime/Engine.h"
 
 #include <gtest/gtest.h>

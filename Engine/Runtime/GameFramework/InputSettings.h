@@ -1,6 +1,6 @@
 #pragma once
 // FInputSettings: the project's input settings, which map keys to the named actions and
-// axes (Config/Input.json of the content; read by Content/InputSettingsReader.h). A window feeds key states, the headless launcher feeds
+// axes (Config/Input.json of the content; read by Assets/InputSettingsReader.h). A window feeds key states, the headless launcher feeds
 // the same keys from a script; both reach the bindings only through these mappings.
 #include "Core/CoreMinimal.h"
 
@@ -50,7 +50,7 @@ public:
     /// installed source, or none mapped when there is no source.
     static std::shared_ptr<const FInputSettings> GetProjectSettings();
     /// Where the project's settings come from. The content layer installs the reader of the
-    /// project's settings file (Content/InputSettingsReader.h) when the engine library loads;
+    /// project's settings file (Assets/InputSettingsReader.h) when the engine library loads;
     /// the runtime itself reads no files.
     using FProjectSettingsSource = std::shared_ptr<const FInputSettings> (*)();
     static void SetProjectSettingsSource(FProjectSettingsSource Source);

@@ -1,6 +1,6 @@
 // What the content does to a monster: GetHurt and pain, DetectPlayer, the wander choice,
 // and the debug description.
-#include "Content/PropertyJson.h"
+#include "Assets/PropertyJson.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Monster/WanderState.h"
 #include "MonsterTestWorld.h"

@@ -4,7 +4,7 @@
 // `duskward classes --json` lists them.
 #include "Launch/DuskwardProcess.h"
 #include "Duskward/Player/PlayerTestWorld.h"
-#include "Content/Texture2D.h"
+#include "Assets/Texture2D.h"
 #include "Player/DuskwardGameMode.h"
 #include "Player/DuskwardHUD.h"
 #include "Runtime/GameFramework/CameraComponent.h"

@@ -6,7 +6,7 @@
 #include "Player/DuskwardProjectile.h"
 
 #include "Launch/DuskwardProcess.h"
-#include "Content/CollisionSettings.h"
+#include "Assets/CollisionSettings.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Runtime/GameFramework/Character.h"
 #include "Runtime/GameFramework/CharacterMovementComponent.h"

@@ -1,5 +1,5 @@
 #include "Engine/GameFramework/GameFrameworkTestActors.h"
-#include "Content/InputSettingsReader.h"
+#include "Assets/InputSettingsReader.h"
 #include "Runtime/GameFramework/InputComponent.h"
 #include "CoreUObject/ClassReflection.h"
 #include "CoreUObject/ObjectInitializer.h"

@@ -1,0 +1,100 @@
+#include "Assets/AssetRegistry.h"
+#include "Assets/Blueprint.h"
+#include "Assets/BlueprintLoader.h"
+#include "Assets/Texture2D.h"
+
+#include <filesystem>
+
+FString FAssetRegistry::KeyOf(const FAssetPath& AssetPath) { return FContentPath::GetContentRoot() + "|" + AssetPath.PackageName; }
+
+FAssetRegistry& FAssetRegistry::Get()
+{
+    static FAssetRegistry& Instance = *new FAssetRegistry;
+    return Instance;
+}
+
+UObject* FAssetRegistry::LoadAsset(const FString& Path, UClass* RequiredClass, FLoadProblems& Problems)
+{
+    const std::optional<FAssetPath> AssetPath = FContentPath::Parse(Path);
+    if (!AssetPath) return nullptr;
+    // "/Game/X/Y.Y_C" names the class the Blueprint generates, not the asset.
+    if (!AssetPath->ObjectName.empty() && AssetPath->ObjectName != AssetPath->AssetName)
+    {
+        UClass* Class = LoadClass(Path, Problems);
+        return !RequiredClass || RequiredClass == UClass::StaticClass() ? Class : nullptr;
+    }
+
+    // Which file: the kind asked for, else a Blueprint when its JSON file exists, else a texture.
+    bool bTexture = RequiredClass && RequiredClass->IsChildOf(UTexture2D::StaticClass());
+    // A file that cannot even be looked for counts as missing, here as below.
+    std::error_code Ignored;
+    if (!RequiredClass && !FindEntry(*AssetPath))
+        bTexture = !std::filesystem::exists(AssetPath->GetFile(".json"), Ignored) && std::filesystem::exists(AssetPath->GetFile(".png"), Ignored);
+
+    UObject* Asset = LoadPackage(*AssetPath, bTexture, Problems);
+    if (!Asset || (RequiredClass && !Asset->IsA(RequiredClass))) return nullptr;
+    return Asset;
+}
+
+UObject* FAssetRegistry::LoadPackage(const FAssetPath& AssetPath, bool bTexture, FLoadProblems& Problems)
+{
+    if (const FEntry* Existing = FindEntry(AssetPath))
+    {
+        // A Blueprint whose ancestors lead back to it finds itself still loading.
+        if (Existing->bLoading) return nullptr;
+        Problems.Append(Existing->Problems);
+        // Path lookups answer for the current content root.
+        if (auto* Blueprint = Cast<UBlueprint>(Existing->Asset))
+            RegisterGeneratedClass(AssetPath.PackageName + "." + Blueprint->GeneratedClass->GetName(), Blueprint->GeneratedClass);
+        return Existing->Asset;
+    }
+
+    const FString File = AssetPath.GetFile(bTexture ? ".png" : ".json");
+    // A missing file is "not found", as a refused path is; the caller says what was missing.
+    if (std::error_code Ignored; !std::filesystem::is_regular_file(File, Ignored)) return nullptr;
+
+    Entries.Add(KeyOf(AssetPath), FEntry{nullptr, {}, true});
+    FLoadProblems Found;
+    UObject* Asset = bTexture ? static_cast<UObject*>(LoadTextureAsset(AssetPath, File, Found))
+                              : static_cast<UObject*>(LoadBlueprintAsset(AssetPath, File, Found));
+    // The entry is looked up again: loading a parent Blueprint may have added entries.
+    FEntry& Entry = *Entries.Find(KeyOf(AssetPath));
+    Entry.bLoading = false;
+    Entry.Asset = Asset;
+    Entry.Problems = Found;
+    Problems.Append(Found);
+    return Asset;
+}
+
+UClass* FAssetRegistry::LoadClass(const FString& Path, FLoadProblems& Problems)
+{
+    if (Path.compare(0, 8, "/Script/") == 0) return FindClassByPath(Path);
+    const std::optional<FAssetPath> AssetPath = FContentPath::Parse(Path);
+    if (!AssetPath || (!AssetPath->ObjectName.empty() && AssetPath->ObjectName != AssetPath->AssetName + "_C")) return nullptr;
+    auto* Blueprint = Cast<UBlueprint>(LoadPackage(*AssetPath, false, Problems));
+    return Blueprint ? Blueprint->GeneratedClass : nullptr;
+}
+
+TResult<UClass*> FAssetRegistry::LoadClassOrExplain(const FString& Path, FLoadProblems& Problems)
+{
+    FLoadProblems ClassProblems;
+    UClass* Class = LoadClass(Path, ClassProblems);
+    Problems.Append(ClassProblems);
+    if (Class) return Class;
+    return FError{ClassProblems.IsEmpty() ? "no class " + Path : Path + " cannot be loaded"};
+}
+
+UObject* FAssetRegistry::FindLoadedAsset(const FString& Path) const
+{
+    const std::optional<FAssetPath> AssetPath = FContentPath::Parse(Path);
+    if (!AssetPath) return nullptr;
+    const FEntry* Entry = FindEntry(*AssetPath);
+    return Entry ? Entry->Asset : nullptr;
+}
+
+bool FAssetRegistry::IsLoading(const FString& Path) const
+{
+    const std::optional<FAssetPath> AssetPath = FContentPath::Parse(Path);
+    const FEntry* Entry = AssetPath ? FindEntry(*AssetPath) : nullptr;
+    return Entry && Entry->bLoading;
+}
