@@ -13,6 +13,7 @@ void FCheckReport::AddWarning(const FCheckFinding& Finding)
 {
     FEntry Entry{Finding.File, 0, 0, true, Finding.What, ""};
     Entry.Printed = Finding.File + ": " + Finding.Pointer + ": warning: " + Finding.What;
+    Entry.Pointer = Finding.Pointer;
     Entries.Add(Entry);
     bWarnings = true;
 }
@@ -26,6 +27,7 @@ void FCheckReport::Print(bool bJson) const
         {
             FJson Item = {{"file", Entry.File}, {"severity", Entry.bWarning ? "warning" : "error"}, {"message", Entry.Message}};
             if (Entry.Line > 0) Item["line"] = Entry.Line, Item["column"] = Entry.Column;
+            if (!Entry.Pointer.empty()) Item["pointer"] = Entry.Pointer;
             Out.push_back(Item);
         }
         const FString Text = Out.dump(2) + "\n";

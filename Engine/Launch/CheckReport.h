@@ -27,6 +27,8 @@ private:
         FString Message;
         /// The whole line as printed, for entries that came formatted.
         FString Printed;
+        /// Where a warning stands in the file, as a JSON pointer ("/actors/3").
+        FString Pointer;
     };
     TArray<FEntry> Entries;
     bool bErrors = false;
