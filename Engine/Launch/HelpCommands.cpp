@@ -53,7 +53,8 @@ FLauncherCommand MakeCompletionCommand()
         CLI::Option* ShellOption = App.add_option("SHELL", *Shell, "The shell (bash)")->required();
         (ShellOption->check)(CLI::IsMember({"bash"}));
         const CLI::App* Program = App.get_parent();
-        return [Program](const FLauncherContext&) {
+        // The handler keeps the shell's name alive: the parser writes it after this returns.
+        return [Program, Shell](const FLauncherContext&) {
             PrintText(FShellCompletion::MakeBashScript(*Program, Program->get_name()));
             return FLauncherOutput::Success;
         };
