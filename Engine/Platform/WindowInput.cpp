@@ -11,19 +11,12 @@ const FName MouseYKey("MouseY");
 const FName WheelKey("MouseWheelAxis");
 // A trigger feeds an action once pulled past half way, as a button would.
 constexpr float TriggerPressedAt = 0.5f;
-
-void AddUnique(TArray<FName>& Names, FName Name)
-{
-    for (const FName& Existing : Names)
-        if (Existing == Name) return;
-    Names.Add(Name);
-}
 } // namespace
 
 FWindowInput::FWindowInput(std::shared_ptr<const FInputSettings> InSettings) : Settings(std::move(InSettings))
 {
-    for (const FInputActionKeyMapping& Mapping : Settings->ActionMappings) AddUnique(Actions, Mapping.ActionName);
-    for (const FInputAxisKeyMapping& Mapping : Settings->AxisMappings) AddUnique(Axes, Mapping.AxisName);
+    for (const FInputActionKeyMapping& Mapping : Settings->ActionMappings) Actions.AddUnique(Mapping.ActionName);
+    for (const FInputAxisKeyMapping& Mapping : Settings->AxisMappings) Axes.AddUnique(Mapping.AxisName);
     for (const FName& Key : EKeys::GetAll())
     {
         const std::optional<FWindowKey> Window = FWindowKeys::Find(Key);
@@ -42,7 +35,7 @@ FWindowInput::~FWindowInput()
 void FWindowInput::SetKey(FName Key, float Value)
 {
     KeyValues.Add(Key, Value);
-    if (ReadKey(Key, true) != 0.f) AddUnique(PressedSinceFrame, Key);
+    if (ReadKey(Key, true) != 0.f) PressedSinceFrame.AddUnique(Key);
 }
 
 float FWindowInput::GetKeyValue(FName Key) const
@@ -140,7 +133,7 @@ TArray<FNamedInputStep> FWindowInput::TakeFrameSteps()
     {
         bool bDown = false;
         for (const FInputActionKeyMapping& Mapping : Settings->ActionMappings)
-            if (Mapping.ActionName == Action && (ReadKey(Mapping.Key, true) != 0.f || WasPressedSinceFrame(Mapping.Key))) bDown = true;
+            if (Mapping.ActionName == Action && (ReadKey(Mapping.Key, true) != 0.f || PressedSinceFrame.Contains(Mapping.Key))) bDown = true;
         bool& Held = ActionHeld.FindOrAdd(Action);
         if (bDown == Held) continue;
         Held = bDown;
@@ -160,13 +153,6 @@ TArray<FNamedInputStep> FWindowInput::TakeFrameSteps()
     MouseX = MouseY = Wheel = 0.f;
     PressedSinceFrame.Empty();
     return Steps;
-}
-
-bool FWindowInput::WasPressedSinceFrame(const FName& Key) const
-{
-    for (const FName& Pressed : PressedSinceFrame)
-        if (Pressed == Key) return true;
-    return false;
 }
 
 void FWindowInput::ReleaseAll()

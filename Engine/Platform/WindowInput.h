@@ -58,7 +58,6 @@ public:
 private:
     void SetKey(FName Key, float Value);
     float ReadKey(const FName& Key, bool bForAction) const;
-    bool WasPressedSinceFrame(const FName& Key) const;
 
     std::shared_ptr<const FInputSettings> Settings;
     /// The action and axis names in the settings' order of first mention.
