@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 BUILD := build/default
 BUILD_QUIETLY := scripts/build-quietly
 
-.PHONY: run build test bench asan-test fuzz deps clean
+.PHONY: run build test bench asan-test fuzz fuzz-ci deps clean
 
 run:
 	@scripts/install-deps run
@@ -46,6 +46,13 @@ fuzz:
 	@cmake --preset fuzz >/dev/null
 	@$(BUILD_QUIETLY) build/fuzz --target fuzz-harnesses -j $(JOBS)
 	@scripts/fuzz
+
+# CI's short pass: ten seconds a harness, libFuzzer's seed fixed so each pass tries the same inputs.
+fuzz-ci:
+	@scripts/install-deps fuzz
+	@cmake --preset fuzz >/dev/null
+	@$(BUILD_QUIETLY) build/fuzz --target fuzz-harnesses -j $(JOBS)
+	@scripts/fuzz --seconds 10 --seed 1
 
 deps:
 	@scripts/install-deps all

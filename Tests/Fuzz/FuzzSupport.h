@@ -33,16 +33,32 @@ inline void StartEngine()
     (void)bStarted;
 }
 
-/// Writes the input to Name in a folder of this process's own and returns the file's path.
-inline FString WriteInput(const uint8_t* Data, size_t Size, const char* Name)
+/// A folder of this process's own, made once.
+inline const FString& ScratchFolder()
 {
     static const FString Folder = [] {
         FString Pattern = (std::filesystem::temp_directory_path() / "duskward-fuzz-XXXXXX").string();
         if (!::mkdtemp(Pattern.data())) std::abort();
         return Pattern;
     }();
-    const FString File = Folder + "/" + Name;
+    return Folder;
+}
+
+/// Writes the input to Name (a path relative to the scratch folder, its folders made as
+/// needed) and returns the file's path.
+inline FString WriteInput(const uint8_t* Data, size_t Size, const char* Name)
+{
+    const FString File = ScratchFolder() + "/" + Name;
+    std::filesystem::create_directories(std::filesystem::path(File).parent_path());
     std::ofstream(File, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(Data), std::streamsize(Size));
     return File;
+}
+
+/// Settings files are read from Config/ under the content root: the input becomes that file
+/// of a content root of the harness's own (the scratch folder), which holds nothing else.
+inline void WriteContentSettings(const uint8_t* Data, size_t Size, const char* ConfigFile)
+{
+    FContentPath::SetContentRoot(ScratchFolder());
+    WriteInput(Data, Size, (FString("Config/") + ConfigFile).c_str());
 }
 } // namespace FFuzzSupport
