@@ -1,8 +1,8 @@
 #pragma once
-// The commands `duskward` always has: run, check, classes, schema, help and completion.
+// The commands `duskward` always has: run, check, classes, schema, report, help and completion.
 #include "Launch/LauncherCommands.h"
 
-/// run [LEVEL] [--seconds S] [--fps F] [--script FILE] [--trace FILE|-] [--sample N [--only A,B] [--props X,Y]] [--map FILE.png]
+/// run [LEVEL] [--seconds S] [--fps F] [--script FILE] [--trace FILE|-] [--sample N [--only A,B] [--props X,Y]] [--map FILE.png] [--report FILE.html]
 FLauncherCommand MakeRunCommand();
 /// check LEVEL
 FLauncherCommand MakeCheckCommand();
@@ -10,6 +10,8 @@ FLauncherCommand MakeCheckCommand();
 FLauncherCommand MakeClassesCommand();
 /// schema level|script
 FLauncherCommand MakeSchemaCommand();
+/// report TRACE.jsonl -o FILE.html [--level FILE]
+FLauncherCommand MakeReportCommand();
 /// help [COMMAND]
 FLauncherCommand MakeHelpCommand();
 /// completion bash

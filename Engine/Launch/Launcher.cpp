@@ -29,7 +29,7 @@ TArray<FCommandSlot> AddCommands(CLI::App& Program)
         Slots.Add({Command.Name, Sub, Command.Setup(*Sub), bBuiltin});
     };
     // "run" first: it is also what the program does without a command.
-    for (const FLauncherCommand& Builtin : {MakeRunCommand(), MakeCheckCommand(), MakeClassesCommand(), MakeSchemaCommand(), MakeHelpCommand(), MakeCompletionCommand()}) Add(Builtin, true);
+    for (const FLauncherCommand& Builtin : {MakeRunCommand(), MakeCheckCommand(), MakeClassesCommand(), MakeSchemaCommand(), MakeReportCommand(), MakeHelpCommand(), MakeCompletionCommand()}) Add(Builtin, true);
     for (const FLauncherCommand& Command : GetLauncherCommands()) Add(Command, false);
     return Slots;
 }

@@ -47,6 +47,38 @@ void ReadStateColors(const FJson& Value, const FContentDocument& Document, FLoad
         else Out.Add({State, *Rgb});
     }
 }
+
+void ReadPlots(const FJson& Value, const FContentDocument& Document, FLoadProblems& Problems, TArray<FReportPlot>& Out)
+{
+    const FString& File = Document.GetFile();
+    if (!Value.is_array())
+    {
+        Problems.Error(File, Document.PlaceOf(Value), "Plots: expected an array of {\"of\", \"value\", \"label\"}, got " + FContentJson::DescribeKind(Value));
+        return;
+    }
+    for (size_t Index = 0; Index < Value.size(); ++Index)
+    {
+        const FJson& Entry = Value[Index];
+        const FString Where = "Plots[" + std::to_string(Index) + "]";
+        if (!Entry.is_object())
+        {
+            Problems.Error(File, Document.PlaceOf(Entry), Where + ": expected an object, got " + FContentJson::DescribeKind(Entry));
+            continue;
+        }
+        FContentJson::CheckKeys(Entry, {"of", "value", "label"}, File, Where, Problems, &Document);
+        const auto Text = [&](const char* Key) -> std::optional<FString> {
+            if (Entry.contains(Key) && Entry[Key].is_string() && !Entry[Key].get<FString>().empty()) return Entry[Key].get<FString>();
+            if (Entry.contains(Key)) Problems.Error(File, Document.PlaceOf(Entry[Key]), Where + "." + Key + ": expected a name, got " + FContentJson::DescribeKind(Entry[Key]));
+            else Problems.Error(File, Document.PlaceOf(Entry), Where + ": \"" + Key + "\" is missing");
+            return std::nullopt;
+        };
+        const std::optional<FString> Of = Text("of"), Plotted = Text("value"), Label = Text("label");
+        if (Of && *Of != "Player" && *Of != "monsters")
+            Problems.Error(File, Document.PlaceOf(Entry["of"]), Where + ".of: expected \"Player\" or \"monsters\", got " + FContentJson::Excerpt(*Of));
+        else if (Of && Plotted && Label)
+            Out.Add({*Of == "Player" ? FReportPlot::EWho::Player : FReportPlot::EWho::Monsters, *Plotted, *Label});
+    }
+}
 } // namespace
 
 FRunSettings FRunSettings::Load(FLoadProblems& Problems)
@@ -57,7 +89,7 @@ FRunSettings FRunSettings::Load(FLoadProblems& Problems)
     const std::optional<FContentDocument> Document = FContentJson::ReadObjectFile(File, "an object of settings", Problems);
     if (!Document) return Settings;
     const FJson* Root = &Document->GetRoot();
-    FContentJson::CheckKeys(*Root, {"Health", "Links", "WanderPoints", "RunAwaySpots", "SafeZone", "Charger", "StateColors"}, File, "", Problems, &*Document);
+    FContentJson::CheckKeys(*Root, {"Health", "Links", "WanderPoints", "RunAwaySpots", "SafeZone", "Charger", "StateColors", "Plots"}, File, "", Problems, &*Document);
     const auto Read = [&](const char* Key, FName& Out) {
         if (!Root->contains(Key)) return;
         const FJson& Value = (*Root)[Key];
@@ -73,6 +105,7 @@ FRunSettings FRunSettings::Load(FLoadProblems& Problems)
     Read("SafeZone", Settings.SafeZone);
     Read("Charger", Settings.Charger);
     if (Root->contains("StateColors")) ReadStateColors((*Root)["StateColors"], *Document, Problems, Settings.StateColors);
+    if (Root->contains("Plots")) ReadPlots((*Root)["Plots"], *Document, Problems, Settings.Plots);
     return Settings;
 }
 

@@ -6,12 +6,15 @@
 //
 //     {"Health": "Health", "Links": "Neighbors", "WanderPoints": "WanderPoints",
 //      "RunAwaySpots": "RunAwaySpot", "SafeZone": "SafeZone", "Charger": "Charger",
-//      "StateColors": {"Wander": "#4db3ff"}}
+//      "StateColors": {"Wander": "#4db3ff"},
+//      "Plots": [{"of": "Player", "value": "Health", "label": "health"},
+//                {"of": "monsters", "value": "Pain", "label": "pain"}]}
 //
 // so the launcher never needs the game's headers. Every key is optional; a missing file
 // watches nothing beyond behaviour states and draws boxes and markers only.
 #include "Launch/GameSession.h"
 #include "Launch/MapPicture.h"
+#include "Launch/PlayReport.h"
 #include "Launch/TrackSimplifier.h"
 
 #include <unordered_set>
@@ -33,6 +36,9 @@ struct FRunSettings
     FName Charger;
     /// Track colours by behaviour state name, "#rrggbb" in the file.
     TArray<FMapPicture::FStateColor> StateColors;
+    /// The values the play report plots over time: a sampled property or debug value of the
+    /// player ("of": "Player") or of each monster ("of": "monsters").
+    TArray<FReportPlot> Plots;
 
     /// <content root>/Config/Run.json.
     static FString GetFile();

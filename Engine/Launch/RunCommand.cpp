@@ -2,9 +2,12 @@
 #include "Launch/BuiltinCommands.h"
 #include "Launch/CommandOptions.h"
 #include "Launch/PlayRecorder.h"
+#include "Launch/PlayReport.h"
 #include "Launch/ProgressBar.h"
 #include "Launch/TraceExpectation.h"
+#include "Launch/TraceSample.h"
 #include "Launch/TraceWriter.h"
+#include "Runtime/World.h"
 
 #include <unistd.h>
 
@@ -21,6 +24,7 @@ struct FRunOptions
     FSessionOptions Session;
     FString TraceFile;
     FString MapFile;
+    FString ReportFile;
     /// A stored trace the play's must equal, event for event.
     FString ExpectFile;
 };
@@ -53,6 +57,37 @@ void CheckMapFile(const FString& File, FLoadProblems& Problems)
     else FCommandOptions::CheckCanBeWritten(File, "--map", Problems);
 }
 
+/// The report samples every N frames: --sample's N when given, else ten times a second.
+int32 ReportSampleEvery(const FSessionOptions& Options)
+{
+    return Options.SampleEvery > 0 ? Options.SampleEvery : std::max(1, Options.FramesPerSecond / 10);
+}
+
+/// Passes the play's events on to the report, all but the samples: the report takes its own
+/// (MakeReportSample), so that it has them whether or not the trace does.
+struct FReportListener : FSessionListener
+{
+    FPlayReport* Report = nullptr;
+    void OnEvent(const FJson& Event) override
+    {
+        if (Report && Event.value("event", "") != "sample") Report->AddEvent(Event);
+    }
+};
+
+/// A sample of the world after the frame just run, as the trace writes one (with --only and
+/// --props applied).
+FJson MakeReportSample(const FGameSession& Session)
+{
+    const FSessionOptions& Options = Session.GetOptions();
+    FJson Event = FJson::object();
+    Event["frame"] = Session.GetFramesRun() - 1;
+    Event["time"] = FContentJson::Float(Session.GetWorld().GetTimeSeconds());
+    Event["event"] = "sample";
+    Event["actors"] = FTraceSample::DescribeActors(Session.GetWorld(), [&Session](const AActor& Actor) { return Session.GetTraceName(Actor); },
+                                                   Options.SampleActors, Options.SampleProperties);
+    return Event;
+}
+
 void PrintSummary(const FGameSession& Session, double WallSeconds)
 {
     const double GameSeconds = double(Session.GetFramesRun()) / double(Session.GetOptions().FramesPerSecond);
@@ -66,15 +101,17 @@ int Run(const FRunOptions& Options, const FLauncherContext& Context)
 {
     using namespace FLauncherOutput;
     FLoadProblems Problems = Context.StartupProblems;
-    if (Options.Session.SampleEvery > 0 && Options.TraceFile.empty() && Options.ExpectFile.empty())
+    const bool bReport = !Options.ReportFile.empty();
+    if (Options.Session.SampleEvery > 0 && Options.TraceFile.empty() && Options.ExpectFile.empty() && !bReport)
         Problems.AddMessage("--sample: samples go to the trace; give --trace FILE, --trace - or --expect FILE");
-    if (Options.Session.SampleEvery <= 0 && !Options.Session.SampleActors.empty())
+    if (Options.Session.SampleEvery <= 0 && !bReport && !Options.Session.SampleActors.empty())
         Problems.AddMessage("--only: chooses what a sample lists; give --sample N too");
-    if (Options.Session.SampleEvery <= 0 && !Options.Session.SampleProperties.empty())
+    if (Options.Session.SampleEvery <= 0 && !bReport && !Options.Session.SampleProperties.empty())
         Problems.AddMessage("--props: chooses what a sample lists; give --sample N too");
     std::unique_ptr<FGameSession> Session = FGameSession::Load(Options.Session, Problems);
     FRunSettings RunSettings = FRunSettings::Load(Problems);
     if (!Options.MapFile.empty()) CheckMapFile(Options.MapFile, Problems);
+    if (bReport) CheckReportFile(Options.ReportFile, "--report", Problems);
     std::unique_ptr<FTraceExpectation> Expectation;
     if (!Options.ExpectFile.empty())
     {
@@ -91,6 +128,10 @@ int Run(const FRunOptions& Options, const FLauncherContext& Context)
         Session->CheckSampleFilter(Problems);
         if (!Problems.IsEmpty()) return ReportProblems(Problems);
     }
+    // The report's map is the level as it stands before play: crates are drawn where they
+    // start, and their markers show where they went.
+    if (bReport)
+        if (const FStatus Spawned = Session->Spawn(); !Spawned) return PrintError(Spawned.GetError()), RunFailure;
 
     // With the trace on standard output, standard output holds nothing else.
     const bool bTraceToStdout = Options.TraceFile == "-";
@@ -108,8 +149,23 @@ int Run(const FRunOptions& Options, const FLauncherContext& Context)
     // recorder watches only for the map, and its timeline lines go nowhere.
     FListenerFanout NoTimeline;
     const bool bDrawMap = !Options.MapFile.empty();
-    FPlayRecorder Recorder(*Session, std::move(RunSettings), bTraceToStdout ? static_cast<FSessionListener&>(NoTimeline) : Timeline, bDrawMap);
-    const bool bRecord = !bTraceToStdout || bDrawMap;
+    // The report takes the play's events and the recorder's hits, and samples on its own.
+    std::unique_ptr<FPlayReport> Report;
+    FReportListener ReportEvents;
+    FListenerFanout RecorderOut;
+    RecorderOut.Add(bTraceToStdout ? static_cast<FSessionListener&>(NoTimeline) : Timeline);
+    const TArray<FReportPlot> Plots = RunSettings.Plots;
+    const FString HealthName = RunSettings.Health.IsNone() ? FString() : RunSettings.Health.ToString();
+    FPlayRecorder Recorder(*Session, std::move(RunSettings), RecorderOut, bDrawMap);
+    if (bReport)
+    {
+        Report = std::make_unique<FPlayReport>(Recorder.MakePicture(), Plots, HealthName);
+        ReportEvents.Report = Report.get();
+        RecorderOut.Add(ReportEvents);
+        Listeners.Add(ReportEvents);
+    }
+    const bool bRecord = !bTraceToStdout || bDrawMap || bReport;
+    const int32 ReportEvery = ReportSampleEvery(Options.Session);
     if (TraceOut) Listeners.Add(Trace);
     if (!bTraceToStdout)
     {
@@ -129,6 +185,7 @@ int Run(const FRunOptions& Options, const FLauncherContext& Context)
         FProgressBar Progress(Session->GetFrameCount(), bTerminal ? stderr : nullptr);
         Played = Session->Play(Listeners, [&] {
             if (bRecord) Recorder.Observe(Session->GetFramesRun() - 1);
+            if (Report && (Session->GetFramesRun() - 1) % ReportEvery == 0) Report->AddEvent(MakeReportSample(*Session));
             Timeline.Flush();
             Progress.Update(Session->GetFramesRun());
         });
@@ -155,6 +212,12 @@ int Run(const FRunOptions& Options, const FLauncherContext& Context)
         const FStatus Drawn = WriteMapPng(Recorder.MakePicture(), Options.MapFile);
         if (!Drawn) return PrintError(Options.MapFile + ": " + Drawn.GetError()), RunFailure;
         if (!bTraceToStdout) std::printf("Map written to %s\n", Options.MapFile.c_str());
+    }
+    if (Report)
+    {
+        const FStatus Written = WritePlayReport(*Report, Options.ReportFile);
+        if (!Written) return PrintError(Options.ReportFile + ": " + Written.GetError()), RunFailure;
+        if (!bTraceToStdout) std::printf("Report written to %s\n", Options.ReportFile.c_str());
     }
     return Success;
 }
@@ -184,6 +247,9 @@ FLauncherCommand MakeRunCommand()
         (App.add_option("--expect", Options->ExpectFile, "Compare the trace with a stored one (FILE.jsonl); a difference fails the run")->check)(NonEmptyName())
             ->type_name("FILE");
         (App.add_option("--map", Options->MapFile, "Draw a top-down picture of the level and the play to FILE.png")->check)(NonEmptyName())->type_name("FILE");
+        (App.add_option("--report", Options->ReportFile, "Write the play as one page for a browser to FILE.html: map, time slider, plots, timeline")->check)(
+            NonEmptyName())
+            ->type_name("FILE");
         return [Options](const FLauncherContext& Context) { return Run(*Options, Context); };
     }};
     return Command;

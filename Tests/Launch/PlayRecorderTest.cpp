@@ -199,6 +199,11 @@ TEST_F(RunSettingsTest, BadSettingsNameTheFileAndTheKey)
         {R"({"StateColors": ["#ffffff"]})", "StateColors: expected an object of state names and colours, got an array"},
         {R"({"StateColors": {"Wander": "blue"}})", "StateColors.Wander: expected a colour \"#rrggbb\", got blue"},
         {R"({"StateColors": {"Wander": "#12345g"}})", "StateColors.Wander: expected a colour \"#rrggbb\", got #12345g"},
+        {R"({"Plots": {"of": "Player"}})", "Plots: expected an array of {\"of\", \"value\", \"label\"}, got an object"},
+        {R"({"Plots": ["Health"]})", "Plots[0]: expected an object, got a string"},
+        {R"({"Plots": [{"of": "Crates", "value": "Health", "label": "health"}]})", "Plots[0].of: expected \"Player\" or \"monsters\", got Crates"},
+        {R"({"Plots": [{"of": "Player", "label": "health"}]})", "Plots[0]: \"value\" is missing"},
+        {R"({"Plots": [{"of": "Player", "value": 3, "label": "health"}]})", "Plots[0].value: expected a name, got a number"},
     };
     for (const FCase& Case : Cases)
     {
