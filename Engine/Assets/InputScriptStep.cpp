@@ -67,19 +67,21 @@ std::unique_ptr<FScriptStep> ParseInput(const FScriptStepSource& Source)
     if (!Player) Source.Error("input", Player.GetError());
     if (!Name || bHasPressed == bHasAxis || (bHasPressed && !Source.Json["pressed"].is_boolean()) || (bHasAxis && !bAxisNumber)) return nullptr;
 
-    TResult<std::shared_ptr<const FInputSettings>> Settings = FInputSettingsReader::GetCheckedProjectSettings();
-    if (!Settings) return Source.Error("input", "the input settings cannot be used: " + Settings.GetError()), nullptr;
+    // Broken input settings are the settings file's problems, reported once at their places
+    // however many steps feed input.
+    const std::shared_ptr<const FInputSettings> Settings = FInputSettingsReader::GetCheckedProjectSettings(Source.Problems);
+    if (!Settings) return nullptr;
     auto Step = std::make_unique<FInputStep>();
     Step->Name = FName(*Name);
     Step->bAxis = bHasAxis;
     if (bHasAxis)
     {
-        if (!(*Settings)->HasAxis(Step->Name)) return Source.Error("input", "no key is mapped to the axis \"" + *Name + "\""), nullptr;
+        if (!Settings->HasAxis(Step->Name)) return Source.Error("input", "no key is mapped to the axis \"" + *Name + "\""), nullptr;
         Step->AxisValue = *Axis;
     }
     else
     {
-        if (!(*Settings)->HasAction(Step->Name)) return Source.Error("input", "no key is mapped to the action \"" + *Name + "\""), nullptr;
+        if (!Settings->HasAction(Step->Name)) return Source.Error("input", "no key is mapped to the action \"" + *Name + "\""), nullptr;
         Step->bPressed = Source.Json["pressed"].get<bool>();
     }
     if (!Player) return nullptr;

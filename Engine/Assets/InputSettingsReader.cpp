@@ -1,54 +1,52 @@
 #include "Assets/InputSettingsReader.h"
+#include "Assets/ContentJson.h"
 #include "Assets/ContentPath.h"
 #include "Runtime/WorldLimits.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <unordered_set>
 
 namespace
 {
-using FJson = nlohmann::json;
-
-FError Fail(const FString& FileName, const FString& Where, const FString& What) { return FError{FileName + ": " + Where + ": " + What}; }
-
-/// Reads one mapping entry: exactly the keys NameKey, "key" and (for axes) "scale".
-TResult<bool> ReadEntry(const FJson& Entry, const FString& Where, const FString& FileName, const char* NameKey, bool bAxis, FName& OutName,
-                        FName& OutKey, float& OutScale)
+// Reads one mapping entry: exactly the keys NameKey, "key" and (for axes) "scale". Every
+// problem of the entry is reported, at the place of the value at fault.
+bool ReadEntry(const FJson& Entry, const FString& Where, const FContentDocument& Document, const char* NameKey, bool bAxis, FName& OutName,
+               FName& OutKey, float& OutScale, FLoadProblems& Problems)
 {
-    if (!Entry.is_object()) return Fail(FileName, Where, "must be an object");
+    const FString& File = Document.GetFile();
+    auto Fail = [&](const FJson& At, const FString& Path, const FString& What) {
+        Problems.Error(File, Document.PlaceOf(At), Path + ": " + What);
+        return false;
+    };
+    if (!Entry.is_object()) return Fail(Entry, Where, "must be an object");
+    bool bGood = true;
     for (const auto& [Key, Value] : Entry.items())
-    {
-        (void)Value;
-        if (Key != NameKey && Key != "key" && !(bAxis && Key == "scale")) return Fail(FileName, Where + "." + Key, "unknown key");
-    }
-    const auto NameIt = Entry.find(NameKey);
-    if (NameIt == Entry.end() || !NameIt->is_string() || NameIt->get<FString>().empty())
-        return Fail(FileName, Where + "." + NameKey, "must be a non-empty string");
-    const auto KeyIt = Entry.find("key");
-    if (KeyIt == Entry.end() || !KeyIt->is_string()) return Fail(FileName, Where + ".key", "must be a key name");
-    const FName Key(KeyIt->get<FString>());
-    if (!EKeys::IsKnown(Key)) return Fail(FileName, Where + ".key", "unknown key '" + Key.ToString() + "'");
-    OutName = FName(NameIt->get<FString>());
-    OutKey = Key;
-    OutScale = 1.f;
-    if (bAxis)
-    {
-        const auto ScaleIt = Entry.find("scale");
-        if (ScaleIt != Entry.end())
+        if (Key != NameKey && Key != "key" && !(bAxis && Key == "scale"))
         {
-            // A zero scale would make the key feed nothing, and a script could not drive it;
-            // a huge one overflows the movement input.
-            const FString Limit = std::to_string(int64(FWorldLimits::MaxInputMagnitude));
-            if (!ScaleIt->is_number() || !std::isfinite(ScaleIt->get<double>()) || ScaleIt->get<double>() == 0.0 ||
-                std::fabs(ScaleIt->get<double>()) > double(FWorldLimits::MaxInputMagnitude))
-                return Fail(FileName, Where + ".scale", "must be a number other than 0, from -" + Limit + " to " + Limit);
-            OutScale = ScaleIt->get<float>();
+            Problems.Error(File, Document.KeyPlaceOf(Value), Where + "." + FContentJson::Excerpt(Key) + ": unknown key");
+            bGood = false;
         }
+    const auto NameIt = Entry.find(NameKey);
+    if (NameIt == Entry.end() || !NameIt->is_string() || NameIt->get_ref<const FString&>().empty())
+        bGood = Fail(NameIt == Entry.end() ? Entry : *NameIt, Where + "." + NameKey, "must be a non-empty string");
+    else OutName = FName(NameIt->get<FString>());
+    const auto KeyIt = Entry.find("key");
+    if (KeyIt == Entry.end() || !KeyIt->is_string()) bGood = Fail(KeyIt == Entry.end() ? Entry : *KeyIt, Where + ".key", "must be a key name");
+    else if (const FName Key(KeyIt->get<FString>()); !EKeys::IsKnown(Key))
+        bGood = Fail(*KeyIt, Where + ".key", "unknown key '" + FContentJson::Excerpt(Key.ToString()) + "'");
+    else OutKey = Key;
+    OutScale = 1.f;
+    if (bAxis && Entry.contains("scale"))
+    {
+        // A zero scale would make the key feed nothing, and a script could not drive it;
+        // a huge one overflows the movement input.
+        const FJson& Scale = Entry["scale"];
+        const FString Limit = std::to_string(int64(FWorldLimits::MaxInputMagnitude));
+        if (!Scale.is_number() || Scale.get<double>() == 0.0 || !(std::fabs(Scale.get<double>()) <= double(FWorldLimits::MaxInputMagnitude)))
+            bGood = Fail(Scale, Where + ".scale", "must be a number other than 0, from -" + Limit + " to " + Limit);
+        else OutScale = Scale.get<float>();
     }
-    return true;
+    return bGood;
 }
 
 struct FProjectSettingsState
@@ -69,76 +67,101 @@ const struct FInstallProjectSettingsSource
 {
     FInstallProjectSettingsSource() { FInputSettings::SetProjectSettingsSource(&FInputSettingsReader::GetProjectSettings); }
 } InstallProjectSettingsSource;
+
+// The problems as one error text, one problem a line.
+FError ErrorOf(const FLoadProblems& Problems)
+{
+    FString Text = Problems.ToString();
+    while (!Text.empty() && Text.back() == '\n') Text.pop_back();
+    return FError{Text};
+}
 } // namespace
 
-TResult<FInputSettings> FInputSettingsReader::Parse(const FString& Text, const FString& FileName)
+std::optional<FInputSettings> FInputSettingsReader::Read(const FContentDocument& Document, FLoadProblems& Problems)
 {
-    FJson Root;
-    try
+    const FString& File = Document.GetFile();
+    const FJson& Root = Document.GetRoot();
+    if (!Root.is_object())
     {
-        Root = FJson::parse(Text);
+        Problems.Error(File, Document.PlaceOf(Root), "top level: must be an object");
+        return std::nullopt;
     }
-    catch (const FJson::parse_error& Error)
-    {
-        return Fail(FileName, "byte " + std::to_string(Error.byte), "not valid JSON");
-    }
-    catch (const FJson::exception&)
-    {
-        // A number beyond any double (1e400): the parser refuses it with another exception.
-        return Fail(FileName, "top level", "not valid JSON: a number too large for any double");
-    }
-    if (!Root.is_object()) return Fail(FileName, "top level", "must be an object");
-
+    FLoadProblems Found;
     FInputSettings Settings;
+    // "axis\nName\nKey" of every mapping read, to find one given twice.
+    std::unordered_set<FString> Mapped;
     for (const auto& [Key, Value] : Root.items())
     {
         const bool bAxis = Key == "axisMappings";
-        if (Key != "actionMappings" && !bAxis) return Fail(FileName, Key, "unknown key");
-        if (!Value.is_array()) return Fail(FileName, Key, "must be an array");
+        if (Key != "actionMappings" && !bAxis)
+        {
+            Found.Error(File, Document.KeyPlaceOf(Value), FContentJson::Excerpt(Key) + ": unknown key");
+            continue;
+        }
+        if (!Value.is_array())
+        {
+            Found.Error(File, Document.PlaceOf(Value), Key + ": must be an array");
+            continue;
+        }
         for (size_t Index = 0; Index < Value.size(); ++Index)
         {
             const FString Where = Key + "[" + std::to_string(Index) + "]";
             FName Name, MappedKey;
             float Scale = 1.f;
-            TResult<bool> Read = ReadEntry(Value[Index], Where, FileName, bAxis ? "axis" : "action", bAxis, Name, MappedKey, Scale);
-            if (!Read) return FError{Read.GetError()};
-            if (bAxis)
-            {
-                for (const FInputAxisKeyMapping& Existing : Settings.AxisMappings)
-                    if (Existing.AxisName == Name && Existing.Key == MappedKey)
-                        return Fail(FileName, Where, "maps key '" + MappedKey.ToString() + "' to axis '" + Name.ToString() + "' a second time");
-                Settings.AxisMappings.Add({Name, MappedKey, Scale});
-            }
-            else
-            {
-                for (const FInputActionKeyMapping& Existing : Settings.ActionMappings)
-                    if (Existing.ActionName == Name && Existing.Key == MappedKey)
-                        return Fail(FileName, Where, "maps key '" + MappedKey.ToString() + "' to action '" + Name.ToString() + "' a second time");
-                Settings.ActionMappings.Add({Name, MappedKey});
-            }
+            if (!ReadEntry(Value[Index], Where, Document, bAxis ? "axis" : "action", bAxis, Name, MappedKey, Scale, Found)) continue;
+            const char* Kind = bAxis ? "axis" : "action";
+            if (!Mapped.insert(FString(Kind) + "\n" + Name.ToString() + "\n" + MappedKey.ToString()).second)
+                Found.Error(File, Document.PlaceOf(Value[Index]),
+                            Where + ": maps key '" + MappedKey.ToString() + "' to " + Kind + " '" + Name.ToString() + "' a second time");
+            else if (bAxis) Settings.AxisMappings.Add({Name, MappedKey, Scale});
+            else Settings.ActionMappings.Add({Name, MappedKey});
         }
     }
+    Problems.Append(Found);
+    if (Found.HasErrors()) return std::nullopt;
     return Settings;
+}
+
+TResult<FInputSettings> FInputSettingsReader::Parse(const FString& Text, const FString& FileName)
+{
+    FLoadProblems Problems;
+    const std::optional<FContentDocument> Document = FContentJson::Parse(Text, FileName, Problems);
+    std::optional<FInputSettings> Settings = Document ? Read(*Document, Problems) : std::nullopt;
+    if (!Settings) return ErrorOf(Problems);
+    return std::move(*Settings);
+}
+
+std::optional<FInputSettings> FInputSettingsReader::LoadFromFile(const FString& Path, FLoadProblems& Problems)
+{
+    const std::optional<FContentDocument> Document = FContentJson::ReadFile(Path, Problems);
+    if (!Document) return std::nullopt;
+    return Read(*Document, Problems);
 }
 
 TResult<FInputSettings> FInputSettingsReader::LoadFromFile(const FString& Path)
 {
-    std::ifstream File(Path, std::ios::binary);
-    if (!File) return Fail(Path, "file", "cannot be read");
-    std::ostringstream Text;
-    Text << File.rdbuf();
-    return Parse(Text.str(), Path);
+    FLoadProblems Problems;
+    std::optional<FInputSettings> Settings = LoadFromFile(Path, Problems);
+    if (!Settings) return ErrorOf(Problems);
+    return std::move(*Settings);
 }
 
 FString FInputSettingsReader::GetProjectSettingsPath(const FString& ContentRoot) { return ContentRoot + "/Config/Input.json"; }
 
-FStatus FInputSettingsReader::LoadProjectSettings(const FString& ContentRoot)
+bool FInputSettingsReader::LoadProjectSettings(const FString& ContentRoot, FLoadProblems& Problems)
 {
-    TResult<FInputSettings> Loaded = LoadFromFile(GetProjectSettingsPath(ContentRoot));
-    if (!Loaded) return FError{Loaded.GetError()};
+    std::optional<FInputSettings> Loaded = LoadFromFile(GetProjectSettingsPath(ContentRoot), Problems);
+    if (!Loaded) return false;
     FProjectSettingsState& State = ProjectState();
     State.Settings = std::make_shared<const FInputSettings>(std::move(*Loaded));
     State.Root = ContentRoot;
+    return true;
+}
+
+FStatus FInputSettingsReader::LoadProjectSettings(const FString& ContentRoot)
+{
+    FLoadProblems Problems;
+    if (!LoadProjectSettings(ContentRoot, Problems)) return ErrorOf(Problems);
     return FStatus::Ok();
 }
 
@@ -149,18 +172,22 @@ void FInputSettingsReader::SetProjectSettings(FInputSettings Settings)
     State.Root.clear();
 }
 
-TResult<std::shared_ptr<const FInputSettings>> FInputSettingsReader::GetCheckedProjectSettings()
+std::shared_ptr<const FInputSettings> FInputSettingsReader::GetCheckedProjectSettings(FLoadProblems& Problems)
 {
     FProjectSettingsState& State = ProjectState();
     const FString& ContentRoot = FContentPath::GetContentRoot();
     // Settings read from another content root than the current one are stale.
     const bool bStale = State.Settings && !State.Root.empty() && State.Root != ContentRoot;
-    if (!State.Settings || bStale)
-    {
-        FStatus Loaded = LoadProjectSettings(ContentRoot);
-        if (!Loaded) return FError{Loaded.GetError()};
-    }
+    if ((!State.Settings || bStale) && !LoadProjectSettings(ContentRoot, Problems)) return nullptr;
     return State.Settings;
+}
+
+TResult<std::shared_ptr<const FInputSettings>> FInputSettingsReader::GetCheckedProjectSettings()
+{
+    FLoadProblems Problems;
+    std::shared_ptr<const FInputSettings> Settings = GetCheckedProjectSettings(Problems);
+    if (!Settings) return ErrorOf(Problems);
+    return Settings;
 }
 
 std::shared_ptr<const FInputSettings> FInputSettingsReader::GetProjectSettings()

@@ -75,8 +75,7 @@ int RunLauncher(int Argc, const char* const* Argv)
     // A content folder without input settings simply has no keys mapped.
     const FString InputFile = FInputSettingsReader::GetProjectSettingsPath(FContentPath::GetContentRoot());
     if (FContentJson::IsOptionalFileThere(InputFile))
-        if (FStatus Input = FInputSettingsReader::LoadProjectSettings(FContentPath::GetContentRoot()); !Input)
-            Context.StartupProblems.AddMessage(Input.GetError());
+        FInputSettingsReader::LoadProjectSettings(FContentPath::GetContentRoot(), Context.StartupProblems);
     FEngine::Initialize();
 
     const FCommandSlot* Chosen = &Slots[0];

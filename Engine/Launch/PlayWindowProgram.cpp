@@ -54,10 +54,10 @@ bool ReadProjectSettings(const FPlayWindowOptions& Options, FPlayWindowSettings&
     const FString InputFile = FInputSettingsReader::GetProjectSettingsPath(FContentPath::GetContentRoot());
     if (FContentJson::IsOptionalFileThere(InputFile))
     {
-        if (FStatus Loaded = FInputSettingsReader::LoadProjectSettings(FContentPath::GetContentRoot()); !Loaded) Problems.AddMessage(Loaded.GetError());
         // Every key the settings name must be one the window can feed.
-        else if (FStatus Mappable = FWindowKeys::CheckMappable(*FInputSettingsReader::GetProjectSettings(), InputFile); !Mappable)
-            Problems.AddMessage(Mappable.GetError());
+        if (FInputSettingsReader::LoadProjectSettings(FContentPath::GetContentRoot(), Problems))
+            if (FStatus Mappable = FWindowKeys::CheckMappable(*FInputSettingsReader::GetProjectSettings(), InputFile); !Mappable)
+                Problems.AddMessage(Mappable.GetError());
     }
     OutSettings = FPlayWindowSettings::Load(Problems);
     for (const FString& Message : Problems.GetMessages()) PrintError(Message);

@@ -82,7 +82,7 @@ TEST(PlayProgram, InputSettingsWithAKeyTheWindowCannotFeedAreRefusedAtStart)
     Content.Write("Config/Input.json", R"({"actionMappings": [{"action": "Jump", "key": "Keypad_Enter"}], "axisMappings": []})");
     const FProcessResult Result = RunDuskwardPlay("--content " + ShellQuote(Content.Path()) + " --frames 1");
     EXPECT_EQ(Result.ExitCode, 2);
-    EXPECT_NE(Result.Err.find(Content.PathOf("Config/Input.json") + ": actionMappings[0]"), FString::npos) << Result.Err;
+    EXPECT_NE(Result.Err.find(Content.PathOf("Config/Input.json") + ":1:47: error: actionMappings[0]"), FString::npos) << Result.Err;
     EXPECT_NE(Result.Err.find("Keypad_Enter"), FString::npos) << Result.Err;
 }
 

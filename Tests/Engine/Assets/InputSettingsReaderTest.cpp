@@ -61,40 +61,53 @@ TEST_P(BadInputSettingsTest, NamesTheFileThePlaceAndTheProblem)
     EXPECT_EQ(Settings.GetError(), GetParam().Message);
 }
 
+// Every problem of a file is reported, one a line, at its place: the reader is the one
+// every content file goes through (syntax, numbers beyond a double, keys given twice).
 INSTANTIATE_TEST_SUITE_P(
     Files, BadInputSettingsTest,
     testing::Values(
-        FBadSettingsCase{"NotJson", "{\"actionMappings\": [", "Content/Config/Input.json: byte 21: not valid JSON"},
+        FBadSettingsCase{"NotJson", "{\"actionMappings\": [",
+                         "Content/Config/Input.json:1:21: error: broken JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         FBadSettingsCase{"NumberBeyondAnyDouble", R"({"axisMappings": [{"axis": "Turn", "key": "MouseX", "scale": 1e400}]})",
-                         "Content/Config/Input.json: top level: not valid JSON: a number too large for any double"},
-        FBadSettingsCase{"NotAnObject", "[]", "Content/Config/Input.json: top level: must be an object"},
-        FBadSettingsCase{"UnknownTopKey", R"({"actionMapings": []})", "Content/Config/Input.json: actionMapings: unknown key"},
-        FBadSettingsCase{"MappingsNotAnArray", R"({"axisMappings": {}})", "Content/Config/Input.json: axisMappings: must be an array"},
-        FBadSettingsCase{"EntryNotAnObject", R"({"actionMappings": ["Jump"]})", "Content/Config/Input.json: actionMappings[0]: must be an object"},
+                         "Content/Config/Input.json:1:62: error: the number 1e400 is too large"},
+        FBadSettingsCase{"KeyGivenTwice", R"({"actionMappings": [], "actionMappings": []})",
+                         "Content/Config/Input.json:1:24: error: key \"actionMappings\" is given twice in one object"},
+        FBadSettingsCase{"NotAnObject", "[]", "Content/Config/Input.json:1:1: error: top level: must be an object"},
+        FBadSettingsCase{"UnknownTopKey", R"({"actionMapings": []})", "Content/Config/Input.json:1:2: error: actionMapings: unknown key"},
+        FBadSettingsCase{"MappingsNotAnArray", R"({"axisMappings": {}})", "Content/Config/Input.json:1:18: error: axisMappings: must be an array"},
+        FBadSettingsCase{"EntryNotAnObject", R"({"actionMappings": ["Jump"]})", "Content/Config/Input.json:1:21: error: actionMappings[0]: must be an object"},
         FBadSettingsCase{"UnknownKeyName", R"({"actionMappings": [{"action": "Jump", "key": "SpaceBar"}, {"action": "Jump", "key": "Spacebar"}]})",
-                         "Content/Config/Input.json: actionMappings[1].key: unknown key 'Spacebar'"},
-        FBadSettingsCase{"MissingName", R"({"axisMappings": [{"key": "W"}]})", "Content/Config/Input.json: axisMappings[0].axis: must be a non-empty string"},
+                         "Content/Config/Input.json:1:86: error: actionMappings[1].key: unknown key 'Spacebar'"},
+        FBadSettingsCase{"MissingName", R"({"axisMappings": [{"key": "W"}]})",
+                         "Content/Config/Input.json:1:19: error: axisMappings[0].axis: must be a non-empty string"},
         FBadSettingsCase{"EmptyName", R"({"actionMappings": [{"action": "", "key": "W"}]})",
-                         "Content/Config/Input.json: actionMappings[0].action: must be a non-empty string"},
-        FBadSettingsCase{"MissingKey", R"({"actionMappings": [{"action": "Jump"}]})", "Content/Config/Input.json: actionMappings[0].key: must be a key name"},
+                         "Content/Config/Input.json:1:32: error: actionMappings[0].action: must be a non-empty string"},
+        FBadSettingsCase{"MissingKey", R"({"actionMappings": [{"action": "Jump"}]})",
+                         "Content/Config/Input.json:1:21: error: actionMappings[0].key: must be a key name"},
         FBadSettingsCase{"ScaleOnAnAction", R"({"actionMappings": [{"action": "Jump", "key": "W", "scale": 1}]})",
-                         "Content/Config/Input.json: actionMappings[0].scale: unknown key"},
+                         "Content/Config/Input.json:1:52: error: actionMappings[0].scale: unknown key"},
         FBadSettingsCase{"ZeroScale", R"({"axisMappings": [{"axis": "Turn", "key": "MouseX", "scale": 0}]})",
-                         "Content/Config/Input.json: axisMappings[0].scale: must be a number other than 0, from -1000000 to 1000000"},
+                         "Content/Config/Input.json:1:62: error: axisMappings[0].scale: must be a number other than 0, from -1000000 to 1000000"},
         // Past a million, a key's value times an axis value can overflow the movement input.
         FBadSettingsCase{"HugeScale", R"({"axisMappings": [{"axis": "Turn", "key": "MouseX", "scale": 3e38}]})",
-                         "Content/Config/Input.json: axisMappings[0].scale: must be a number other than 0, from -1000000 to 1000000"},
+                         "Content/Config/Input.json:1:62: error: axisMappings[0].scale: must be a number other than 0, from -1000000 to 1000000"},
         FBadSettingsCase{"TextScale", R"({"axisMappings": [{"axis": "Turn", "key": "MouseX", "scale": "1"}]})",
-                         "Content/Config/Input.json: axisMappings[0].scale: must be a number other than 0, from -1000000 to 1000000"},
+                         "Content/Config/Input.json:1:62: error: axisMappings[0].scale: must be a number other than 0, from -1000000 to 1000000"},
         FBadSettingsCase{"SameKeyTwice", R"({"axisMappings": [{"axis": "Turn", "key": "MouseX"}, {"axis": "Turn", "key": "MouseX", "scale": 2}]})",
-                         "Content/Config/Input.json: axisMappings[1]: maps key 'MouseX' to axis 'Turn' a second time"}),
+                         "Content/Config/Input.json:1:54: error: axisMappings[1]: maps key 'MouseX' to axis 'Turn' a second time"},
+        FBadSettingsCase{"EveryProblemOnItsOwnLine",
+                         "{\"actionMappings\": [{\"action\": \"Jump\", \"key\": \"Spacebar\"}],\n"
+                         " \"axisMappings\": [{\"axis\": \"Turn\", \"key\": \"MouseX\", \"scale\": 0}], \"extra\": 1}",
+                         "Content/Config/Input.json:1:47: error: actionMappings[0].key: unknown key 'Spacebar'\n"
+                         "Content/Config/Input.json:2:62: error: axisMappings[0].scale: must be a number other than 0, from -1000000 to 1000000\n"
+                         "Content/Config/Input.json:2:67: error: extra: unknown key"}),
     FCaseName());
 
 TEST(InputSettingsReader, AMissingFileIsReportedByName)
 {
     TResult<FInputSettings> Settings = FInputSettingsReader::LoadFromFile("/nonexistent/Config/Input.json");
     ASSERT_FALSE(Settings);
-    EXPECT_EQ(Settings.GetError(), "/nonexistent/Config/Input.json: file: cannot be read");
+    EXPECT_EQ(Settings.GetError(), "/nonexistent/Config/Input.json: cannot be read: No such file or directory");
 }
 
 TEST(InputSettingsReader, TheShippedSettingsMapEveryNameTheCharacterBinds)
