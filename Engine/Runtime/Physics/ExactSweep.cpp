@@ -84,6 +84,12 @@ std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, co
     const double Band = SweepContactBand;
     if (Radius <= 2 * Band) return std::nullopt;
 
+    // The sum lies inside the box it reaches to along each axis: a sweep that never comes
+    // within the band of that box is a plain miss, told by its slabs alone.
+    FVec BandBox = Half;
+    for (int Axis = 0; Axis < 3; ++Axis) BandBox[Axis] += Radius + Band;
+    const std::optional<FSpan> Bounds = BoxSpan(Start, Move, BandBox);
+    if (!Bounds || Bounds->Enter > 1 || Bounds->Leave < 0) return std::optional<FSweepHit>();
     // Never within the band of touching over the whole sweep: a plain miss.
     const std::optional<FSpan> Outer = SumSpan(Start, Move, Half, Radius + Band);
     if (!Outer || Outer->Enter > 1 || Outer->Leave < 0) return std::optional<FSweepHit>();

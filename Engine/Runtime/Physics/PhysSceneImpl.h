@@ -68,7 +68,7 @@ struct FPhysScene::FImpl
     FBodyIndex Index;
     /// Scratch lists of the bodies a query looks at, one per kind of query, kept so that
     /// queries do not allocate.
-    mutable std::vector<FPhysicsBody*> TraceCandidates, SweepCandidates, OverlapCandidates;
+    mutable std::vector<FPhysicsBody*> TraceCandidates, SweepCandidates, OverlapCandidates, ContactCandidates;
     uint64 NextOrder = 0;
     FQueryShapeCache QueryShapes;
     FBasisCache Bases;

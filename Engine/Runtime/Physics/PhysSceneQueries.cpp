@@ -2,6 +2,7 @@
 #include "Runtime/Physics/ExactSweep.h"
 #include "Runtime/Physics/FloorSweep.h"
 #include "Runtime/Physics/PhysSceneImpl.h"
+#include "Runtime/Physics/PlainOverlap.h"
 #include "Runtime/Physics/PointInShape.h"
 #include "Runtime/Physics/RayTests.h"
 #include "Runtime/Actor.h"
@@ -18,8 +19,25 @@ std::vector<FContactCollector::FContact> FPhysScene::FImpl::ProbeContacts(const 
     btCollisionObject Probe;
     Probe.setCollisionShape(ConvexShape);
     Probe.setWorldTransform(Transform(Location, Rotation));
+    btVector3 ProbeMin, ProbeMax;
+    ConvexShape->getAabb(Probe.getWorldTransform(), ProbeMin, ProbeMax);
     FContactCollector Collector(&Probe, Filter, bBlockingOnly);
-    DynamicsWorld.contactTest(&Probe, Collector);
+    // Each body near the probe is tested as Bullet's contact test tests the bodies its
+    // broadphase finds; only contacts at zero distance or closer count, so a body whose
+    // bounds lie clear of the probe's, or which plainly does not touch it (a character's
+    // floor a couple of centimetres under its feet, a wall beside it), is left out. Contacts
+    // come in the order the bodies were added.
+    Index.Near(ProbeMin, ProbeMax, QueryClearance, ContactCandidates);
+    for (FPhysicsBody* Body : ContactCandidates)
+    {
+        if (!BoundsOverlap(ProbeMin, ProbeMax, Body->BoundsMin, Body->BoundsMax, QueryClearance)) continue;
+        const ECollisionResponse Response = Filter.ResponseOf(*Body);
+        if (bBlockingOnly ? Response != ECR_Block : Response == ECR_Ignore) continue;
+        btCollisionObject& Object = *Body->Object;
+        const std::optional<bool> Plain = ShapesPlainlyTouch(*ConvexShape, Probe.getWorldTransform(), *Object.getCollisionShape(), Object.getWorldTransform());
+        if (Plain && !*Plain) continue;
+        DynamicsWorld.contactPairTest(&Probe, &Object, Collector);
+    }
     return std::move(Collector.Contacts);
 }
 
