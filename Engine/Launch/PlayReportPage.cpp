@@ -53,24 +53,24 @@ body { margin: 0; background: #141419; color: #d9d9e6; font: 14px/1.4 system-ui,
 header { padding: 10px 18px; border-bottom: 1px solid #2a2a33; }
 header h1 { font-size: 18px; margin: 0; }
 header p { margin: 2px 0 0; color: #9a9aad; }
-main { display: flex; gap: 16px; padding: 12px 18px; align-items: flex-start; }
-#map-holder { flex: 0 0 auto; }
-#side { flex: 1 1 320px; min-width: 300px; }
-#controls { display: flex; gap: 10px; align-items: center; margin-bottom: 8px; }
+main { display: grid; grid-template-columns: minmax(0, 1fr) 470px; gap: 14px 18px; padding: 10px 18px; align-items: start; }
+#map-holder svg { width: 100%; height: auto; display: block; }
+#controls { display: flex; gap: 10px; align-items: center; margin-bottom: 6px; }
 #controls input[type=range] { flex: 1; }
-#clock { font-variant-numeric: tabular-nums; min-width: 80px; text-align: right; }
+#clock { font-variant-numeric: tabular-nums; min-width: 72px; text-align: right; }
 button { background: #2a2a38; color: #e6e6f0; border: 1px solid #444458; border-radius: 4px; padding: 4px 10px; cursor: pointer; font: inherit; }
 button:hover { background: #383850; }
-#states { list-style: none; padding: 0; margin: 0 0 10px; }
-#states li { margin: 2px 0; }
-.swatch { display: inline-block; width: 12px; height: 12px; border-radius: 2px; margin-right: 6px; vertical-align: -1px; }
-#timeline { list-style: none; padding: 0; margin: 0; max-height: 460px; overflow-y: auto; border: 1px solid #2a2a33; }
-#timeline button { display: block; width: 100%; text-align: left; border: 0; border-radius: 0; background: transparent; padding: 1px 8px;
-  font: 12px/1.5 ui-monospace, monospace; white-space: pre; color: #8a8a9d; }
+#states { list-style: none; padding: 0; margin: 0 0 4px; display: flex; flex-wrap: wrap; gap: 2px 16px; }
+#legend { display: flex; flex-wrap: wrap; gap: 2px 12px; margin: 0 0 6px; color: #9a9aad; font-size: 12px; }
+.swatch { display: inline-block; width: 11px; height: 11px; border-radius: 2px; margin-right: 5px; vertical-align: -1px; }
+#timeline { position: relative; list-style: none; padding: 0; margin: 8px 0 0; max-height: 260px; overflow-y: auto; border: 1px solid #2a2a33; }
+#timeline button { display: block; width: 100%; text-align: left; border: 0; border-radius: 0; background: transparent; padding: 0 8px;
+  font: 12px/1.55 ui-monospace, monospace; white-space: pre; overflow: hidden; text-overflow: ellipsis; color: #8a8a9d; }
 #timeline li.past button { color: #e6e6f0; }
 #timeline li.now button { background: #333348; }
-#plots { padding: 0 18px 18px; display: grid; grid-template-columns: repeat(auto-fill, minmax(560px, 1fr)); gap: 10px 16px; }
-.plot h3 { font-size: 13px; font-weight: 600; margin: 6px 0 2px; }
+.plot h3 { font-size: 12px; font-weight: 600; margin: 4px 0 0; display: flex; justify-content: space-between; }
+.plot h3 .now { font-weight: 400; color: #9a9aad; font-variant-numeric: tabular-nums; }
+.plot svg { width: 100%; height: auto; display: block; }
 #error { display: none; background: #6b1d1d; color: #fff; padding: 8px 18px; }
 svg text { fill: #d9d9e6; font: 10px sans-serif; }
 .box-wall { fill: rgb(140,140,153); }
@@ -100,7 +100,10 @@ const char* const PageBody = R"HTML(</head>
 <div id="error" role="alert"></div>
 <header><h1 id="title"></h1><p id="subtitle"></p></header>
 <main>
-  <div id="map-holder"></div>
+  <div id="left">
+    <div id="map-holder"></div>
+    <ol id="timeline" aria-label="Timeline"></ol>
+  </div>
   <div id="side">
     <div id="controls">
       <button id="play" type="button">&#9654; Play</button>
@@ -108,10 +111,10 @@ const char* const PageBody = R"HTML(</head>
       <span id="clock">0.000 s</span>
     </div>
     <ul id="states"></ul>
-    <ol id="timeline"></ol>
+    <div id="legend"></div>
+    <section id="plots"></section>
   </div>
 </main>
-<section id="plots"></section>
 )HTML";
 
 const char* const PageScript = R"HTML(<script>
@@ -172,7 +175,7 @@ for (const box of level.boxes) {
 for (const marker of level.markers) grow(marker.x, marker.y);
 for (const actor of actors) for (let i = 0; i < times.length; ++i) if (actor.x[i] !== null) grow(actor.x[i], actor.y[i]);
 if (!isFinite(minX)) { minX = minY = -500; maxX = maxY = 500; }
-const width = 900, margin = 30;
+const width = 780, margin = 24;
 const scale = (width - 2 * margin) / Math.max(1, maxX - minX);
 const height = Math.max(300, (maxY - minY) * scale + 2 * margin);
 const X = x => margin + (x - minX) * scale, Y = y => margin + (maxY - y) * scale;
@@ -277,11 +280,14 @@ const lines = data.timeline.map(function (line) {
 
 // Plots: one per value, sampled points joined, hits and state changes as upright marks.
 const plots = document.getElementById('plots');
-const plotWidth = 560, plotHeight = 110, left = 40, right = 8, top = 8, bottom = 18;
+const plotWidth = 470, plotHeight = 74, left = 34, right = 6, top = 6, bottom = 14;
 const PX = t => left + (end > 0 ? t / end : 0) * (plotWidth - left - right);
 const cursors = data.plots.map(function (plot) {
   const box = document.createElement('div'); box.className = 'plot';
-  const title = document.createElement('h3'); title.textContent = plot.label; box.appendChild(title);
+  const title = document.createElement('h3');
+  const name = document.createElement('span'); name.textContent = plot.label;
+  const now = document.createElement('span'); now.className = 'now';
+  title.append(name, now); box.appendChild(title);
   const svg = el('svg', {width: plotWidth, height: plotHeight, viewBox: '0 0 ' + plotWidth + ' ' + plotHeight, 'data-value': plot.value, 'data-actor': plot.actor}, box);
   // Every axis starts at 0 (charges and health read against empty); folded, not spread,
   // so that a long play's thousands of points stay within the engine's argument limits.
@@ -293,7 +299,7 @@ const cursors = data.plots.map(function (plot) {
   el('line', {class: 'plot-axis', x1: left, y1: top, x2: left, y2: plotHeight - bottom}, svg);
   label(svg, 4, PY(hi) + 4, String(+hi.toFixed(2)));
   label(svg, 4, PY(lo) + 4, String(+lo.toFixed(2)));
-  label(svg, plotWidth - right - 40, plotHeight - 4, end.toFixed(1) + ' s');
+  label(svg, plotWidth - right - 34, plotHeight - 2, end.toFixed(1) + ' s');
   for (const mark of plot.marks) {
     const x = PX(mark.t);
     const line = el('line', {class: 'mark-' + mark.kind, x1: x, y1: top, x2: x, y2: plotHeight - bottom}, svg);
@@ -306,8 +312,23 @@ const cursors = data.plots.map(function (plot) {
   flush();
   const cursor = el('line', {class: 'plot-cursor', x1: left, y1: top, x2: left, y2: plotHeight - bottom}, svg);
   plots.appendChild(box);
-  return cursor;
+  return {plot: plot, cursor: cursor, now: now};
 });
+
+// The legend: the states' colours as the tracks, markers and plots use them, and the marks.
+const legend = document.getElementById('legend');
+function legendEntry(color, text) {
+  const item = document.createElement('span');
+  const swatch = document.createElement('span'); swatch.className = 'swatch'; swatch.style.background = color;
+  item.append(swatch, document.createTextNode(text));
+  legend.appendChild(item);
+}
+legendEntry('rgb(242,242,242)', 'player');
+const seenStates = [];
+for (const actor of actors) for (const change of actor.states) if (!seenStates.includes(change.state)) seenStates.push(change.state);
+for (const state of Object.keys(level.stateColors).filter(s => seenStates.includes(s)).concat(seenStates.filter(s => !(s in level.stateColors))))
+  legendEntry(stateColor(state), state);
+legendEntry('rgb(255,38,38)', 'hit');
 
 // Showing one moment.
 const clock = document.getElementById('clock');
@@ -325,8 +346,10 @@ function show(index) {
     if (!there) continue;
     const x = X(actor.x[index]), y = Y(actor.y[index]);
     entry.group.setAttribute('transform', 'translate(' + x.toFixed(1) + ',' + y.toFixed(1) + ') rotate(' + (-actor.yaw[index]) + ')');
+    // The player's name above its marker, the others' below, so a monster at the player's
+    // heels does not write over it.
     entry.text.setAttribute('x', (x + 10).toFixed(1));
-    entry.text.setAttribute('y', (y - 10).toFixed(1));
+    entry.text.setAttribute('y', (actor.kind === 'player' ? y - 10 : y + 18).toFixed(1));
     if (actor.kind === 'monster') {
       const state = stateAt(actor, t);
       entry.dot.setAttribute('fill', stateColor(state));
@@ -339,7 +362,12 @@ function show(index) {
     row.state.textContent = state || 'no state';
     row.swatch.style.background = stateColor(state);
   }
-  for (const cursor of cursors) { const x = PX(t).toFixed(1); cursor.setAttribute('x1', x); cursor.setAttribute('x2', x); }
+  for (const entry of cursors) {
+    const x = PX(t).toFixed(1);
+    entry.cursor.setAttribute('x1', x); entry.cursor.setAttribute('x2', x);
+    const value = entry.plot.values[index];
+    entry.now.textContent = value === null || value === undefined ? '' : String(+value.toFixed(2));
+  }
   let current = null;
   for (const line of lines) {
     const past = line.t <= t + 1e-9;
@@ -347,7 +375,13 @@ function show(index) {
     line.item.classList.remove('now');
     if (past) current = line;
   }
-  if (current) current.item.classList.add('now');
+  if (current) {
+    current.item.classList.add('now');
+    // Keep the entry in sight within the list, without scrolling the page.
+    const top = current.item.offsetTop, bottom = top + current.item.offsetHeight;
+    if (top < timeline.scrollTop) timeline.scrollTop = top;
+    else if (bottom > timeline.scrollTop + timeline.clientHeight) timeline.scrollTop = bottom - timeline.clientHeight;
+  }
 }
 slider.addEventListener('input', function () { show(+slider.value); });
 
