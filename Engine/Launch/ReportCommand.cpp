@@ -2,13 +2,14 @@
 // trace. The trace must hold samples (`duskward run --trace FILE --sample N`); the level it
 // was played on (the shipped one unless --level names another) draws the map, since a trace
 // holds where actors were but not the shapes of the walls. A trace that does not fit the
-// level (an actor of the level's sampled as another class, or none of its actors at all) is
-// refused rather than drawn over the wrong walls.
+// level (an actor of the level's sampled as another class, a wall of the level sampled
+// elsewhere, or none of its actors at all) is refused rather than drawn over the wrong walls.
 #include "Launch/BuiltinCommands.h"
 #include "Launch/CommandOptions.h"
 #include "Launch/PlayRecorder.h"
 #include "Launch/PlayReport.h"
 #include "Launch/TraceWriter.h"
+#include "Runtime/PlaceableActors.h"
 #include "Runtime/World.h"
 
 #include <filesystem>
@@ -58,7 +59,12 @@ public:
     FTraceReader(const FString& InFile, const FGameSession& InSession, FPlayReport& InReport, FLoadProblems& InProblems)
         : File(InFile), Session(InSession), Report(InReport), Problems(InProblems)
     {
-        for (AActor* Actor : Session.GetWorld().GetActors()) LevelClasses.Add(Actor->GetName(), Actor->GetClass()->GetName());
+        for (AActor* Actor : Session.GetWorld().GetActors())
+        {
+            std::optional<FVector> Fixed;
+            if (Actor->IsA<AStaticBox>()) Fixed = Actor->GetActorLocation();
+            LevelActors.Add(Actor->GetName(), {Actor->GetClass()->GetName(), Fixed});
+        }
     }
 
     void Read()
@@ -124,16 +130,20 @@ private:
                 return Fail(Number, 1, "sample of \"" + Name + "\": location: expected [x, y, z]"), false;
             // The player is in every play; it tells nothing of which level this was.
             if (Name == FScriptNames::PlayerName) ++Known;
-            const FString* LevelClass = LevelClasses.Find(Name);
-            if (!LevelClass) continue;
+            const FLevelActor* Placed = LevelActors.Find(Name);
+            if (!Placed) continue;
             ++Known;
+            if (bMismatchReported) continue;
             const FString Class = Actor.contains("class") && Actor["class"].is_string() ? Actor["class"].get<FString>() : FString();
-            if (!Class.empty() && Class != *LevelClass && !bMismatchReported)
-            {
-                bMismatchReported = true;
-                Fail(Number, 1, "\"" + Name + "\" is a " + Class + " in the trace but a " + *LevelClass +
-                                    " in the level: give the level the trace was played on with --level FILE");
-            }
+            const std::optional<FVector> Location = Actor.contains("location") ? std::optional<FVector>(*FContentJson::ReadVector(Actor["location"])) : std::nullopt;
+            FString Misfit;
+            if (!Class.empty() && Class != Placed->Class) Misfit = "is a " + Class + " in the trace but a " + Placed->Class + " in the level";
+            // Walls never move: one sampled elsewhere is a wall of another level.
+            else if (Placed->Fixed && Location && FVector::Dist(*Placed->Fixed, *Location) > FPlayReport::MoveThreshold)
+                Misfit = "stands at " + FContentJson::Vector(*Location).dump() + " in the trace but at " + FContentJson::Vector(*Placed->Fixed).dump() + " in the level";
+            if (Misfit.empty()) continue;
+            bMismatchReported = true;
+            Fail(Number, 1, "\"" + Name + "\" " + Misfit + ": give the level the trace was played on with --level FILE");
         }
         ++Samples;
         return true;
@@ -143,7 +153,13 @@ private:
     const FGameSession& Session;
     FPlayReport& Report;
     FLoadProblems& Problems;
-    TMap<FString, FString> LevelClasses;
+    struct FLevelActor
+    {
+        FString Class;
+        /// Where a wall of the level stands (walls never move); none for other actors.
+        std::optional<FVector> Fixed;
+    };
+    TMap<FString, FLevelActor> LevelActors;
     double LastTime = -std::numeric_limits<double>::infinity();
     int32 Samples = 0;
     int64 Known = 0;

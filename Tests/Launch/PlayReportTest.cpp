@@ -202,6 +202,8 @@ TEST_F(PlayReportCommand, RefusesTracesItCannotShowAndWritesNothing)
         {"deep.jsonl", FString(100, '[') + FString(100, ']') + "\n", ":1:1: error: nests deeper than 64 levels"},
         {"otherlevel.jsonl", State + "\n" + R"({"frame": 0, "time": 0.017, "event": "sample", "actors": {"Stalker": {"class": "StaticBox"}}})" "\n",
          ":2:1: error: \"Stalker\" is a StaticBox in the trace but a Monster_C in the level: give the level the trace was played on with --level FILE"},
+        {"wallelsewhere.jsonl", R"({"frame": 0, "time": 0.017, "event": "sample", "actors": {"Floor": {"class": "StaticBox", "location": [0, 0, -10]}}})" "\n",
+         ":1:1: error: \"Floor\" stands at [0.0,0.0,-10.0] in the trace but at [1800.0,1400.0,-10.0] in the level: give the level"},
         {"nothingknown.jsonl", R"({"frame": 0, "time": 0.017, "event": "sample", "actors": {"Gremlin": {}}})" "\n",
          ": none of the sampled actors is one of the level's"},
     };
