@@ -60,7 +60,7 @@ main { display: grid; grid-template-columns: minmax(0, 1fr) 470px; gap: 14px 18p
 #clock { font-variant-numeric: tabular-nums; min-width: 72px; text-align: right; }
 button { background: #2a2a38; color: #e6e6f0; border: 1px solid #444458; border-radius: 4px; padding: 4px 10px; cursor: pointer; font: inherit; }
 button:hover { background: #383850; }
-#states { list-style: none; padding: 0; margin: 0 0 4px; display: flex; flex-wrap: wrap; gap: 2px 16px; }
+#states { list-style: none; padding: 0; margin: 0 0 4px; display: flex; flex-wrap: wrap; gap: 2px 16px; max-height: 132px; overflow-y: auto; }
 #legend { display: flex; flex-wrap: wrap; gap: 2px 12px; margin: 0 0 6px; color: #9a9aad; font-size: 12px; }
 .swatch { display: inline-block; width: 11px; height: 11px; border-radius: 2px; margin-right: 5px; vertical-align: -1px; }
 #timeline { position: relative; list-style: none; padding: 0; margin: 8px 0 0; max-height: 260px; overflow-y: auto; border: 1px solid #2a2a33; }
@@ -245,14 +245,19 @@ for (const hit of data.hits) {
 }
 // One marker per actor, moved by the slider.
 const actorLayer = el('g', {id: 'actors'}, map);
+// A crowd's names would hide the map: then only the player's is written, and every marker
+// names itself when the pointer rests on it.
+const crowded = actors.filter(a => a.kind !== 'player').length > 8;
 const shown = actors.map(function (actor) {
   const group = el('g', {class: 'actor actor-' + actor.kind, 'data-name': actor.name}, actorLayer);
   const size = actor.kind === 'thing' ? 4 : 7;
   const fill = actor.kind === 'player' ? '#ffffff' : actor.kind === 'thing' ? 'rgb(158,107,56)' : '#999';
   const dot = el('circle', {cx: 0, cy: 0, r: size, fill: fill, stroke: '#141419', 'stroke-width': 1.5}, group);
   const facing = el('line', {x1: 0, y1: 0, x2: size + 9, y2: 0, stroke: fill, 'stroke-width': 2.5}, group);
+  const tip = el('title', {}, group);
   const text = label(actorLayer, 0, 0, actor.name, 'actor-label');
-  return {actor: actor, group: group, dot: dot, facing: facing, text: text};
+  if (crowded && actor.kind !== 'player') text.setAttribute('visibility', 'hidden');
+  return {actor: actor, group: group, dot: dot, facing: facing, text: text, tip: tip};
 });
 
 // The side panel: each monster's state now, and the timeline.
@@ -278,6 +283,10 @@ const lines = data.timeline.map(function (line) {
   return {t: line.t, item: item};
 });
 
+// Numbers as a person reads them: two decimals at most, large ones short ("1M").
+const compact = new Intl.NumberFormat('en', {notation: 'compact', maximumFractionDigits: 2});
+function shortNumber(value) { return Math.abs(value) >= 10000 ? compact.format(value) : String(+value.toFixed(2)); }
+
 // Plots: one per value, sampled points joined, hits and state changes as upright marks.
 const plots = document.getElementById('plots');
 const plotWidth = 470, plotHeight = 74, left = 34, right = 6, top = 6, bottom = 14;
@@ -297,8 +306,8 @@ const cursors = data.plots.map(function (plot) {
   const PY = v => top + (hi - v) / (hi - lo) * (plotHeight - top - bottom);
   el('line', {class: 'plot-axis', x1: left, y1: PY(lo), x2: plotWidth - right, y2: PY(lo)}, svg);
   el('line', {class: 'plot-axis', x1: left, y1: top, x2: left, y2: plotHeight - bottom}, svg);
-  label(svg, 4, PY(hi) + 4, String(+hi.toFixed(2)));
-  label(svg, 4, PY(lo) + 4, String(+lo.toFixed(2)));
+  label(svg, 4, PY(hi) + 4, shortNumber(hi));
+  label(svg, 4, PY(lo) + 4, shortNumber(lo));
   label(svg, plotWidth - right - 34, plotHeight - 2, end.toFixed(1) + ' s');
   for (const mark of plot.marks) {
     const x = PX(mark.t);
@@ -356,6 +365,7 @@ function show(index) {
       entry.facing.setAttribute('stroke', stateColor(state));
       entry.text.textContent = actor.name + ' \u2014 ' + (state || 'no state');
     }
+    entry.tip.textContent = entry.text.textContent;
   }
   for (const row of stateRows) {
     const state = stateAt(row.actor, t);
@@ -366,7 +376,7 @@ function show(index) {
     const x = PX(t).toFixed(1);
     entry.cursor.setAttribute('x1', x); entry.cursor.setAttribute('x2', x);
     const value = entry.plot.values[index];
-    entry.now.textContent = value === null || value === undefined ? '' : String(+value.toFixed(2));
+    entry.now.textContent = value === null || value === undefined ? '' : shortNumber(value);
   }
   let current = null;
   for (const line of lines) {
