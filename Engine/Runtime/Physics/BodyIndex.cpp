@@ -18,13 +18,84 @@ btDbvtVolume Grown(const FPhysicsBody& Body, btScalar By)
 
 void SortByOrder(std::vector<FPhysicsBody*>& Bodies)
 {
-    std::sort(Bodies.begin(), Bodies.end(), [](const FPhysicsBody* A, const FPhysicsBody* B) { return A->Order < B->Order; });
+    // A query finds a handful of bodies: sorted in place one by one.
+    if (Bodies.size() > 24)
+    {
+        std::sort(Bodies.begin(), Bodies.end(), [](const FPhysicsBody* A, const FPhysicsBody* B) { return A->Order < B->Order; });
+        return;
+    }
+    for (size_t Index = 1; Index < Bodies.size(); ++Index)
+    {
+        FPhysicsBody* const Body = Bodies[Index];
+        size_t Place = Index;
+        for (; Place > 0 && Bodies[Place - 1]->Order > Body->Order; --Place) Bodies[Place] = Bodies[Place - 1];
+        Bodies[Place] = Body;
+    }
 }
 } // namespace
+
+bool FBodyIndex::ColumnsOf(const btVector3& Min, const btVector3& Max, int32 (&OutColumns)[4])
+{
+    // Far-out or broken coordinates land in the outermost columns (and in the wide list,
+    // whose leaf test decides as the tree's would).
+    constexpr btScalar Limit = 1.e6f;
+    auto Column = [](btScalar Coordinate) {
+        const btScalar Cell = Coordinate * (btScalar(1) / ColumnSize);
+        if (!(Cell >= -Limit)) return int32(-Limit);
+        if (!(Cell <= Limit)) return int32(Limit);
+        // Rounded down: a conversion rounds towards zero.
+        const int32 Whole = int32(Cell);
+        return btScalar(Whole) > Cell ? Whole - 1 : Whole;
+    };
+    OutColumns[0] = Column(Min.x());
+    OutColumns[1] = Column(Min.y());
+    OutColumns[2] = Column(Max.x());
+    OutColumns[3] = Column(Max.y());
+    const int64 Count = (int64(OutColumns[2]) - OutColumns[0] + 1) * (int64(OutColumns[3]) - OutColumns[1] + 1);
+    return Count > 0 && Count <= MaxColumns;
+}
+
+std::vector<FPhysicsBody*>& FBodyIndex::ListOf(int32 X, int32 Y) const
+{
+    const uint32 Hash = uint32(X) * 73856093u ^ uint32(Y) * 19349663u;
+    return ColumnLists[Hash & (ListCount - 1)];
+}
+
+void FBodyIndex::AddToGrid(FPhysicsBody& Body)
+{
+    const btDbvtVolume& Volume = Body.IndexLeaf->volume;
+    Body.bIndexWide = !ColumnsOf(Volume.Mins(), Volume.Maxs(), Body.IndexColumns);
+    if (Body.bIndexWide)
+    {
+        Wide.push_back(&Body);
+        return;
+    }
+    for (int32 X = Body.IndexColumns[0]; X <= Body.IndexColumns[2]; ++X)
+        for (int32 Y = Body.IndexColumns[1]; Y <= Body.IndexColumns[3]; ++Y) ListOf(X, Y).push_back(&Body);
+}
+
+void FBodyIndex::RemoveFromGrid(FPhysicsBody& Body)
+{
+    auto Drop = [&Body](std::vector<FPhysicsBody*>& List) {
+        // Once per column: a list shared by two of the body's columns holds it twice.
+        const auto It = std::find(List.begin(), List.end(), &Body);
+        btAssert(It != List.end());
+        *It = List.back();
+        List.pop_back();
+    };
+    if (Body.bIndexWide)
+    {
+        Wide.erase(std::find(Wide.begin(), Wide.end(), &Body));
+        return;
+    }
+    for (int32 X = Body.IndexColumns[0]; X <= Body.IndexColumns[2]; ++X)
+        for (int32 Y = Body.IndexColumns[1]; Y <= Body.IndexColumns[3]; ++Y) Drop(ListOf(X, Y));
+}
 
 void FBodyIndex::Add(FPhysicsBody& Body)
 {
     Body.IndexLeaf = Tree.insert(Grown(Body, LeafClearance + LeafSlack), &Body);
+    AddToGrid(Body);
     // Bodies are added in their order, so the list stays sorted.
     btAssert(Listed.empty() || Listed.back()->Order < Body.Order);
     Listed.push_back(&Body);
@@ -35,12 +106,18 @@ void FBodyIndex::Update(FPhysicsBody& Body)
     if (!Body.IndexLeaf) return;
     if (Body.IndexLeaf->volume.Contain(Grown(Body, LeafClearance))) return;
     btDbvtVolume Volume = Grown(Body, LeafClearance + LeafSlack);
+    int32 Columns[4];
+    const bool bWide = !ColumnsOf(Volume.Mins(), Volume.Maxs(), Columns);
+    const bool bSameColumns = bWide == Body.bIndexWide && (bWide || std::equal(Columns, Columns + 4, Body.IndexColumns));
+    if (!bSameColumns) RemoveFromGrid(Body);
     Tree.update(Body.IndexLeaf, Volume);
+    if (!bSameColumns) AddToGrid(Body);
 }
 
 void FBodyIndex::Remove(FPhysicsBody& Body)
 {
     if (!Body.IndexLeaf) return;
+    RemoveFromGrid(Body);
     Tree.remove(Body.IndexLeaf);
     Body.IndexLeaf = nullptr;
     Listed.erase(std::find(Listed.begin(), Listed.end(), &Body));
@@ -82,7 +159,31 @@ void FBodyIndex::Near(const btVector3& Min, const btVector3& Max, btScalar Clear
     btAssert(Clearance <= LeafClearance);
     (void)Clearance;
     const btDbvtVolume Query = btDbvtVolume::FromMM(Min, Max);
-    Collect([&Query](const btDbvtVolume& Volume) { return Intersect(Volume, Query); }, Out);
+    int32 Columns[4];
+    if (Listed.size() <= ScanLimit || !ColumnsOf(Min, Max, Columns))
+    {
+        Collect([&Query](const btDbvtVolume& Volume) { return Intersect(Volume, Query); }, Out);
+        return;
+    }
+    // A leaf that meets the box reaches into one of its columns at least.
+    Out.clear();
+    if (++QueryMark == 0)
+    {
+        // The count came round: forget the old marks.
+        for (FPhysicsBody* Body : Listed) Body->IndexMark = 0;
+        QueryMark = 1;
+    }
+    const uint32 Mark = QueryMark;
+    auto Visit = [&](FPhysicsBody* Body) {
+        if (Body->IndexMark == Mark) return;
+        Body->IndexMark = Mark;
+        if (Intersect(Body->IndexLeaf->volume, Query)) Out.push_back(Body);
+    };
+    for (FPhysicsBody* Body : Wide) Visit(Body);
+    for (int32 X = Columns[0]; X <= Columns[2]; ++X)
+        for (int32 Y = Columns[1]; Y <= Columns[3]; ++Y)
+            for (FPhysicsBody* Body : ListOf(X, Y)) Visit(Body);
+    SortByOrder(Out);
 }
 
 void FBodyIndex::AlongSegment(const btVector3& From, const btVector3& To, std::vector<FPhysicsBody*>& Out) const

@@ -5,7 +5,12 @@
 // and moves only when the body's bounds leave it: small moves cost nothing. Candidates come
 // back in the order the bodies were added, so answers never depend on the tree's shape. A
 // scene of a few bodies is searched leaf by leaf instead, which costs less than walking the
-// tree there and gives the very same candidates.
+// tree there and gives the very same candidates. Box queries of a few metres (sweeps,
+// contact tests, the overlap pass) look in a grid of columns over the ground plane instead:
+// each leaf is listed in the columns it reaches into (a leaf over very many, a floor, in a
+// list every such query reads), and the leaves found there are tested just as the tree
+// tests them, so the answers are the tree's.
+#include "Core/CoreTypes.h"
 #include "Runtime/Physics/QueryBounds.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
@@ -26,6 +31,10 @@ public:
 
     /// Up to this many bodies, queries test every leaf in turn instead of walking the tree.
     static constexpr size_t ScanLimit = 48;
+    /// The width of a column of the grid (metres), about two characters side by side.
+    static constexpr btScalar ColumnSize = 2.f;
+    /// A leaf reaching into more columns than this, or a query box that does, bypasses the grid.
+    static constexpr int64 MaxColumns = 64;
 
     FBodyIndex() = default;
     FBodyIndex(const FBodyIndex&) = delete;
@@ -49,7 +58,22 @@ private:
     template <typename FEnter>
     void Collect(const FEnter& Enter, std::vector<FPhysicsBody*>& Out) const;
 
+    /// The columns a box reaches into; false when they are more than MaxColumns.
+    static bool ColumnsOf(const btVector3& Min, const btVector3& Max, int32 (&OutColumns)[4]);
+    /// The list of the column at X, Y (columns share lists by a hash: a list may hold
+    /// leaves of other columns, which the leaf test leaves out).
+    std::vector<FPhysicsBody*>& ListOf(int32 X, int32 Y) const;
+    void AddToGrid(FPhysicsBody& Body);
+    void RemoveFromGrid(FPhysicsBody& Body);
+
     btDbvt Tree;
+    static constexpr size_t ListCount = 4096;
+    mutable std::vector<std::vector<FPhysicsBody*>> ColumnLists{ListCount};
+    /// Leaves over more than MaxColumns columns.
+    std::vector<FPhysicsBody*> Wide;
+    /// Marks the bodies a grid query met already, so that a leaf listed in several of its
+    /// columns is tested once.
+    mutable uint32 QueryMark = 0;
     /// Every body listed, in the order they were added.
     std::vector<FPhysicsBody*> Listed;
     mutable std::vector<const btDbvtNode*> Stack;

@@ -64,8 +64,13 @@ struct FPhysicsBody
     btVector3 BoundsMin, BoundsMax;
     /// BoundsMax grown by the query clearance, for the bounds tests queries make.
     btVector3 BoundsMaxGrown;
-    /// The body's leaf in the scene's index of bodies by bounds (BodyIndex.h).
+    /// The body's leaf in the scene's index of bodies by bounds (BodyIndex.h), the columns of
+    /// the index's grid the leaf is listed in (none when it is too wide for the grid), and
+    /// the last grid query that met the body.
     btDbvtNode* IndexLeaf = nullptr;
+    int32 IndexColumns[4] = {0, 0, -1, -1};
+    bool bIndexWide = false;
+    uint32 IndexMark = 0;
     /// The collision settings the overlap pass last saw.
     FBodyCollisionState Collision;
     /// Listed among the bodies that moved or changed since the last overlap pass.

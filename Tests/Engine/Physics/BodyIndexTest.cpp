@@ -171,6 +171,33 @@ TEST_F(BodyIndex, ASceneOfAFewBodiesGivesTheSameAnswersLeafByLeaf)
     Exercise(30);
 }
 
+TEST_F(BodyIndex, BodiesFarOutAndAcrossColumnEdgesAreFound)
+{
+    // More bodies than are searched leaf by leaf, so that box queries look in the grid of
+    // columns: bodies straddling a column's edge on either side of zero, and bodies
+    // further out than the grid reaches (they share its outermost columns).
+    AddBodies(int32(FBodyIndex::ScanLimit) + 10);
+    const btScalar Edge = FBodyIndex::ColumnSize;
+    const btVector3 Places[] = {{Edge, 0.f, 0.f}, {-Edge, -Edge, 0.f}, {0.f, 0.f, 0.f}, {4.e6f, 0.f, 0.f}, {-4.e6f, 3.e6f, 1.f}, {1.e10f, -1.e10f, 0.f}};
+    std::vector<FPhysicsBody*> Found;
+    for (const btVector3& Place : Places)
+    {
+        auto Body = std::make_unique<FPhysicsBody>();
+        Body->Order = NextOrder++;
+        this->Place(*Body, Place, btVector3(0.01f, 0.01f, 0.01f));
+        Index.Add(*Body);
+        for (const btScalar Side : {-1.f, 1.f})
+        {
+            // A point just beyond the body's bounds, but within the clearance, across the edge.
+            const btVector3 Point = Place + btVector3(Side * (0.01f + QueryClearance * 0.5f), 0.f, 0.f);
+            Index.Near(Point, Point, QueryClearance, Found);
+            EXPECT_NE(std::find(Found.begin(), Found.end(), Body.get()), Found.end()) << "body at " << Place.x() << ", " << Place.y() << " side " << Side;
+        }
+        Bodies.push_back(std::move(Body));
+    }
+    ExpectQueriesAgreeWithTheScan("with far bodies");
+}
+
 TEST_F(BodyIndex, ABodyTouchingAQueryOnlyAtTheClearanceIsFound)
 {
     // Bounds a hair under the clearance away, along each axis and each side: where the body
