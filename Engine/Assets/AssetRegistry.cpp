@@ -50,6 +50,12 @@ UObject* FAssetRegistry::LoadPackage(const FAssetPath& AssetPath, bool bTexture,
     }
 
     const FString File = AssetPath.GetFile(bTexture ? ".png" : ".json");
+    // A link that leads out of the content folder is refused, not followed.
+    if (const std::optional<FString> Outside = FContentPath::FindLinkOutside(File))
+    {
+        Problems.Error(File, *Outside);
+        return nullptr;
+    }
     // A missing file is "not found", as a refused path is; the caller says what was missing.
     if (std::error_code Ignored; !std::filesystem::is_regular_file(File, Ignored)) return nullptr;
 

@@ -1,4 +1,5 @@
 #include "Assets/ContentJson.h"
+#include "Assets/ContentPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -425,6 +426,8 @@ std::optional<FContentDocument> FContentJson::ReadFile(const FString& File, FLoa
         Problems.Error(File, Why);
         return std::nullopt;
     };
+    // Content stays inside its folder: a link there may not lead the reader elsewhere.
+    if (const std::optional<FString> Outside = FContentPath::FindLinkOutside(File)) return Refuse(*Outside);
     // Opened without waiting, so that a pipe or a device is refused rather than waited on;
     // what is checked is what was opened.
     const int Descriptor = ::open(File.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -1,5 +1,7 @@
 #include "Assets/ContentPath.h"
 
+#include <filesystem>
+
 namespace
 {
 FString& ContentRoot()
@@ -15,6 +17,21 @@ bool IsPlainSegment(const FString& Segment)
     for (const char C : Segment)
         if (C == '\\' || C == '\0' || C == '/') return false;
     return true;
+}
+
+// Whether Path lies inside Folder (both absolute and normal), not Folder itself.
+bool IsInside(const std::filesystem::path& Path, const std::filesystem::path& Folder)
+{
+    const std::filesystem::path Relative = Path.lexically_relative(Folder);
+    return !Relative.empty() && *Relative.begin() != ".." && Relative != ".";
+}
+
+// An absolute, normal path without a trailing separator.
+std::filesystem::path Normal(const std::filesystem::path& Path)
+{
+    std::filesystem::path Out = Path.lexically_normal();
+    if (!Out.has_filename() && Out.has_parent_path() && Out != Out.root_path()) Out = Out.parent_path();
+    return Out;
 }
 } // namespace
 
@@ -65,4 +82,22 @@ std::optional<FAssetPath> FContentPath::Parse(const FString& Path)
     Out.RelativeFile = Rest;
     Out.PackageName = "/Game/" + Rest;
     return Out;
+}
+
+std::optional<FString> FContentPath::FindLinkOutside(const FString& File)
+{
+    namespace fs = std::filesystem;
+    std::error_code Error;
+    const fs::path Root = Normal(fs::absolute(GetContentRoot(), Error));
+    if (Error) return std::nullopt;
+    const fs::path Path = Normal(fs::absolute(File, Error));
+    if (Error || !IsInside(Path, Root)) return std::nullopt;
+    // Every link on the way is followed; a part that does not exist yet stays as written.
+    const fs::path RealRoot = fs::weakly_canonical(Root, Error);
+    if (Error) return std::nullopt;
+    const fs::path Real = fs::weakly_canonical(Path, Error);
+    // A file that cannot even be looked at is left to the reader to report.
+    if (Error) return std::nullopt;
+    if (IsInside(Real, RealRoot)) return std::nullopt;
+    return "refused: a symbolic link in the content folder leads it outside the folder, to " + Real.string();
 }

@@ -35,6 +35,12 @@ void SetContentRoot(const FString& Directory);
 /// "/Game/", an empty, "." or ".." segment, a backslash, a NUL, a dot outside the last
 /// segment, or an object name that is neither the asset nor its generated class.
 std::optional<FAssetPath> Parse(const FString& Path);
+
+/// Why File may not be read as content, or none when it may: a file the content root holds
+/// by name must also lie inside it once symbolic links are followed, so that a link in the
+/// content folder (to a file, or to a folder on the file's way) cannot make the program read
+/// what lies outside it. Files outside the content root by name are not content, and none.
+std::optional<FString> FindLinkOutside(const FString& File);
 } // namespace FContentPath
 
 /// A game module declares where its content lives with one static of this type; the

@@ -199,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::filesystem::create_symlink("/dev/zero", Content.PathOf("zero.json"));
                                   return Content.PathOf("zero.json");
                               },
-                              "cannot be read: it is not a regular file (a device, a pipe or a socket)"},
+                              // In the content folder, a link is refused before what it leads to is opened.
+                              "refused: a symbolic link in the content folder leads it outside the folder, to /dev/zero"},
                     FFileCase{"Pipe",
                               [](const FTempContent& Content) {
                                   const FString Pipe = Content.PathOf("pipe.json");
