@@ -220,6 +220,10 @@ TEST_F(PlayReportCommand, RefusesTracesItCannotShowAndWritesNothing)
     const FProcessResult Missing = Run("report " + Quoted("missing.jsonl") + " -o " + Quoted("r.html"));
     EXPECT_EQ(Missing.ExitCode, 2);
     EXPECT_EQ(Missing.Err, "duskward: " + Folder.PathOf("missing.jsonl") + ": no such file\n");
+    Folder.Write("folder.jsonl/inside", "");
+    const FProcessResult AFolder = Run("report " + Quoted("folder.jsonl") + " -o " + Quoted("r.html"));
+    EXPECT_EQ(AFolder.ExitCode, 2);
+    EXPECT_EQ(AFolder.Err, "duskward: " + Folder.PathOf("folder.jsonl") + ": is not a regular file\n");
     EXPECT_FALSE(std::filesystem::exists(Folder.PathOf("r.html")));
 }
 
