@@ -2,6 +2,8 @@
 #include "Runtime/Physics/RaySpans.h"
 #include "Runtime/Physics/ShapePose.h"
 
+#include <LinearMath/btTransformUtil.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,7 +64,113 @@ double NearestMiddle(double LoA, double HiA, double LoB, double HiB)
     if (Lo <= Hi) return 0.5 * (Lo + Hi);
     return HiA < LoB ? LoB : HiB;
 }
+/// The cast and the target of a sweep the closed forms cover: the target's rounded core,
+/// the cast's (an upright segment of half height Reach, or a point), and the cast's start
+/// and move relative to the target's centre.
+struct FSweepPair
+{
+    FRoundedCore Moving, Target;
+    FVec Centre, Start, Move;
+    /// The target's core stretched by the cast's segment: the sum's core.
+    FVec Half;
+    double Radius = 0;
+};
+
+std::optional<FSweepPair> SweepPairOf(const btConvexShape& Cast, const btTransform& From, const btTransform& To, const btCollisionObject& Object)
+{
+    const std::optional<FRoundedCore> Moving = RoundedCoreOf(Cast, From.getBasis());
+    // The cast is a sphere or an upright segment: a box never moves this way here.
+    if (!Moving || Moving->CoreHalf.X != 0 || Moving->CoreHalf.Y != 0) return std::nullopt;
+    const btTransform& TargetTransform = Object.getWorldTransform();
+    const std::optional<FRoundedCore> Target = RoundedCoreOf(*Object.getCollisionShape(), TargetTransform.getBasis());
+    if (!Target) return std::nullopt;
+    FSweepPair Pair{*Moving, *Target, Of(TargetTransform.getOrigin()), {}, {}, Target->CoreHalf, Moving->Radius + Target->Radius};
+    Pair.Start = Sub(Of(From.getOrigin()), Pair.Centre);
+    Pair.Move = Sub(Of(To.getOrigin()), Of(From.getOrigin()));
+    if (!(Dot(Pair.Move, Pair.Move) > 0)) return std::nullopt;
+    Pair.Half.Z += Moving->CoreHalf.Z;
+    if (Pair.Radius <= 2 * SweepContactBand) return std::nullopt;
+    return Pair;
+}
+
+/// Where the shapes are nearest with the cast's centre at At (relative to the target's):
+/// the distance between their surfaces, the target's outward normal there (from the sum's
+/// core towards the cast's centre) and the point of the target's surface; empty when the
+/// cores are so close that the normal is not told by them.
+struct FClosest
+{
+    double Distance;
+    FVec Normal;
+    FVec Point;
+};
+
+std::optional<FClosest> ClosestOf(const FSweepPair& Pair, const FVec& At, double MinCoreDistance)
+{
+    FVec Normal;
+    for (int Axis = 0; Axis < 3; ++Axis) Normal[Axis] = At[Axis] - std::clamp(At[Axis], -Pair.Half[Axis], Pair.Half[Axis]);
+    const double Size = std::sqrt(Dot(Normal, Normal));
+    if (!(Size > MinCoreDistance)) return std::nullopt;
+    for (int Axis = 0; Axis < 3; ++Axis) Normal[Axis] /= Size;
+    // The nearest point of the target's core to the cast's segment, out by the target's
+    // radius.
+    const FVec& Core = Pair.Target.CoreHalf;
+    const double Reach = Pair.Moving.CoreHalf.Z;
+    const FVec Nearest{std::clamp(At.X, -Core.X, Core.X), std::clamp(At.Y, -Core.Y, Core.Y), NearestMiddle(At.Z - Reach, At.Z + Reach, -Core.Z, Core.Z)};
+    const double Out = Pair.Target.Radius;
+    return FClosest{Size - Pair.Radius, Normal,
+                    FVec{Pair.Centre.X + Nearest.X + Normal.X * Out, Pair.Centre.Y + Nearest.Y + Normal.Y * Out, Pair.Centre.Z + Nearest.Z + Normal.Z * Out}};
+}
+
+btVector3 ToVector(const FVec& V) { return btVector3(btScalar(V.X), btScalar(V.Y), btScalar(V.Z)); }
 } // namespace
+
+std::optional<std::optional<FSweepHit>> BandSweep(const btConvexShape& Cast, const btTransform& From, const btTransform& To,
+                                                  const btCollisionObject& Object)
+{
+    const std::optional<FSweepPair> Pair = SweepPairOf(Cast, From, To, Object);
+    if (!Pair) return std::nullopt;
+    // Bullet's general sweep stops advancing within this distance, and tries this many steps.
+    constexpr btScalar StopDistance = 0.001f;
+    constexpr int MaxSteps = 64;
+    // Cores nearer than this: the general sweep's GJK may hand the pair to its penetration
+    // solver.
+    constexpr double MinCoreDistance = 2 * SweepContactBand;
+
+    // The velocities as the general sweep reads them from the two poses of each shape, the
+    // rounding of an unchanged turn included, and the reach of that turn.
+    btVector3 LinearA, AngularA, LinearB, AngularB;
+    btTransformUtil::calculateVelocity(From, To, btScalar(1), LinearA, AngularA);
+    const btTransform& TargetTransform = Object.getWorldTransform();
+    btTransformUtil::calculateVelocity(TargetTransform, TargetTransform, btScalar(1), LinearB, AngularB);
+    const btScalar Turning = AngularA.length() * Cast.getAngularMotionDisc() + AngularB.length() * Object.getCollisionShape()->getAngularMotionDisc();
+    const btVector3 Closing = LinearB - LinearA;
+    if (Closing.length() + Turning == btScalar(0)) return std::optional<FSweepHit>();
+
+    btScalar Lambda = 0, LastLambda = 0;
+    std::optional<FClosest> Near = ClosestOf(*Pair, Pair->Start, MinCoreDistance);
+    if (!Near) return std::nullopt;
+    btScalar Distance = btScalar(Near->Distance);
+    if (Closing.dot(ToVector(Near->Normal)) + Turning <= SIMD_EPSILON) return std::optional<FSweepHit>();
+    for (int Step = 0; Distance > StopDistance; ++Step)
+    {
+        const btScalar Speed = Closing.dot(ToVector(Near->Normal)) + Turning;
+        // Parting, or sliding past without closing in: the shapes never meet.
+        if (Speed <= SIMD_EPSILON) return std::optional<FSweepHit>();
+        Lambda += Distance / Speed;
+        if (Lambda > btScalar(1) || Lambda < btScalar(0) || Lambda <= LastLambda) return std::optional<FSweepHit>();
+        LastLambda = Lambda;
+        const btVector3 At = From.getOrigin() + LinearA * Lambda;
+        Near = ClosestOf(*Pair, Sub(Of(At), Pair->Centre), MinCoreDistance);
+        if (!Near) return std::nullopt;
+        Distance = btScalar(Near->Distance);
+        if (Step + 1 > MaxSteps) return std::optional<FSweepHit>();
+    }
+    FSweepHit Hit;
+    Hit.Fraction = Lambda;
+    Hit.Normal = ToVector(Near->Normal);
+    Hit.Point = ToVector(Near->Point);
+    return Hit;
+}
 
 std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, const btTransform& From, const btTransform& To,
                                                    const btCollisionObject& Object)

@@ -35,4 +35,17 @@ inline constexpr btScalar SweepContactBand = 0.002f;
 /// must decide; an empty inner one is a miss.
 std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, const btTransform& From, const btTransform& To,
                                                    const btCollisionObject& Object);
+
+/// The same sweep as the general sweep answers it where it starts, grazes or ends within
+/// SweepContactBand of touching (the cases ExactSweep leaves): Bullet's conservative
+/// advancement, step by step, over the closed-form distance of the two shapes instead of
+/// GJK's. It advances by the distance over the closing speed (with the general sweep's
+/// allowance for the turn it reads from the two poses) until the shapes are within a
+/// millimetre, reports a hit there (at the start when they begin that close and close in)
+/// and a miss when the shapes part or the end is passed. Empty in the outer optional for
+/// the shapes and poses ExactSweep leaves to the general sweep, and where the two cores
+/// come within a couple of millimetres of each other (the general sweep then measures the
+/// shapes' overlap another way).
+std::optional<std::optional<FSweepHit>> BandSweep(const btConvexShape& Cast, const btTransform& From, const btTransform& To,
+                                                  const btCollisionObject& Object);
 } // namespace DuskPhysics

@@ -127,15 +127,18 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     // in the order the bodies were added, and the nearest hit is kept (of two at the same
     // fraction, the first). A box's flat top under an upright capsule dropped straight down
     // (a character looking for its floor), and spheres and upright capsules against
-    // unrotated boxes, upright capsules and spheres, are worked out in closed form; Bullet's
-    // general sweep takes the rest.
+    // unrotated boxes, upright capsules and spheres, are worked out in closed form (within a
+    // couple of millimetres of touching, by the general sweep's own steps over the
+    // closed-form distance); Bullet's general sweep takes the rest.
     Impl->Index.Near(SweptMin, SweptMax, QueryClearance, Impl->SweepCandidates);
     for (const FPhysicsBody* Body : Impl->SweepCandidates)
     {
         if (!GrownBoundsOverlap(SweptMin, Callback.SweptMaxGrown, Body->BoundsMin, Body->BoundsMaxGrown) || Filter.ResponseOf(*Body) != ECR_Block) continue;
         const btCollisionObject& Object = *Body->Object;
         if (DropOntoBoxTop(*ConvexShape, From, To, Object, Callback)) continue;
-        if (const std::optional<std::optional<FSweepHit>> Exact = ExactSweep(*ConvexShape, From, To, Object))
+        std::optional<std::optional<FSweepHit>> Exact = ExactSweep(*ConvexShape, From, To, Object);
+        if (!Exact) Exact = BandSweep(*ConvexShape, From, To, Object);
+        if (Exact)
         {
             if (*Exact && (*Exact)->Fraction < Callback.m_closestHitFraction)
             {

@@ -232,4 +232,171 @@ TEST(ExactSweep, AgreesWithTheGeneralSweep)
             }
         }
 }
+
+/// A place for the cast's centre at distance Gap from the target, out from the target's
+/// centre along Direction (the gap grows along such a line).
+btVector3 AtGap(const FCore& Cast, const FCore& Target, const btVector3& Centre, const btVector3& Direction, btScalar Wanted)
+{
+    btScalar Near = 0.f, Far = 20.f;
+    for (int Step = 0; Step < 60; ++Step)
+    {
+        const btScalar Mid = 0.5f * (Near + Far);
+        (Gap(Cast, Centre + Direction * Mid, Target, Centre) < Wanted ? Near : Far) = Mid;
+    }
+    return Centre + Direction * Far;
+}
+
+// Sweeps that start, end or slide within a few millimetres of touching, which ExactSweep
+// leaves, answered by BandSweep: the general sweep's own steps over the closed-form distance.
+// Tolerances: hit or miss identical, except (fewer than 20 in 9,000) sweeps that stay
+// within the band all along, sliding about touching, where the general sweep's GJK normal
+// decides whether they close in; every stop is one the general sweep's rule allows (within
+// its millimetre, inside only where the sweep starts inside), and the contact point lies on
+// the target's surface within 0.02 mm; in all but one hit in a hundred, the fractions agree
+// to within the distance covered over 0.02 mm and the normals within 0.002 (the rest are
+// the general sweep's GJK off by up to GeneralOvershoot on nearly parallel cores, or its
+// normal off by about 0.01 with the shapes a little into each other).
+TEST(BandSweep, AgreesWithTheGeneralSweepAboutTouching)
+{
+    std::mt19937 Random(4471);
+    std::uniform_real_distribution<btScalar> Unit(0.f, 1.f), Signed(-1.f, 1.f);
+    int Hits = 0, Misses = 0, AtStart = 0, LeftToGeneral = 0, Disagreements = 0, Apart = 0;
+    int Styles[3] = {};
+    for (int Case = 0; Case < 9000; ++Case)
+    {
+        const ETarget Kind = ETarget(Case % int(ETarget::Count));
+        const int Style = (Case / int(ETarget::Count)) % 3;
+        const bool bSphereCast = Case % 5 == 0;
+        const std::string Where = "case " + std::to_string(Case) + " target " + std::to_string(int(Kind)) + " style " + std::to_string(Style);
+        std::unique_ptr<btConvexShape> Cast;
+        FCore CastCore;
+        if (bSphereCast)
+        {
+            const btScalar Radius = 0.02f + Unit(Random) * 0.3f;
+            Cast = std::make_unique<btSphereShape>(Radius);
+            CastCore = {btVector3(0, 0, 0), Radius};
+        }
+        else
+        {
+            const btScalar Radius = 0.1f + Unit(Random) * 0.3f, Half = Unit(Random) * 0.8f;
+            Cast = std::make_unique<btCapsuleShapeZ>(Radius, 2.f * Half);
+            CastCore = {btVector3(0, 0, Half), Radius};
+        }
+        btMatrix3x3 CastBasis;
+        CastBasis.setEulerZYX(0, 0, Signed(Random) * 3.14159f);
+        std::unique_ptr<btConvexShape> Shape;
+        FCore TargetCore;
+        btTransform TargetTransform = btTransform::getIdentity();
+        const btVector3 TargetCentre(Signed(Random) * 5.f, Signed(Random) * 5.f, Signed(Random) * 2.f);
+        TargetTransform.setOrigin(TargetCentre);
+        if (Kind == ETarget::Box)
+        {
+            auto Box = std::make_unique<btBoxShape>(btVector3(0.05f + Unit(Random) * 3.f, 0.05f + Unit(Random) * 3.f, 0.05f + Unit(Random) * 1.5f));
+            TargetCore = {Box->getHalfExtentsWithoutMargin(), Box->getMargin()};
+            Shape = std::move(Box);
+        }
+        else if (Kind == ETarget::Capsule)
+        {
+            const btScalar Radius = 0.1f + Unit(Random) * 0.3f, Half = Unit(Random) * 0.8f;
+            Shape = std::make_unique<btCapsuleShapeZ>(Radius, 2.f * Half);
+            TargetCore = {btVector3(0, 0, Half), Radius};
+            TargetTransform.getBasis().setEulerZYX(0, 0, Signed(Random) * 3.14159f);
+        }
+        else
+        {
+            const btScalar Radius = 0.02f + Unit(Random) * 0.5f;
+            Shape = std::make_unique<btSphereShape>(Radius);
+            TargetCore = {btVector3(0, 0, 0), Radius};
+        }
+        btCollisionObject Object;
+        Object.setCollisionShape(Shape.get());
+        Object.setWorldTransform(TargetTransform);
+
+        // A place a few millimetres either side of touching; characters' moves of a few
+        // centimetres, now and then longer.
+        const btVector3 Out = btVector3(Signed(Random), Signed(Random), Signed(Random) * 0.7f).normalized();
+        const btVector3 Touching = AtGap(CastCore, TargetCore, TargetCentre, Out, Signed(Random) * 0.003f);
+        const btScalar Length = Case % 4 == 0 ? 0.1f + Unit(Random) : 0.005f + Unit(Random) * 0.08f;
+        btVector3 Start, End;
+        if (Style == 0)
+        {
+            // From about touching, any way.
+            Start = Touching;
+            End = Start + btVector3(Signed(Random), Signed(Random), Signed(Random)).normalized() * Length;
+        }
+        else if (Style == 1)
+        {
+            // Towards the target, ending about touching.
+            End = Touching;
+            Start = End + (Out + btVector3(Signed(Random), Signed(Random), Signed(Random)) * 0.8f).normalized() * Length;
+        }
+        else
+        {
+            // Sliding along the target at about touching distance.
+            const btVector3 Across = Out.cross(btVector3(Signed(Random), Signed(Random), Signed(Random))).normalized();
+            Start = Touching;
+            End = Start + (Across + Out * (Signed(Random) * 0.05f)) * Length;
+        }
+        ++Styles[Style];
+        const btTransform From(CastBasis, Start), To(CastBasis, End);
+        btCollisionWorld::ClosestConvexResultCallback General(Start, End);
+        btCollisionWorld::objectQuerySingle(Cast.get(), From, To, &Object, Shape.get(), TargetTransform, General, 0.f);
+        const std::optional<std::optional<FSweepHit>> Band = BandSweep(*Cast, From, To, Object);
+        if (!Band)
+        {
+            ++LeftToGeneral;
+            continue;
+        }
+        const btScalar StartGap = Gap(CastCore, Start, TargetCore, TargetCentre), EndGap = Gap(CastCore, End, TargetCore, TargetCentre);
+        if (Band->has_value() != General.hasHit())
+        {
+            // Only a sweep that stays about touching all along, where the general sweep's
+            // GJK normal decides whether it closes in or slides by.
+            ++Disagreements;
+            EXPECT_LE(std::max(btFabs(StartGap), btFabs(EndGap)), SweepContactBand + Slack) << Where;
+            continue;
+        }
+        if (!*Band)
+        {
+            ++Misses;
+            continue;
+        }
+        ++Hits;
+        const FSweepHit& Hit = **Band;
+        const btVector3 Move = End - Start;
+        // A stop the general sweep's rule allows: within its millimetre, never inside unless
+        // the sweep starts there.
+        if (Hit.Fraction == 0.f)
+        {
+            ++AtStart;
+            EXPECT_LE(StartGap, GeneralStop + Slack) << Where;
+        }
+        else
+        {
+            const btScalar StopGap = Gap(CastCore, Start + Move * Hit.Fraction, TargetCore, TargetCentre);
+            EXPECT_GE(StopGap, -Slack) << Where;
+            EXPECT_LE(StopGap, GeneralStop + Slack) << Where;
+        }
+        if (General.m_closestHitFraction > 0.f)
+        {
+            EXPECT_GE(Gap(CastCore, Start + Move * General.m_closestHitFraction, TargetCore, TargetCentre), -GeneralOvershoot) << Where;
+        }
+        EXPECT_NEAR(Outside(TargetCore, TargetCentre, Hit.Point), 0.f, Slack) << Where;
+        EXPECT_NEAR(Hit.Normal.length(), 1.f, 1.e-5f) << Where;
+        // Most answers are the general sweep's to within its GJK's accuracy.
+        const bool bSameFraction = btFabs(Hit.Fraction - General.m_closestHitFraction) * Move.length() <= 2.e-5f;
+        const bool bSameNormal = (Hit.Normal - General.m_hitNormalWorld.normalized()).length() < 0.002f;
+        if (!bSameFraction || !bSameNormal) ++Apart;
+    }
+    // The general sweep's GJK is off now and then (nearly parallel cores, shapes a little
+    // into each other): rarely, never by much.
+    EXPECT_LT(Disagreements, 20);
+    EXPECT_LT(Apart, Hits / 100);
+    EXPECT_GT(Hits, 1000);
+    EXPECT_GT(Misses, 1000);
+    EXPECT_GT(AtStart, 300);
+    // Cores within a couple of millimetres of each other are rare at these sizes.
+    EXPECT_LT(LeftToGeneral, 50);
+    for (const int Count : Styles) EXPECT_GT(Count, 2000);
+}
 } // namespace
