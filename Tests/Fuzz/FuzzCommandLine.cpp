@@ -10,9 +10,10 @@
 //   - an argument that starts with "/" or holds "..", and a written file (--trace, --map) in
 //     any folder but the working one;
 //   - a play (no command named, or "run") lasts at most MaxSeconds of game time at most
-//     MaxFps frames per second: larger values below a million are lowered to those, values
-//     beyond stay as given (the program must refuse or bound them itself), and a play without
-//     --seconds gets "--seconds 1". Without a command, "run" is put first.
+//     MaxFps frames per second: larger values that the program would still play (up to
+//     SecondsRefused and FpsRefused) are lowered to those, values beyond stay as given (the
+//     program must refuse them itself), and a play without --seconds gets "--seconds 1".
+//     Without a command, "run" is put first.
 #include "FuzzSupport.h"
 #include "Launch/BuiltinCommands.h"
 #include "Launch/Launcher.h"
@@ -28,6 +29,10 @@ namespace
 {
 constexpr double MaxSeconds = 2.0;
 constexpr double MaxFps = 240.0;
+// Above these the program refuses the play: more than 2^53 frames at any rate from 1 frame
+// per second, and more than 1,000 frames per second.
+constexpr double SecondsRefused = 1e16;
+constexpr double FpsRefused = 1000.0;
 
 bool StartsWith(const FString& Text, const FString& Prefix) { return Text.compare(0, Prefix.size(), Prefix) == 0; }
 
@@ -41,24 +46,24 @@ bool IsOtherCommand(const FString& Word)
     return false;
 }
 
-/// Lowers a number above Max (and below a million) to Max; other texts stay as they are.
-FString Bounded(const FString& Value, double Max)
+/// Lowers a number above Max (and up to Refused) to Max; other texts stay as they are.
+FString Bounded(const FString& Value, double Max, double Refused)
 {
     char* End = nullptr;
     const double Number = std::strtod(Value.c_str(), &End);
     if (End == Value.c_str() || *End != '\0') return Value;
-    if (Number > Max && Number < 1e6) return std::to_string(Max);
+    if (Number > Max && Number <= Refused) return std::to_string(Max);
     return Value;
 }
 
 /// Bounds the value of Option (given as "--opt VALUE" or "--opt=VALUE"); true when it is there.
-bool BoundOption(TArray<FString>& Args, const FString& Option, double Max)
+bool BoundOption(TArray<FString>& Args, const FString& Option, double Max, double Refused)
 {
     bool bFound = false;
     for (int32 Index = 0; Index < Args.Num(); ++Index)
     {
-        if (Args[Index] == Option && Index + 1 < Args.Num()) Args[Index + 1] = Bounded(Args[Index + 1], Max), bFound = true;
-        else if (StartsWith(Args[Index], Option + "=")) Args[Index] = Option + "=" + Bounded(Args[Index].substr(Option.size() + 1), Max), bFound = true;
+        if (Args[Index] == Option && Index + 1 < Args.Num()) Args[Index + 1] = Bounded(Args[Index + 1], Max, Refused), bFound = true;
+        else if (StartsWith(Args[Index], Option + "=")) Args[Index] = Option + "=" + Bounded(Args[Index].substr(Option.size() + 1), Max, Refused), bFound = true;
         else if (Args[Index] == Option) bFound = true;
     }
     return bFound;
@@ -124,8 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         bool bRun = false;
         for (const FString& Arg : Args) bRun = bRun || Arg == "run";
         if (!bRun) Args.Insert("run", 0);
-        if (!BoundOption(Args, "--seconds", MaxSeconds)) Args.Add("--seconds"), Args.Add("1");
-        BoundOption(Args, "--fps", MaxFps);
+        if (!BoundOption(Args, "--seconds", MaxSeconds, SecondsRefused)) Args.Add("--seconds"), Args.Add("1");
+        BoundOption(Args, "--fps", MaxFps, FpsRefused);
     }
 
     // Every input starts as a fresh program would: the copy of the shipped content as the
