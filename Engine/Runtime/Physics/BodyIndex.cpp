@@ -99,6 +99,13 @@ void FBodyIndex::Add(FPhysicsBody& Body)
     // Bodies are added in their order, so the list stays sorted.
     btAssert(Listed.empty() || Listed.back()->Order < Body.Order);
     Listed.push_back(&Body);
+    // Leaves added one after another, as a level's are, make a deep tree; it is rebalanced
+    // whenever the count has doubled, from 1,024 on, so that adding stays quick.
+    if (Listed.size() >= NextRebalance)
+    {
+        Tree.optimizeTopDown();
+        NextRebalance *= 2;
+    }
 }
 
 void FBodyIndex::Update(FPhysicsBody& Body)
@@ -120,7 +127,8 @@ void FBodyIndex::Remove(FPhysicsBody& Body)
     RemoveFromGrid(Body);
     Tree.remove(Body.IndexLeaf);
     Body.IndexLeaf = nullptr;
-    Listed.erase(std::find(Listed.begin(), Listed.end(), &Body));
+    // Searched from the end: a world goes away in reverse order of adding.
+    Listed.erase(std::next(std::find(Listed.rbegin(), Listed.rend(), &Body)).base());
 }
 
 template <typename FEnter>

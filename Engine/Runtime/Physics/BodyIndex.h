@@ -76,5 +76,7 @@ private:
     mutable uint32 QueryMark = 0;
     /// Every body listed, in the order they were added.
     std::vector<FPhysicsBody*> Listed;
+    /// The count of bodies at which the tree is next rebalanced (Add).
+    size_t NextRebalance = 1024;
     mutable std::vector<const btDbvtNode*> Stack;
 };

@@ -84,6 +84,8 @@ void FPhysScene::FImpl::WakeForNextStep(FPhysicsBody& Body)
 {
     if (Body.bSimulated || Body.Object->getActivationState() == ACTIVE_TAG) return;
     Body.Object->setActivationState(ACTIVE_TAG);
+    if (Body.bListedAwake) return;
+    Body.bListedAwake = true;
     AwakeUnsimulated.push_back(&Body);
 }
 
@@ -142,20 +144,32 @@ FPhysicsBody* FPhysScene::CreateBody(UPrimitiveComponent& Component)
     Impl->MarkChanged(*Body);
 
     Impl->Bodies.push_back(std::move(Body));
+    // Bullet rebalances its tree of bounds only as the world steps, so a level that adds
+    // thousands of bodies before the first step would build a deep tree in which every add
+    // and remove costs more than the last. It is rebalanced whenever the count of bodies
+    // has doubled, from 1,024 on (which small levels never reach): adding stays quick.
+    if (Impl->Bodies.size() >= Impl->NextRebalance)
+    {
+        Impl->Broadphase.optimize();
+        Impl->NextRebalance *= 2;
+    }
     return Impl->Bodies.back().get();
 }
 
 void FPhysScene::DestroyBody(FPhysicsBody* Body)
 {
-    auto It = std::find_if(Impl->Bodies.begin(), Impl->Bodies.end(), [Body](const auto& Owned) { return Owned.get() == Body; });
-    if (It == Impl->Bodies.end()) return;
-    Impl->RemoveFromWorld(**It);
-    Impl->Index.Remove(**It);
+    // Searched from the end: a world goes away in reverse spawn order, and each body found
+    // at once keeps that linear in the number of bodies.
+    const auto Owned = std::find_if(Impl->Bodies.rbegin(), Impl->Bodies.rend(), [Body](const auto& Each) { return Each.get() == Body; });
+    if (Owned == Impl->Bodies.rend()) return;
+    Impl->RemoveFromWorld(**Owned);
+    Impl->Index.Remove(**Owned);
     Impl->Changes.Log(Body->BoundsMin, Body->BoundsMax);
-    std::erase(Impl->Changed, Body);
-    std::erase(Impl->AwakeUnsimulated, Body);
+    // Each list holds a body at most once and keeps its order.
+    for (std::vector<FPhysicsBody*>* List : {&Impl->Changed, &Impl->AwakeUnsimulated})
+        if (const auto Listed = std::find(List->rbegin(), List->rend(), Body); Listed != List->rend()) List->erase(std::next(Listed).base());
     ++Impl->MemoEpoch;
-    Impl->Bodies.erase(It);
+    Impl->Bodies.erase(std::next(Owned).base());
 }
 
 void FPhysScene::SyncBodyToComponent(FPhysicsBody* Body)
@@ -230,7 +244,11 @@ void FPhysScene::Step(float DeltaSeconds)
     // One fixed step per frame, no interpolation: the same frames give the same motion.
     // A step that could move nothing is left out.
     if (!Impl->AllAtRest()) Impl->DynamicsWorld.stepSimulation(DeltaSeconds, 0);
-    for (FPhysicsBody* Body : Impl->AwakeUnsimulated) Body->Object->setActivationState(ISLAND_SLEEPING);
+    for (FPhysicsBody* Body : Impl->AwakeUnsimulated)
+    {
+        Body->Object->setActivationState(ISLAND_SLEEPING);
+        Body->bListedAwake = false;
+    }
     Impl->AwakeUnsimulated.clear();
     for (const auto& Body : Impl->Bodies)
     {

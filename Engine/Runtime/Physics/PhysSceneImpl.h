@@ -70,6 +70,8 @@ struct FPhysScene::FImpl
     /// queries do not allocate.
     mutable std::vector<FPhysicsBody*> TraceCandidates, SweepCandidates, OverlapCandidates, ContactCandidates;
     uint64 NextOrder = 0;
+    /// The body count at which the broadphase's tree is next rebalanced (CreateBody).
+    size_t NextRebalance = 1024;
     FQueryShapeCache QueryShapes;
     FBasisCache Bases;
     /// Bodies moved, made or changed since the last overlap pass.

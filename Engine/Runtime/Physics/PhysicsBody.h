@@ -75,6 +75,8 @@ struct FPhysicsBody
     FBodyCollisionState Collision;
     /// Listed among the bodies that moved or changed since the last overlap pass.
     bool bChangedSincePass = false;
+    /// Listed among the unsimulated bodies awake for the coming step.
+    bool bListedAwake = false;
     /// The transform last handed to a simulated body's component, and what the component
     /// then held: a resting body's component is not converted again.
     btTransform WrittenTransform;
