@@ -140,9 +140,15 @@ std::optional<std::optional<FSweepHit>> BandSweep(const btConvexShape& Cast, con
     // rounding of an unchanged turn included, and the reach of that turn.
     btVector3 LinearA, AngularA, LinearB, AngularB;
     btTransformUtil::calculateVelocity(From, To, btScalar(1), LinearA, AngularA);
+    btScalar Turning = AngularA.length() * Cast.getAngularMotionDisc();
     const btTransform& TargetTransform = Object.getWorldTransform();
-    btTransformUtil::calculateVelocity(TargetTransform, TargetTransform, btScalar(1), LinearB, AngularB);
-    const btScalar Turning = AngularA.length() * Cast.getAngularMotionDisc() + AngularB.length() * Object.getCollisionShape()->getAngularMotionDisc();
+    // An unrotated target reads as still exactly; a turned one may not.
+    if (!IsIdentity(TargetTransform.getBasis()))
+    {
+        btTransformUtil::calculateVelocity(TargetTransform, TargetTransform, btScalar(1), LinearB, AngularB);
+        Turning += AngularB.length() * Object.getCollisionShape()->getAngularMotionDisc();
+    }
+    else LinearB.setZero();
     const btVector3 Closing = LinearB - LinearA;
     if (Closing.length() + Turning == btScalar(0)) return std::optional<FSweepHit>();
 

@@ -37,8 +37,18 @@ void FPhysScene::FImpl::UpdateBounds(FPhysicsBody& Body)
 
 void FPhysScene::FImpl::NoteMoved(FPhysicsBody& Body)
 {
+    btVector3 Min, Max;
+    Body.Object->getCollisionShape()->getAabb(Body.Object->getWorldTransform(), Min, Max);
+    NoteMoved(Body, Min, Max);
+}
+
+void FPhysScene::FImpl::NoteMoved(FPhysicsBody& Body, const btVector3& BoundsMin, const btVector3& BoundsMax)
+{
     btVector3 ChangedMin = Body.BoundsMin, ChangedMax = Body.BoundsMax;
-    UpdateBounds(Body);
+    Body.BoundsMin = BoundsMin;
+    Body.BoundsMax = BoundsMax;
+    Body.BoundsMaxGrown = GrowByClearance(Body.BoundsMax);
+    Index.Update(Body);
     ChangedMin.setMin(Body.BoundsMin);
     ChangedMax.setMax(Body.BoundsMax);
     Changes.Log(ChangedMin, ChangedMax);
@@ -185,8 +195,16 @@ void FPhysScene::SyncBodyToComponent(FPhysicsBody* Body)
         Rigid->setCenterOfMassTransform(Transform);
         Rigid->activate(true);
     }
-    Impl->DynamicsWorld.updateSingleAabb(Body->Object.get());
-    Impl->NoteMoved(*Body);
+    // The bounds are worked out once, for the body and for the broadphase, which holds them
+    // grown by the contact threshold as Bullet's own update of an unsimulated object does.
+    btVector3 Min, Max;
+    Body->Object->getCollisionShape()->getAabb(Transform, Min, Max);
+    const btVector3 Threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3 BroadMin = Min - Threshold, BroadMax = Max + Threshold;
+    if (!Body->bSimulated && (BroadMax - BroadMin).length2() < btScalar(1e12))
+        Impl->Broadphase.setAabb(Body->Object->getBroadphaseHandle(), BroadMin, BroadMax, &Impl->Dispatcher);
+    else Impl->DynamicsWorld.updateSingleAabb(Body->Object.get());
+    Impl->NoteMoved(*Body, Min, Max);
     Impl->WakeForNextStep(*Body);
 }
 

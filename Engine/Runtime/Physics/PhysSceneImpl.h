@@ -38,6 +38,8 @@ struct FPhysScene::FImpl
     /// A body whose transform changed: new bounds, the change logged over where it was and
     /// where it is now, and marked for the overlap pass.
     void NoteMoved(FPhysicsBody& Body);
+    /// The same, with the body's new bounds already worked out.
+    void NoteMoved(FPhysicsBody& Body, const btVector3& BoundsMin, const btVector3& BoundsMax);
     /// Notes that the body moved or changed, for the next overlap pass.
     void MarkChanged(FPhysicsBody& Body);
     /// Collision settings written straight into a component, without telling its body,
