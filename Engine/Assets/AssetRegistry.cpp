@@ -57,7 +57,16 @@ UObject* FAssetRegistry::LoadPackage(const FAssetPath& AssetPath, bool bTexture,
         return nullptr;
     }
     // A missing file is "not found", as a refused path is; the caller says what was missing.
-    if (std::error_code Ignored; !std::filesystem::is_regular_file(File, Ignored)) return nullptr;
+    // One that is there but is no file (a folder, a pipe, a device) is refused unread.
+    std::error_code Ignored;
+    const std::filesystem::file_status Status = std::filesystem::status(File, Ignored);
+    if (!std::filesystem::exists(Status)) return nullptr;
+    if (!std::filesystem::is_regular_file(Status))
+    {
+        Problems.Error(File, std::filesystem::is_directory(Status) ? "cannot be read: it is a folder, not a file"
+                                                                   : "cannot be read: it is not a regular file (a device, a pipe or a socket)");
+        return nullptr;
+    }
 
     Entries.Add(KeyOf(AssetPath), FEntry{nullptr, {}, true});
     FLoadProblems Found;

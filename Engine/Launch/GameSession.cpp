@@ -63,8 +63,10 @@ FString FGameSession::FindCompanionScript(const FString& LevelFile)
     const FString Extension = ".json";
     if (!LevelFile.ends_with(Extension)) return {};
     const FString Companion = LevelFile.substr(0, LevelFile.size() - Extension.size()) + ".script.json";
+    // A companion that is there but cannot be read (a folder, a pipe, a link to a device) is
+    // played, so that reading it says why, rather than silently left out.
     std::error_code Error;
-    return std::filesystem::is_regular_file(Companion, Error) ? Companion : FString();
+    return std::filesystem::exists(std::filesystem::symlink_status(Companion, Error)) ? Companion : FString();
 }
 
 FString FGameSession::GetDefaultLevelFile() { return FContentPath::GetContentRoot() + "/Maps/Default.json"; }

@@ -1,0 +1,118 @@
+// No content file can abort the program or make it read without end: each kind of file the
+// program reads (the level, its companion script, a Blueprint the level places, and every
+// settings file) is replaced in a copy of the shipped content by a file that once crashed or
+// hung it, and `duskward check` and `duskward run` must both refuse it with exit code 2, a
+// problem naming that file, no line longer than a short excerpt allows, and nothing written.
+#include "Launch/DuskwardProcess.h"
+#include "Support/CaseName.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct FFileKind
+{
+    const char* Name;
+    /// The file under the content folder.
+    const char* File;
+};
+
+const FFileKind Kinds[] = {
+    {"Level", "Maps/Default.json"},
+    {"Script", "Maps/Default.script.json"},
+    {"Blueprint", "Monsters/Blueprints/Monster.json"},
+    {"GameSettings", "Config/Game.json"},
+    {"RunSettings", "Config/Run.json"},
+    {"CollisionSettings", "Config/Collision.json"},
+    {"InputSettings", "Config/Input.json"},
+};
+
+struct FBadFile
+{
+    const char* Name;
+    /// Puts the bad file at Path (the original is gone).
+    std::function<void(const FString& Path)> Make;
+    /// Part of the problem's text.
+    const char* Expected;
+};
+
+void WriteText(const FString& Path, const FString& Text) { std::ofstream(Path, std::ios::binary) << Text; }
+
+const FBadFile BadFiles[] = {
+    {"NumberBeyondAnyDouble", [](const FString& Path) { WriteText(Path, "{\"actors\": [[1, 2, 1e400]]}"); }, "the number 1e400 is too large"},
+    {"DeepNesting", [](const FString& Path) { WriteText(Path, FString(60000, '[') + FString(60000, ']')); }, "nest deeper than 100 levels"},
+    {"LinkToDevZero", [](const FString& Path) { fs::create_symlink("/dev/zero", Path); }, "a symbolic link in the content folder leads it outside"},
+    {"Fifo", [](const FString& Path) { ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0); }, "not a regular file"},
+    {"Folder", [](const FString& Path) { fs::create_directory(Path); }, "it is a folder, not a file"},
+    // A sparse file: its size is what is refused, before anything is read.
+    {"OverTheSizeLimit",
+     [](const FString& Path) {
+         WriteText(Path, "{}");
+         fs::resize_file(Path, 65ull * 1024 * 1024);
+     },
+     "larger than 64 MiB"},
+    // A string that never ends: the message quotes the start of it and no more.
+    {"LongBadValue", [](const FString& Path) { WriteText(Path, "{\"actors\": \"" + FString(200000, 'x')); }, "..."},
+};
+
+void PrintTo(const FFileKind& Kind, std::ostream* Out) { *Out << Kind.Name; }
+void PrintTo(const FBadFile& Bad, std::ostream* Out) { *Out << Bad.Name; }
+
+using FCase = std::tuple<FFileKind, FBadFile, bool>;
+
+class BadContentFileTest : public testing::TestWithParam<FCase>
+{
+};
+
+TEST_P(BadContentFileTest, IsRefusedNamingTheFileAndNothingIsWritten)
+{
+    const auto& [Kind, Bad, bRun] = GetParam();
+    FTempFolder Folder("duskward-bad-content");
+    const FString Content = Folder.PathOf("Content");
+    fs::copy(FString(DUSKWARD_SOURCE_DIR) + "/Content", Content, fs::copy_options::recursive);
+    const FString File = Content + "/" + Kind.File;
+    fs::remove(File);
+    Bad.Make(File);
+    const FString Trace = Folder.PathOf("trace.jsonl");
+    const FString Level = Content + "/Maps/Default.json";
+    const FString Arguments = bRun ? "run --content " + ShellQuote(Content) + " --seconds 1 --trace " + ShellQuote(Trace)
+                                   : "check --content " + ShellQuote(Content) + " " + ShellQuote(Level);
+
+    const FProcessResult Result = RunDuskward(Arguments);
+    EXPECT_EQ(Result.ExitCode, 2) << Result.Err.substr(0, 2000);
+    bool bNamed = false;
+    std::istringstream Lines(Result.Err);
+    for (FString Line; std::getline(Lines, Line);)
+    {
+        EXPECT_LE(Line.size(), 400u) << "a message quotes a short excerpt at most: " << Line.substr(0, 400);
+        bNamed = bNamed || (Line.rfind("duskward: " + File + ":", 0) == 0 && Line.find(Bad.Expected) != FString::npos);
+    }
+    EXPECT_TRUE(bNamed) << "no problem names " << File << " with \"" << Bad.Expected << "\":\n" << Result.Err.substr(0, 2000);
+    EXPECT_FALSE(fs::exists(Trace)) << "a refused run writes no trace";
+}
+
+std::string NameOf(const testing::TestParamInfo<FCase>& Info)
+{
+    return std::string(std::get<0>(Info.param).Name) + "_" + std::get<1>(Info.param).Name + (std::get<2>(Info.param) ? "_Run" : "_Check");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadContentFileTest, testing::Combine(testing::ValuesIn(Kinds), testing::ValuesIn(BadFiles), testing::Bool()), NameOf);
+
+TEST(BadContentFileTest, AScriptThatIsADeviceIsRefused)
+{
+    const FProcessResult Result = RunDuskward("run --seconds 1 --script /dev/zero");
+    EXPECT_EQ(Result.ExitCode, 2);
+    EXPECT_NE(Result.Err.find("duskward: /dev/zero: cannot be read: it is not a regular file"), FString::npos) << Result.Err;
+}
+} // namespace
