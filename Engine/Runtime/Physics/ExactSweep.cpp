@@ -204,6 +204,15 @@ std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, co
     for (int Axis = 0; Axis < 3; ++Axis) BandBox[Axis] += Radius + Band;
     const std::optional<FSpan> Bounds = BoxSpan(Start, Move, BandBox);
     if (!Bounds || Bounds->Enter > 1 || Bounds->Leave < 0) return std::optional<FSweepHit>();
+    if (Half.X == 0 && Half.Y == 0)
+    {
+        // An upright capsule lies inside the upright cylinder of its radius: a sweep that
+        // keeps further than the band from that cylinder's axis, seen from above, misses.
+        const double Across = Move.X * Move.X + Move.Y * Move.Y;
+        const double Nearest = Across > 0 ? std::clamp(-(Start.X * Move.X + Start.Y * Move.Y) / Across, 0.0, 1.0) : 0.0;
+        const double X = Start.X + Move.X * Nearest, Y = Start.Y + Move.Y * Nearest;
+        if (X * X + Y * Y > (Radius + Band) * (Radius + Band)) return std::optional<FSweepHit>();
+    }
     // Never within the band of touching over the whole sweep: a plain miss.
     const std::optional<FSpan> Outer = SumSpan(Start, Move, Half, Radius + Band);
     if (!Outer || Outer->Enter > 1 || Outer->Leave < 0) return std::optional<FSweepHit>();
