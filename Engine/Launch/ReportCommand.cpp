@@ -108,6 +108,11 @@ private:
         {
             return Fail(Number, int32(Failure.byte), "not JSON: a trace holds one JSON object a line");
         }
+        catch (const FJson::out_of_range&)
+        {
+            // The reader's other refusal: a number beyond any double (1e400).
+            return Fail(Number, 1, "a number beyond any double: not a trace event");
+        }
         if (!Event.is_object() || !Event.contains("event") || !Event["event"].is_string() || !Event.contains("time") || !Event["time"].is_number())
             return Fail(Number, 1, "not a trace event: expected an object with \"event\" and \"time\"");
         const double Time = Event["time"].get<double>();

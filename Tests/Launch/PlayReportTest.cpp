@@ -200,6 +200,7 @@ TEST_F(PlayReportCommand, RefusesTracesItCannotShowAndWritesNothing)
         {"badplace.jsonl", R"({"frame": 0, "time": 0.017, "event": "sample", "actors": {"Player": {"location": "here"}}})" "\n",
          ":1:1: error: sample of \"Player\": location: expected [x, y, z]"},
         {"deep.jsonl", FString(100, '[') + FString(100, ']') + "\n", ":1:1: error: nests deeper than 64 levels"},
+        {"huge.jsonl", R"({"frame": 0, "time": 1e400, "event": "sample", "actors": {}})" "\n", ":1:1: error: a number beyond any double: not a trace event"},
         {"otherlevel.jsonl", State + "\n" + R"({"frame": 0, "time": 0.017, "event": "sample", "actors": {"Stalker": {"class": "StaticBox"}}})" "\n",
          ":2:1: error: \"Stalker\" is a StaticBox in the trace but a Monster_C in the level: give the level the trace was played on with --level FILE"},
         {"wallelsewhere.jsonl", R"({"frame": 0, "time": 0.017, "event": "sample", "actors": {"Floor": {"class": "StaticBox", "location": [0, 0, -10]}}})" "\n",
