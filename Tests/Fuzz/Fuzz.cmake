@@ -1,8 +1,8 @@
 # libFuzzer harnesses, one per content reader (levels, scripts, Blueprints, the game, run, input and collision
-# settings files) and one for the command line, built with clang and the address and undefined-behaviour sanitizers by the `fuzz`
+# settings files), one for saved traces (the play report) and one for the command line, built with clang and the address and undefined-behaviour sanitizers by the `fuzz`
 # preset; scripts/fuzz runs them from a seed corpus of the shipped content and the test levels
 # (`make fuzz`).
-set(DUSKWARD_FUZZ_HARNESSES Level Script Blueprint GameSettings RunSettings InputSettings CollisionSettings CommandLine)
+set(DUSKWARD_FUZZ_HARNESSES Level Script Blueprint GameSettings RunSettings InputSettings CollisionSettings Trace CommandLine)
 add_custom_target(fuzz-harnesses)
 foreach(Name IN LISTS DUSKWARD_FUZZ_HARNESSES)
   add_executable(Fuzz${Name} ${CMAKE_CURRENT_LIST_DIR}/Fuzz${Name}.cpp)
