@@ -157,7 +157,9 @@ FStatus FScriptRecordingWriter::WriteFile(const FString& File, int64 EndFrame) c
         // One step a line: a recording reads (and diffs) as a list of what the player did.
         const FJson Json = Finish(EndFrame).ToJson();
         Out << "{\n";
-        Out << "  \"level\": " << Json["level"].dump() << ",\n";
+        // The level as it was named on the command line, which need not be UTF-8: such bytes
+        // are written as U+FFFD (the digest, not the name, ties a recording to its level).
+        Out << "  \"level\": " << Json["level"].dump(-1, ' ', false, FJson::error_handler_t::replace) << ",\n";
         Out << "  \"levelDigest\": " << Json["levelDigest"].dump() << ",\n";
         Out << "  \"step\": " << Json["step"].dump() << ",\n";
         Out << "  \"endFrame\": " << Json["endFrame"].dump() << ",\n";

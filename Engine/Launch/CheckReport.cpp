@@ -30,7 +30,8 @@ void FCheckReport::Print(bool bJson) const
             if (!Entry.Pointer.empty()) Item["pointer"] = Entry.Pointer;
             Out.push_back(Item);
         }
-        const FString Text = Out.dump(2) + "\n";
+        // A file named on the command line need not be UTF-8: such bytes print as U+FFFD.
+        const FString Text = Out.dump(2, ' ', false, FJson::error_handler_t::replace) + "\n";
         std::fwrite(Text.data(), 1, Text.size(), stdout);
         return;
     }

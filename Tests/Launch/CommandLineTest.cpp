@@ -218,6 +218,18 @@ TEST(CommandLineTest, CheckReportsEveryProblem)
     EXPECT_TRUE(Result.Out.empty());
 }
 
+TEST(CommandLineTest, CheckAsJsonNamesAFileWhoseNameIsNotUtf8)
+{
+    // A file name is bytes: one that is not UTF-8 is still reported, its stray byte shown as
+    // U+FFFD, instead of the JSON writer's exception aborting the program.
+    const FProcessResult Result = RunDuskward("check --json " + ShellQuote("missing-\xe4" "5.json"));
+    EXPECT_EQ(Result.ExitCode, 2) << Result.Err;
+    const FJson Report = FJson::parse(Result.Out, nullptr, false);
+    ASSERT_TRUE(Report.is_array() && Report.size() == 1) << Result.Out;
+    EXPECT_NE(Result.Out.find("missing-\xef\xbf\xbd" "5.json"), FString::npos) << Result.Out;
+    EXPECT_EQ(Report[0]["severity"], "error");
+}
+
 TEST(CommandLineTest, ClassesListsTheModulesClassesInRegistrationOrder)
 {
     const FProcessResult Result = RunDuskward("classes --json");

@@ -54,6 +54,20 @@ TEST(ScriptRecordingTest, AxesAreWrittenOnlyWhenTheyChangeAndNumbersReadBackExac
     EXPECT_EQ((*Read->Steps)[3]["pressed"], true);
 }
 
+TEST(ScriptRecordingTest, ALevelNamedInBytesThatAreNotUtf8IsStillWritten)
+{
+    // The level's name comes from the command line; the recording is written whole anyway.
+    FTempFolder Folder("duskward-replay");
+    const FString Level = Folder.Write("Caf\xe9.json", R"({"actors": []})");
+    const FString File = Folder.PathOf("walk.script.json");
+    ASSERT_TRUE(MakeWalk(Level).WriteFile(File, 90).IsOk());
+    FLoadProblems Problems;
+    const std::optional<FScriptFileContents> Read = ReadScriptFileContents(File, Problems);
+    ASSERT_TRUE(Read.has_value() && Read->Recording.has_value()) << Problems.ToString();
+    EXPECT_EQ(Read->Recording->Level, Folder.PathOf("Caf\xef\xbf\xbd.json"));
+    EXPECT_EQ(Read->Steps->size(), 5u);
+}
+
 TEST(ScriptRecordingTest, AReplayPlaysTheRecordedLengthAndAppliesEachStepAtItsFrame)
 {
     FTempFolder Folder("duskward-replay");
