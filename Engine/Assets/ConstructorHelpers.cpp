@@ -1,6 +1,9 @@
 #include "Assets/ConstructorHelpers.h"
 #include "Assets/AssetRegistry.h"
+#include "Assets/Texture2D.h"
 #include "CoreUObject/ObjectInitializer.h"
+
+#include <filesystem>
 
 namespace
 {
@@ -13,11 +16,28 @@ FString WithObjectName(const FString& Path, const char* Suffix)
     return Path + "." + Path.substr(Slash + 1) + Suffix;
 }
 
-void ReportFailure(const FString& ConstructingClass, const FString& Searched, const FLoadProblems& Problems)
+TArray<ConstructorHelpers::FFinderFailure>& Failures()
 {
-    // Why a file that exists could not be used is worth knowing next to the failure.
-    for (const FString& Message : Problems.GetMessages()) UE_LOG(Warning, "%s", Message.c_str());
+    static TArray<ConstructorHelpers::FFinderFailure>& List = *new TArray<ConstructorHelpers::FFinderFailure>;
+    return List;
+}
+
+// Reports the failure as the engine's finders do, and keeps it as load problems that name the
+// file at fault: the asset's own problems when it is broken, else the file that is missing or
+// holds something other than what was asked for.
+void ReportFailure(const FString& ConstructingClass, const FString& Searched, const char* Extension, const UClass* Wanted, FLoadProblems Problems)
+{
     UE_LOG(Warning, "CDO Constructor (%s): Failed to find %s\n", ConstructingClass.c_str(), Searched.c_str());
+    if (!Problems.HasErrors())
+    {
+        const std::optional<FAssetPath> Asset = FContentPath::Parse(Searched);
+        const FString Needed = ConstructingClass + " needs " + Searched;
+        std::error_code Error;
+        if (!Asset) Problems.AddMessage(Searched + ": not a content path; " + Needed);
+        else if (const FString File = Asset->GetFile(Extension); !std::filesystem::exists(File, Error)) Problems.Error(File, "no such file; " + Needed);
+        else Problems.Error(File, "does not hold a " + Wanted->GetName() + "; " + Needed);
+    }
+    Failures().Add({ConstructingClass, Searched, FContentPath::GetContentRoot(), std::move(Problems)});
 }
 
 FString ConstructingClassName()
@@ -35,7 +55,7 @@ UClass* ConstructorHelpers::FindClassInConstructor(const FString& Path, UClass* 
     FLoadProblems Problems;
     UClass* Class = FAssetRegistry::Get().LoadClass(Searched, Problems);
     if (Class && (!RequiredBase || Class->IsChildOf(RequiredBase))) return Class;
-    ReportFailure(Constructing, Searched, Problems);
+    ReportFailure(Constructing, Searched, ".json", RequiredBase ? RequiredBase : UClass::StaticClass(), std::move(Problems));
     return nullptr;
 }
 
@@ -46,6 +66,16 @@ UObject* ConstructorHelpers::FindObjectInConstructor(const FString& Path, UClass
     FLoadProblems Problems;
     UObject* Object = FAssetRegistry::Get().LoadAsset(Searched, RequiredClass, Problems);
     if (Object) return Object;
-    ReportFailure(Constructing, Searched, Problems);
+    const bool bTexture = RequiredClass && RequiredClass->IsChildOf(UTexture2D::StaticClass());
+    ReportFailure(Constructing, Searched, bTexture ? ".png" : ".json", RequiredClass ? RequiredClass : UObject::StaticClass(), std::move(Problems));
     return nullptr;
+}
+
+const TArray<ConstructorHelpers::FFinderFailure>& ConstructorHelpers::GetFailures() { return Failures(); }
+
+void ConstructorHelpers::AddFailuresOf(const UClass* Class, FLoadProblems& Problems)
+{
+    for (; Class; Class = Class->GetSuperClass())
+        for (const FFinderFailure& Failure : Failures())
+            if (Failure.ConstructingClass == Class->GetName() && Failure.ContentRoot == FContentPath::GetContentRoot()) Problems.Append(Failure.Problems);
 }

@@ -1,6 +1,7 @@
 #include "Launch/GameSession.h"
 #include "Launch/NameSuggestion.h"
 #include "Launch/TraceSample.h"
+#include "Assets/ConstructorHelpers.h"
 #include "Assets/ContentPath.h"
 #include "Runtime/GameModeBase.h"
 #include "Runtime/World.h"
@@ -39,6 +40,29 @@ void CheckRecordingFits(const FScriptRecording& Recording, const FString& Script
         Problems.Add(ScriptFile, "levelDigest",
                      "the play was recorded on " + Recording.Level + " as it was then; " + LevelFile +
                          " is not that file any more (changed since, or another level), so the replay would not play the same");
+}
+// What the classes a play uses could not find in their constructors (a broken player
+// Blueprint, a missing texture) is the play's problem, each naming the file at fault: the game
+// mode, the HUD and pawn it names, the level's player and every class the level places.
+void AddFinderFailures(const FGameSettings& Settings, const FLevel* Level, FLoadProblems& Problems)
+{
+    TArray<const UClass*> Used;
+    const auto Use = [&Used](const UClass* Class) {
+        if (Class && !Used.Contains(Class)) Used.Add(Class);
+    };
+    Use(Settings.GameModeClass);
+    if (Settings.GameModeClass)
+        if (const auto* GameMode = Cast<AGameModeBase>(Settings.GameModeClass->GetDefaultObject()))
+        {
+            Use(GameMode->HUDClass);
+            Use(GameMode->DefaultPawnClass);
+        }
+    if (Level)
+    {
+        if (Level->Player) Use(Level->Player->Class);
+        for (const FLevelActor& Actor : Level->Actors) Use(Actor.Class);
+    }
+    for (const UClass* Class : Used) ConstructorHelpers::AddFailuresOf(Class, Problems);
 }
 } // namespace
 
@@ -101,6 +125,7 @@ std::unique_ptr<FGameSession> FGameSession::Load(const FSessionOptions& Options,
     const FLevelLoadOptions LevelOptions = FLevelLoader::OptionsFor(Settings);
     const FString LevelFile = Options.LevelFile.empty() ? GetDefaultLevelFile() : Options.LevelFile;
     std::optional<FLevel> Level = FLevelLoader::Load(LevelFile, LevelOptions, Found);
+    if (!Options.bLevelOnly) AddFinderFailures(Settings, Level ? &*Level : nullptr, Found);
 
     // Without --script a level plays its companion script, when it has one: the file beside
     // it named like it with ".script.json" (Maps/Default.json plays Maps/Default.script.json).

@@ -127,39 +127,30 @@ protected:
     FTempFolder Root{"duskward-missing-" + FString(GetParam().Name)};
 };
 
-TEST_P(MissingContentTest, ConstructionCompletesAndEachFailureIsReportedOnce)
+TEST_P(MissingContentTest, ConstructionCompletesEachFailureIsReportedOnceAndThePlayIsRefused)
 {
     const FMissingCase& Case = GetParam();
-    const FProcessResult Run = RunDuskward("run " + Content() + " --seconds 0.5 --sample 10 --trace " + ShellQuote(Root.PathOf("trace.jsonl")));
-    ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
-    FLogCapture Counter;
-    Counter.Text = Run.Err;
-    // The class defaults are built at start-up and the session spawns a game mode (and, with
-    // a player, a HUD) of its own; only the first construction of each class searches.
-    EXPECT_EQ(Counter.Count(PawnFailure), Case.bBlueprintMissing ? 1 : 0) << Run.Err;
-    EXPECT_EQ(Counter.Count(CrosshairFailure), Case.bCrosshairMissing ? 1 : 0) << Run.Err;
-    EXPECT_EQ(Counter.Count("Failed to find"), int32(Case.bBlueprintMissing) + int32(Case.bCrosshairMissing)) << Run.Err;
-
-    // What the session's own game mode did with the kept result, seen in the last sample.
-    FJson Last;
-    for (const FJson& Event : ParseLines(Root.ReadFile("trace.jsonl")))
-        if (Event["event"] == "sample") Last = Event;
-    ASSERT_TRUE(Last.is_object()) << Run.Out;
-    const FJson& Actors = Last["actors"];
-    EXPECT_TRUE(Actors.contains("DuskwardGameMode_0")) << Actors.dump();
-    if (Case.bBlueprintMissing)
+    const FString Trace = Root.PathOf("trace.jsonl");
+    for (const FString& Command : {"run " + Content() + " --seconds 0.5 --trace " + ShellQuote(Trace),
+                                   "check " + Content() + " " + ShellQuote(Root.PathOf("Maps/Default.json"))})
     {
-        // The session's game mode reused the empty result: no pawn class, no player, no HUD.
-        EXPECT_NE(Run.Out.find("the game mode names no pawn class"), FString::npos) << Run.Out;
-        EXPECT_FALSE(Actors.contains("Player"));
-    }
-    else
-    {
-        ASSERT_TRUE(Actors.contains("Player")) << Actors.dump();
-        EXPECT_EQ(Actors["Player"]["class"], "FirstPersonCharacter_C");
-        // The HUD is built for the player's view whether or not its texture was found.
-        ASSERT_TRUE(Actors.contains("DuskwardHUD_0")) << Actors.dump();
-        EXPECT_EQ(Actors["DuskwardHUD_0"]["class"], "DuskwardHUD");
+        const FProcessResult Run = RunDuskward(Command);
+        // A play that lacks what its classes need is refused, as any content problem is, with
+        // the file at fault named; nothing is played or written.
+        EXPECT_EQ(Run.ExitCode, 2) << Command << "\n" << Run.Err;
+        EXPECT_FALSE(std::filesystem::exists(Trace)) << Command;
+        FLogCapture Counter;
+        Counter.Text = Run.Err;
+        // The class defaults are built at start-up; only the first construction of each class searches.
+        EXPECT_EQ(Counter.Count(PawnFailure), Case.bBlueprintMissing ? 1 : 0) << Run.Err;
+        EXPECT_EQ(Counter.Count(CrosshairFailure), Case.bCrosshairMissing ? 1 : 0) << Run.Err;
+        EXPECT_EQ(Counter.Count("Failed to find"), int32(Case.bBlueprintMissing) + int32(Case.bCrosshairMissing)) << Run.Err;
+        const FString BlueprintProblem = "duskward: " + Root.PathOf(CharacterBlueprintFile) +
+                                         ": no such file; DuskwardGameMode needs /Game/FirstPerson/Blueprints/FirstPersonCharacter.FirstPersonCharacter_C\n";
+        const FString CrosshairProblem = "duskward: " + Root.PathOf(CrosshairFile) +
+                                         ": no such file; DuskwardHUD needs /Game/FirstPerson/Textures/FirstPersonCrosshair.FirstPersonCrosshair\n";
+        EXPECT_EQ(Counter.Count(BlueprintProblem), Case.bBlueprintMissing ? 1 : 0) << Run.Err;
+        EXPECT_EQ(Counter.Count(CrosshairProblem), Case.bCrosshairMissing ? 1 : 0) << Run.Err;
     }
 }
 
