@@ -44,25 +44,34 @@ void CheckRecordingFits(const FScriptRecording& Recording, const FString& Script
 // What the classes a play uses could not find in their constructors (a broken player
 // Blueprint, a missing texture) is the play's problem, each naming the file at fault: the game
 // mode, the HUD and pawn it names, the level's player and every class the level places.
-void AddFinderFailures(const FGameSettings& Settings, const FLevel* Level, FLoadProblems& Problems)
+// True when the game mode looked for a pawn class and found none.
+bool AddFinderFailures(const FGameSettings& Settings, const FLevel* Level, FLoadProblems& Problems)
 {
     TArray<const UClass*> Used;
     const auto Use = [&Used](const UClass* Class) {
         if (Class && !Used.Contains(Class)) Used.Add(Class);
     };
     Use(Settings.GameModeClass);
-    if (Settings.GameModeClass)
-        if (const auto* GameMode = Cast<AGameModeBase>(Settings.GameModeClass->GetDefaultObject()))
-        {
-            Use(GameMode->HUDClass);
-            Use(GameMode->DefaultPawnClass);
-        }
+    const AGameModeBase* GameMode = Settings.GameModeClass ? Cast<AGameModeBase>(Settings.GameModeClass->GetDefaultObject()) : nullptr;
+    if (GameMode)
+    {
+        Use(GameMode->HUDClass);
+        Use(GameMode->DefaultPawnClass);
+    }
     if (Level)
     {
         if (Level->Player) Use(Level->Player->Class);
         for (const FLevelActor& Actor : Level->Actors) Use(Actor.Class);
     }
-    for (const UClass* Class : Used) ConstructorHelpers::AddFailuresOf(Class, Problems);
+    bool bPawnMissing = false;
+    for (const UClass* Class : Used)
+    {
+        FLoadProblems Found;
+        ConstructorHelpers::AddFailuresOf(Class, Found);
+        bPawnMissing = bPawnMissing || (Class == Settings.GameModeClass && GameMode && !GameMode->DefaultPawnClass && Found.HasErrors());
+        Problems.Append(Found);
+    }
+    return bPawnMissing;
 }
 } // namespace
 
@@ -125,7 +134,8 @@ std::unique_ptr<FGameSession> FGameSession::Load(const FSessionOptions& Options,
     const FLevelLoadOptions LevelOptions = FLevelLoader::OptionsFor(Settings);
     const FString LevelFile = Options.LevelFile.empty() ? GetDefaultLevelFile() : Options.LevelFile;
     std::optional<FLevel> Level = FLevelLoader::Load(LevelFile, LevelOptions, Found);
-    if (!Options.bLevelOnly) AddFinderFailures(Settings, Level ? &*Level : nullptr, Found);
+    if (!Options.bLevelOnly && AddFinderFailures(Settings, Level ? &*Level : nullptr, Found) && Level)
+        Level->Names.SetNoPlayerReason("there is no player: the pawn class the game mode looks for cannot be loaded");
 
     // Without --script a level plays its companion script, when it has one: the file beside
     // it named like it with ".script.json" (Maps/Default.json plays Maps/Default.script.json).

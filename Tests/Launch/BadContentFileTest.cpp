@@ -144,6 +144,8 @@ TEST_P(ContentProblemBypassTest, IsALoadProblemNamingTheFileAtFault)
     std::istringstream Lines(Result.Err);
     for (FString Line; std::getline(Lines, Line);)
         if (Line.find(File) != FString::npos) EXPECT_EQ(Line.rfind("duskward: ", 0), 0u) << "the cause goes unreported: " << Line;
+    // Steps that then lack a player say why, instead of blaming the game mode.
+    EXPECT_EQ(Result.Err.find("the game mode names no pawn class"), FString::npos) << Result.Err.substr(0, 2000);
     EXPECT_FALSE(fs::exists(Trace));
 }
 
