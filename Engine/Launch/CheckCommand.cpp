@@ -50,9 +50,9 @@ FLauncherCommand MakeCheckCommand()
 {
     FLauncherCommand Command{"check", "Load a level and everything it plays with, and report what is wrong or would go wrong in play", [](CLI::App& App) -> FLauncherCommandHandler {
         auto Options = std::make_shared<FCheckOptions>();
-        (App.add_option("LEVEL", Options->Session.LevelFile, "Level file")->required()->option_text("FILE")->check)(FCommandOptions::NonEmptyName());
-        (App.add_option("--script", Options->Session.ScriptFile, "Further script steps, as for run")->option_text("FILE")->check)(
-            FCommandOptions::NonEmptyName());
+        (App.add_option("LEVEL", Options->Session.LevelFile, "Level file")->required()->check)(FCommandOptions::NonEmptyName())->type_name("FILE");
+        (App.add_option("--script", Options->Session.ScriptFile, "Further script steps, as for run")->check)(FCommandOptions::NonEmptyName())
+            ->type_name("FILE");
         App.add_option("--seconds", Options->Session.Seconds, "The play's length, for steps after its end")
             ->capture_default_str()
             ->each([Options](const std::string&) { Options->Session.bSecondsGiven = true; });

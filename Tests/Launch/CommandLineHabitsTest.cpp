@@ -109,6 +109,8 @@ TEST(CommandLineHabitsTest, FileArgumentsShowAsFile)
     for (const char* Option : {"--script FILE", "--trace FILE", "--expect FILE", "--map FILE"}) EXPECT_NE(Run.find(Option), FString::npos) << Option << "\n" << Run;
     EXPECT_NE(Run.find("LEVEL FILE"), FString::npos) << Run;
     EXPECT_NE(RunDuskward("path --help").Out.find("LEVEL FILE"), FString::npos);
+    const FString Check = RunDuskward("help check").Out;
+    for (const char* Argument : {"LEVEL FILE", "--script FILE"}) EXPECT_NE(Check.find(Argument), FString::npos) << Argument << "\n" << Check;
 }
 
 TEST(CommandLineHabitsTest, CompletionLoadsInBash)
@@ -145,6 +147,8 @@ TEST(CommandLineHabitsTest, CompletionCompletesValuesByKind)
     EXPECT_EQ(Complete({"run", "--script", "Content/Maps/Def"}), (TArray<FString>{"Content/Maps/Default.json", "Content/Maps/Default.script.json"}));
     EXPECT_EQ(Complete({"run", "Content/Maps/Default.j"}), TArray<FString>{"Content/Maps/Default.json"});
     EXPECT_EQ(Complete({"path", "Content/Ma"}), TArray<FString>{"Content/Maps"});
+    EXPECT_EQ(Complete({"check", "Content/Maps/Default.j"}), TArray<FString>{"Content/Maps/Default.json"});
+    EXPECT_EQ(Complete({"check", "--script", "Content/Maps/Default.s"}), TArray<FString>{"Content/Maps/Default.script.json"});
     EXPECT_EQ(Complete({"schema", ""}), (TArray<FString>{"level", "script"}));
     EXPECT_EQ(Complete({"completion", ""}), TArray<FString>{"bash"});
     EXPECT_EQ(Complete({"help", "cl"}), TArray<FString>{"classes"});
