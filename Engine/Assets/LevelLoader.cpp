@@ -104,6 +104,7 @@ struct FLevelReader
             FString Label = "actors[" + std::to_string(Index) + "]";
             FLevelActor Actor;
             Actor.Index = int32(Index);
+            Actor.Place = Document.PlaceOf(Entry);
             if (!Entry.is_object())
             {
                 Error(Entry, Label, "expected an actor object, got " + FContentJson::DescribeKind(Entry));

@@ -18,6 +18,8 @@ class UWorld;
 struct FLevelActor
 {
     int32 Index = 0;
+    /// Where the actor's object begins in the level file, for messages about it.
+    FTextPlace Place;
     FString Name;
     UClass* Class = nullptr;
     FVector Location;

@@ -27,12 +27,12 @@ void CheckLevel(const FCheckOptions& Options, const FLauncherContext& Context, F
     FLoadProblems Problems = Context.StartupProblems;
     const std::unique_ptr<FGameSession> Session = FGameSession::Load(Options.Session, Problems);
     const FRunSettings Run = FRunSettings::Load(Problems);
-    if (!Session || !Problems.IsEmpty()) return Report.AddErrors(Problems);
+    if (!Session || !Problems.IsEmpty()) return Report.AddProblems(Problems);
     // Placed actors judge their own set-up once the level stands (before play).
     const FStatus Spawned = Session->Spawn();
     if (!Spawned) Problems.AddMessage(Spawned.GetError());
     else Session->CheckActors(Problems);
-    if (!Problems.IsEmpty()) return Report.AddErrors(Problems);
+    if (!Problems.IsEmpty()) return Report.AddProblems(Problems);
 
     const FLevel& Level = Session->GetLevel();
     const FLevelCheckInput Input{Level,
@@ -41,6 +41,7 @@ void CheckLevel(const FCheckOptions& Options, const FLauncherContext& Context, F
                                  bool(Level.Names.Find(FScriptNames::PlayerName)),
                                  Run,
                                  Session->GetScript(),
+                                 Session->GetRecording().has_value(),
                                  double(Session->GetFrameCount()) / double(Options.Session.FramesPerSecond)};
     for (const FCheckFinding& Finding : FLevelCheck::Run(Input)) Report.AddWarning(Finding);
 }

@@ -277,7 +277,7 @@ void FGameSession::CheckActors(FLoadProblems& Problems) const
         TArray<FString> Found;
         Actor->CheckForErrors(Found);
         const FString Where = "actors[" + std::to_string(Level.Actors[Index].Index) + "] \"" + Actor->GetName() + "\"";
-        for (const FString& What : Found) Problems.Add(Level.File, Where, What);
+        for (const FString& What : Found) Problems.Error(Level.File, Level.Actors[Index].Place, Where + ": " + What);
     }
 }
 

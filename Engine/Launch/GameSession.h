@@ -73,7 +73,7 @@ public:
     /// Spawn (if needed), then start of play for every actor at game time 0.
     FStatus Start();
     /// After Spawn: the set-up problems the level's actors report of themselves
-    /// (AActor::CheckForErrors), each as "FILE: actors[i] \"Name\": WHAT".
+    /// (AActor::CheckForErrors), each at the actor's place: "FILE:LINE:COL: error: actors[i] \"Name\": WHAT".
     void CheckActors(FLoadProblems& Problems) const;
     /// Runs one frame and reports its events. A script step that cannot be applied (its
     /// actor is gone) fails the frame: "FILE: script[i]: WHAT"; the session should stop.

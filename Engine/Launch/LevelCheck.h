@@ -35,6 +35,8 @@ struct FLevelCheckInput
     const FRunSettings& Run;
     /// Every script step the session plays (the level's, then the --script file's).
     const TArray<FScriptEntry>& Script;
+    /// Whether the --script file is a recording (its steps are under "steps").
+    bool bScriptIsRecording = false;
     /// How long the play lasts, in game seconds.
     double Seconds = 60.0;
 };

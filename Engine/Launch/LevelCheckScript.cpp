@@ -13,10 +13,12 @@ FString Seconds(double Value)
     return Text;
 }
 
-// "/script/3" in a level; "/3" in a script file (its top level is the array of steps).
+// "/script/3" in a level; "/3" in a script file (its top level is the array of steps);
+// "/steps/3" in a recording.
 FString StepPointer(const FLevelCheckInput& Input, const FScriptEntry& Entry)
 {
-    return (Entry.File == Input.Level.File ? "/script/" : "/") + std::to_string(Entry.Index);
+    const char* Steps = Entry.File == Input.Level.File ? "/script/" : Input.bScriptIsRecording ? "/steps/" : "/";
+    return Steps + std::to_string(Entry.Index);
 }
 } // namespace
 
@@ -33,6 +35,7 @@ void FLevelCheck::CheckScript(const FLevelCheckInput& Input, TArray<FCheckFindin
         else if (Latest && Entry.At < Latest->At)
             Out.Add({Entry.File, StepPointer(Input, Entry),
                      "the step at " + Seconds(Entry.At) + " is listed after one at " + Seconds(Latest->At) + " (" + Latest->GetWhere() + "): it applies first"});
-        if (!Latest || Entry.At > Latest->At) Latest = &Entry;
+        // Only a step that applies can be applied before: one after the end orders nothing.
+        if (Entry.At <= End && (!Latest || Entry.At > Latest->At)) Latest = &Entry;
     }
 }

@@ -83,13 +83,13 @@ TEST(DefaultLevel, PassesTheCheckCommandWithOnlyTheOneWayLinksTheReadmeExplains)
     TArray<FString> Lines;
     std::istringstream Stream(Result.Err);
     for (FString Line; std::getline(Stream, Line);) Lines.Add(Line);
-    const char* const OneWay[][2] = {{"N8", "N11"}, {"N15", "N13"}, {"N22", "N4"}};
+    // Each at the neighbour's name in the link's array: line and column of N11 in N8's Neighbors, ...
+    const char* const OneWay[][3] = {{"46:129", "N8", "N11"}, {"53:133", "N15", "N13"}, {"60:125", "N22", "N4"}};
     ASSERT_EQ(Lines.size(), std::size(OneWay)) << Result.Err;
     for (size_t Index = 0; Index < Lines.size(); ++Index)
     {
-        const FString Link = FString("the link from \"") + OneWay[Index][0] + "\" to \"" + OneWay[Index][1] + "\" is one-way";
-        EXPECT_TRUE(Lines[Index].starts_with("duskward: " + Level + ":")) << Lines[Index];
-        EXPECT_NE(Lines[Index].find(": warning: " + Link), FString::npos) << Lines[Index];
+        const FString Link = FString("the link from \"") + OneWay[Index][1] + "\" to \"" + OneWay[Index][2] + "\" is one-way";
+        EXPECT_TRUE(Lines[Index].starts_with("duskward: " + Level + ":" + OneWay[Index][0] + ": warning: " + Link)) << Lines[Index];
     }
     EXPECT_EQ(RunDuskward("check --werror " + ShellQuote(Level)).ExitCode, 2);
 }

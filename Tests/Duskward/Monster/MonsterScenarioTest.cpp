@@ -268,7 +268,7 @@ TEST(MonsterScenario, TheProgramsTraceAndTimelineShowTheStateChanges)
 struct FCheckCase
 {
     const char* Level;
-    TArray<FString> Problems; ///< each after "FILE: "
+    TArray<FString> Problems; ///< each after "FILE:"
     TArray<FString> Absent;   ///< never named
 };
 
@@ -276,10 +276,10 @@ TEST(MonsterScenario, TheLevelCheckNamesEachMonsterAndWhatItLacks)
 {
     const FCheckCase Cases[] = {
         {"MonsterMissingSetup",
-         {"actors[4] \"NoPlanner\": PathPlanner is not set", "actors[5] \"NoPoints\": RunAwaySpot is not set",
-          "actors[5] \"NoPoints\": WanderPoints holds no point"},
+         {"8:5: error: actors[4] \"NoPlanner\": PathPlanner is not set", "10:5: error: actors[5] \"NoPoints\": RunAwaySpot is not set",
+          "10:5: error: actors[5] \"NoPoints\": WanderPoints holds no point"},
          {"\"Complete\"", "\"NoPlanner\": RunAwaySpot", "\"NoPlanner\": WanderPoints", "\"NoPoints\": PathPlanner", "no player character"}},
-        {"MonsterWithoutPlayerCharacter", {"actors[4] \"M0\": no player character (DuskwardCharacter)"}, {"is not set", "WanderPoints"}},
+        {"MonsterWithoutPlayerCharacter", {"9:5: error: actors[4] \"M0\": no player character (DuskwardCharacter)"}, {"is not set", "WanderPoints"}},
     };
     for (const FCheckCase& Case : Cases)
     {
@@ -288,7 +288,7 @@ TEST(MonsterScenario, TheLevelCheckNamesEachMonsterAndWhatItLacks)
         const FProcessResult Run = RunDuskward("check " + ShellQuote(File));
         EXPECT_EQ(Run.ExitCode, 2);
         for (const FString& Problem : Case.Problems)
-            EXPECT_TRUE(Shows(Run, "duskward: " + File + ": " + Problem)) << Problem << "\n" << Run.Out << Run.Err;
+            EXPECT_TRUE(Shows(Run, "duskward: " + File + ":" + Problem)) << Problem << "\n" << Run.Out << Run.Err;
         for (const FString& Word : Case.Absent) EXPECT_FALSE(Shows(Run, Word)) << Word << "\n" << Run.Out << Run.Err;
     }
 
