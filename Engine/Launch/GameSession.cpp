@@ -1,5 +1,5 @@
 #include "Launch/GameSession.h"
-#include "Launch/NameSuggestion.h"
+#include "Core/NameSuggestion.h"
 #include "Launch/TraceSample.h"
 #include "Assets/ConstructorHelpers.h"
 #include "Assets/ContentPath.h"

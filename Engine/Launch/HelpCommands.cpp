@@ -1,7 +1,7 @@
 // `duskward help [COMMAND]` and `duskward completion bash`: the program describing itself
 // from its own command definitions.
 #include "Launch/BuiltinCommands.h"
-#include "Launch/NameSuggestion.h"
+#include "Core/NameSuggestion.h"
 #include "Launch/ShellCompletion.h"
 
 #include <memory>

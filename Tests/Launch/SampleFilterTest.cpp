@@ -2,7 +2,7 @@
 // they keep equals what the full sample says, and names no sample can hold are bad input
 // with the nearest known name.
 #include "Launch/DuskwardProcess.h"
-#include "Launch/NameSuggestion.h"
+#include "Core/NameSuggestion.h"
 #include "Support/CaseName.h"
 #include "Support/TempFolder.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The "did you mean" of the command line: the known name nearest to one that was mistyped.
+// The "did you mean" of messages: the known name nearest to one that was mistyped (a
+// command, a class, a property, an actor, an input), for the command line and the loaders.
 #include "Core/CoreMinimal.h"
 
 namespace FNameSuggestion

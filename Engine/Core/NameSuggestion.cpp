@@ -1,4 +1,4 @@
-#include "Launch/NameSuggestion.h"
+#include "Core/NameSuggestion.h"
 
 #include <algorithm>
 #include <cctype>
