@@ -168,6 +168,27 @@ struct FLevelReader
         }
     }
 
+    // Refuses more actors that work every frame than a level may hold, naming the first one
+    // past the limit.
+    void CheckBusyActors(const FJson& Actors)
+    {
+        int32 Busy = 0;
+        const FLevelActor* FirstPast = nullptr;
+        for (const FLevelActor& Actor : Level.Actors)
+        {
+            const auto* Default = Actor.Class ? Cast<AActor>(Actor.Class->GetDefaultObject()) : nullptr;
+            if (!Default) continue;
+            const auto* Root = Cast<UPrimitiveComponent>(Default->RootComponent);
+            if (!Default->PrimaryActorTick.bCanEverTick && !(Root && Root->BodyInstance.bSimulatePhysics)) continue;
+            if (++Busy == FLevelLoader::MaxBusyActors + 1) FirstPast = &Actor;
+        }
+        if (!FirstPast) return;
+        Problems.Error(File, Document.PlaceOf(Actors[size_t(FirstPast->Index)]),
+                       "actors: " + std::to_string(Busy) + " actors tick or are simulated every frame (" + Labels[FirstPast->Index] + ", a " +
+                           FirstPast->Class->GetName() + ", is one past the limit); a level may hold at most " + std::to_string(FLevelLoader::MaxBusyActors) +
+                           ", so that it plays at a useful speed");
+    }
+
     // Second pass: placement, shape and properties.
     void ReadBodies(const FJson& Actors)
     {
@@ -256,6 +277,7 @@ std::optional<FLevel> FLevelLoader::Load(const FString& File, const FLevelLoadOp
         else
         {
             Reader.ReadHeaders(Actors);
+            Reader.CheckBusyActors(Actors);
             Reader.ReadBodies(Actors);
         }
     }

@@ -63,6 +63,14 @@ struct FLevelLoadOptions
 
 namespace FLevelLoader
 {
+/// The most placed actors that work every frame a level may hold: those that tick (monsters,
+/// pawns and the like) and those the physics simulates (crates). Each costs a share of every
+/// frame: past a few thousand a second of play takes longer than a designer would wait
+/// (10,000 monsters or 100,000 crates take many seconds a played second), so a level beyond
+/// it is refused as it loads rather than crawling. Actors that stand still (walls, boxes,
+/// triggers, navigation points) are not counted.
+inline constexpr int32 MaxBusyActors = 5000;
+
 /// The farthest a level may place anything from the origin, in centimetres on each axis
 /// (100 km): beyond it the physics' sums stop being finite. Sizes and masses have the
 /// limits of FWorldLimits.

@@ -237,4 +237,49 @@ TEST_F(LevelLoaderTest, ManyActorsWithTheSameProblemAreEachReported)
                                                         File + ":1:71: error: actors[1] \"N1\": class: no class /Script/Engine.Nope",
                                                         File + ":1:119: error: actors[2] \"N2\": class: no class /Script/Engine.Nope"}));
 }
+
+// Actors that work every frame (here simulated crates) are limited, so that a level plays at
+// a useful speed; actors that stand still (walls, triggers) are not counted.
+struct FBusyCase
+{
+    const char* Name;
+    int32 Crates;
+    int32 Still;
+    bool bLoads;
+};
+
+class BusyActorLimitTest : public LevelLoaderTest, public testing::WithParamInterface<FBusyCase>
+{
+};
+
+TEST_P(BusyActorLimitTest, RefusesMoreThanTheLimitNamingTheFirstPastIt)
+{
+    const FBusyCase& Case = GetParam();
+    FString Text = R"({"actors": [)";
+    for (int32 Index = 0; Index < Case.Still; ++Index)
+        Text += R"({"class": "/Script/Engine.TriggerBox", "name": "T)" + std::to_string(Index) + R"(", "location": [0, 0, 0]},)" + "\n";
+    for (int32 Index = 0; Index < Case.Crates; ++Index)
+        Text += FString(Index ? ",\n" : "") + R"({"class": "/Script/Engine.PhysicsBox", "name": "C)" + std::to_string(Index) + R"(", "location": [0, 0, 0]})";
+    File = Content.Write("Maps/Test.json", Text + "]}");
+    const std::optional<FLevel> Level = FLevelLoader::Load(File, {}, Problems);
+    EXPECT_EQ(Level.has_value(), Case.bLoads) << Problems.ToString().substr(0, 500);
+    if (Case.bLoads)
+    {
+        EXPECT_TRUE(Problems.IsEmpty()) << Problems.ToString().substr(0, 500);
+        return;
+    }
+    const int32 FirstPast = Case.Still + FLevelLoader::MaxBusyActors;
+    const FString Limit = std::to_string(FLevelLoader::MaxBusyActors);
+    EXPECT_EQ(Problems.GetMessages(), (TArray<FString>{File + ":" + std::to_string(FirstPast + 1) + ":1" +
+                                                        ": error: actors: " + std::to_string(Case.Crates) + " actors tick or are simulated every frame (actors[" +
+                                                        std::to_string(FirstPast) + "] \"C" + Limit + "\", a PhysicsBox, is one past the limit); a level may hold at most " +
+                                                        Limit + ", so that it plays at a useful speed"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BusyActorLimitTest,
+                         testing::Values(FBusyCase{"AtTheLimit", FLevelLoader::MaxBusyActors, 0, true},
+                                         FBusyCase{"OnePast", FLevelLoader::MaxBusyActors + 1, 0, false},
+                                         FBusyCase{"ManyStillActorsAreNotCounted", 10, 2 * FLevelLoader::MaxBusyActors, true},
+                                         FBusyCase{"PastTheLimitAfterStillActors", FLevelLoader::MaxBusyActors + 3, 7, false}),
+                         FCaseName());
 } // namespace
