@@ -6,13 +6,11 @@
 // Then the failures that once went round the report (a log line, or "ok"): each must be a
 // load problem in the `duskward: FILE: ...` form naming the file at fault, for both commands.
 #include "Launch/DuskwardProcess.h"
+#include "Support/BadContentFiles.h"
 #include "Support/CaseName.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,37 +38,10 @@ const FFileKind Kinds[] = {
     {"InputSettings", "Config/Input.json"},
 };
 
-struct FBadFile
-{
-    const char* Name;
-    /// Puts the bad file at Path (the original is gone).
-    std::function<void(const FString& Path)> Make;
-    /// Part of the problem's text.
-    const char* Expected;
-};
-
-void WriteText(const FString& Path, const FString& Text) { std::ofstream(Path, std::ios::binary) << Text; }
-
-const FBadFile BadFiles[] = {
-    {"NumberBeyondAnyDouble", [](const FString& Path) { WriteText(Path, "{\"actors\": [[1, 2, 1e400]]}"); }, "the number 1e400 is too large"},
-    {"DeepNesting", [](const FString& Path) { WriteText(Path, FString(60000, '[') + FString(60000, ']')); }, "nest deeper than 100 levels"},
-    {"LinkToDevZero", [](const FString& Path) { fs::create_symlink("/dev/zero", Path); }, "a symbolic link in the content folder leads it outside"},
-    {"Fifo", [](const FString& Path) { ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0); }, "not a regular file"},
-    {"Folder", [](const FString& Path) { fs::create_directory(Path); }, "it is a folder, not a file"},
-    // A sparse file: its size is what is refused, before anything is read.
-    {"OverTheSizeLimit",
-     [](const FString& Path) {
-         WriteText(Path, "{}");
-         fs::resize_file(Path, 65ull * 1024 * 1024);
-     },
-     "larger than 64 MiB"},
-    // A string that never ends: the message quotes the start of it and no more.
-    {"LongBadValue", [](const FString& Path) { WriteText(Path, "{\"actors\": \"" + FString(200000, 'x')); }, "..."},
-};
-
 void PrintTo(const FFileKind& Kind, std::ostream* Out) { *Out << Kind.Name; }
-void PrintTo(const FBadFile& Bad, std::ostream* Out) { *Out << Bad.Name; }
 
+using DuskTests::FBadFile;
+using DuskTests::WriteText;
 using FCase = std::tuple<FFileKind, FBadFile, bool>;
 
 class BadContentFileTest : public testing::TestWithParam<FCase>
@@ -109,7 +80,7 @@ std::string NameOf(const testing::TestParamInfo<FCase>& Info)
     return std::string(std::get<0>(Info.param).Name) + "_" + std::get<1>(Info.param).Name + (std::get<2>(Info.param) ? "_Run" : "_Check");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadContentFileTest, testing::Combine(testing::ValuesIn(Kinds), testing::ValuesIn(BadFiles), testing::Bool()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Files, BadContentFileTest, testing::Combine(testing::ValuesIn(Kinds), testing::ValuesIn(DuskTests::BadContentFiles), testing::Bool()), NameOf);
 
 struct FBypassCase
 {
