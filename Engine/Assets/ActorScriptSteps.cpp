@@ -1,6 +1,7 @@
 // The script steps that act on an actor that exists: "call" a Blueprint-callable function,
 // "set" a Blueprint-writable property, "move" an actor to a position.
 #include "Assets/ScriptStep.h"
+#include "Core/NameSuggestion.h"
 #include "Runtime/Actor.h"
 
 #include <cstring>
@@ -55,6 +56,16 @@ public:
     }
 };
 
+// The Blueprint-callable function nearest to a misspelt name, as " (did you mean ...)".
+FString SuggestCallable(const UClass& Class, const FString& Name)
+{
+    TArray<FString> Callable;
+    for (const UClass* Each = &Class; Each; Each = Each->GetSuperClass())
+        for (const UFunction* Function : Each->GetOwnFunctions())
+            if (Function->HasAnyFunctionFlags(FUNC_BlueprintCallable)) Callable.AddUnique(Function->GetName());
+    return FNameSuggestion::DidYouMean(Name, Callable);
+}
+
 std::unique_ptr<FScriptStep> ParseCall(const FScriptStepSource& Source)
 {
     Source.CheckKeys({"actor", "call", "args"});
@@ -64,7 +75,7 @@ std::unique_ptr<FScriptStep> ParseCall(const FScriptStepSource& Source)
     auto Step = std::make_unique<FCallStep>();
     Step->Actor = Source.Json["actor"].get<FString>();
     Step->Function = Class->FindFunctionByName(FName(*Name));
-    if (!Step->Function) return Source.Error("call", Class->GetName() + " has no function \"" + *Name + "\""), nullptr;
+    if (!Step->Function) return Source.Error("call", Class->GetName() + " has no function \"" + *Name + "\"" + SuggestCallable(*Class, *Name)), nullptr;
     if (!Step->Function->HasAnyFunctionFlags(FUNC_BlueprintCallable)) return Source.Error("call", *Name + " is not Blueprint callable"), nullptr;
 
     const FJson Args = Source.Json.contains("args") ? Source.Json["args"] : FJson::object();
@@ -122,7 +133,7 @@ std::unique_ptr<FScriptStep> ParseSet(const FScriptStepSource& Source)
     auto Step = std::make_unique<FSetStep>();
     Step->Actor = Source.Json["actor"].get<FString>();
     Step->Property = Class->FindPropertyByName(FName(*Name));
-    if (!Step->Property) return Source.Error("set", Class->GetName() + " has no property \"" + *Name + "\""), nullptr;
+    if (!Step->Property) return Source.Error("set", NoSuchProperty(*Class, *Name, EPropertyWriter::Blueprint)), nullptr;
     const FString Refusal = WhyNotWritable(*Step->Property, EPropertyWriter::Blueprint);
     if (!Refusal.empty()) return Source.Error("set", Refusal), nullptr;
     Step->ValueJson = Source.Json["value"];

@@ -2,7 +2,9 @@
 #include "Assets/Blueprint.h"
 #include "Assets/BlueprintLoader.h"
 #include "Assets/Texture2D.h"
+#include "Core/NameSuggestion.h"
 
+#include <algorithm>
 #include <filesystem>
 
 FString FAssetRegistry::KeyOf(const FAssetPath& AssetPath) { return FContentPath::GetContentRoot() + "|" + AssetPath.PackageName; }
@@ -90,13 +92,60 @@ UClass* FAssetRegistry::LoadClass(const FString& Path, FLoadProblems& Problems)
     return Blueprint ? Blueprint->GeneratedClass : nullptr;
 }
 
+namespace
+{
+// " (did you mean \"Path\"?)" for the known class path nearest to a misspelt one. Names are
+// compared without their package or folder (a class of the path's own package first, then
+// of the others), so that a slip in the name and a class asked for in the wrong package
+// ("/Script/Duskward.PlayerStart") both find theirs.
+FString SuggestClassPath(const FString& Path)
+{
+    TArray<FString> Names, Paths;
+    const auto Add = [&Names, &Paths](const FString& Name, const FString& Full) {
+        if (Names.Find(Name) != TArray<FString>::INDEX_NONE) return;
+        Names.Add(Name);
+        Paths.Add(Full);
+    };
+    FString Given;
+    if (Path.compare(0, 8, "/Script/") == 0)
+    {
+        const size_t Dot = Path.rfind('.');
+        if (Dot == FString::npos) return {};
+        const FString Package = Path.substr(0, Dot);
+        Given = Path.substr(Dot + 1);
+        for (const bool bSamePackage : {true, false})
+            for (const UClass* Class : GetAllClasses())
+            {
+                const FString ClassPackage = Class->GetPackageName().ToString();
+                if (ClassPackage.compare(0, 8, "/Script/") == 0 && (ClassPackage == Package) == bSamePackage) Add(Class->GetName(), Class->GetClassPath());
+            }
+    }
+    else if (const std::optional<FAssetPath> AssetPath = FContentPath::Parse(Path))
+    {
+        // The Blueprint assets beside the one named: the folder's JSON files.
+        Given = AssetPath->AssetName;
+        const FString Folder = AssetPath->PackageName.substr(0, AssetPath->PackageName.size() - AssetPath->AssetName.size());
+        std::error_code Failed;
+        TArray<FString> Stems;
+        for (std::filesystem::directory_iterator It(std::filesystem::path(AssetPath->GetFile(".json")).parent_path(), Failed), End; !Failed && It != End;
+             It.increment(Failed))
+            if (It->path().extension() == ".json" && It->path().stem().extension().empty()) Stems.Add(It->path().stem().string());
+        std::sort(Stems.begin(), Stems.end());
+        for (const FString& Stem : Stems) Add(Stem, Folder + Stem + (AssetPath->ObjectName.empty() ? "" : "." + Stem + "_C"));
+    }
+    const FString Nearest = FNameSuggestion::FindNearest(Given, Names);
+    if (Nearest.empty()) return {};
+    return " (did you mean \"" + Paths[size_t(Names.Find(Nearest))] + "\"?)";
+}
+} // namespace
+
 TResult<UClass*> FAssetRegistry::LoadClassOrExplain(const FString& Path, FLoadProblems& Problems)
 {
     FLoadProblems ClassProblems;
     UClass* Class = LoadClass(Path, ClassProblems);
     Problems.Append(ClassProblems);
     if (Class) return Class;
-    return FError{ClassProblems.IsEmpty() ? "no class " + Path : Path + " cannot be loaded"};
+    return FError{ClassProblems.IsEmpty() ? "no class " + Path + SuggestClassPath(Path) : Path + " cannot be loaded"};
 }
 
 UObject* FAssetRegistry::FindLoadedAsset(const FString& Path) const

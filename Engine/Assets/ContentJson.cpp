@@ -1,5 +1,6 @@
 #include "Assets/ContentJson.h"
 #include "Assets/ContentPath.h"
+#include "Core/NameSuggestion.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -543,7 +544,8 @@ bool FContentJson::CheckKeys(const FJson& Object, std::span<const char* const> A
         bool bKnown = false;
         for (const char* Name : Allowed) bKnown = bKnown || Key == Name;
         if (bKnown) continue;
-        Problems.Error(File, Document ? Document->KeyPlaceOf(Value) : FTextPlace{}, Describe(At(Where, Key), "unknown key"));
+        const TArray<FString> Known(Allowed.begin(), Allowed.end());
+        Problems.Error(File, Document ? Document->KeyPlaceOf(Value) : FTextPlace{}, Describe(At(Where, Key), "unknown key" + FNameSuggestion::DidYouMean(Key, Known)));
         bAllKnown = false;
     }
     return bAllKnown;

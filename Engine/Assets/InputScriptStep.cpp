@@ -7,6 +7,7 @@
 // update, in the same frame.
 #include "Assets/InputSettingsReader.h"
 #include "Assets/ScriptStep.h"
+#include "Core/NameSuggestion.h"
 #include "Runtime/GameFramework/PlayerController.h"
 #include "Runtime/World.h"
 #include "Runtime/WorldLimits.h"
@@ -38,6 +39,21 @@ public:
         return {};
     }
 };
+
+// Why Name is no axis (or, for an action step, no action): the other kind when it is one
+// ("Jump" held as an axis), else the nearest name of the kind asked for.
+FString WhyNoInput(const FInputSettings& Settings, const FString& Name, bool bAxis)
+{
+    const FName Given(Name);
+    if (bAxis && Settings.HasAction(Given)) return "\"" + Name + "\" is an action, not an axis: press it with \"pressed\" instead of \"axis\"";
+    if (!bAxis && Settings.HasAxis(Given)) return "\"" + Name + "\" is an axis, not an action: hold it with \"axis\" instead of \"pressed\"";
+    TArray<FString> Known;
+    if (bAxis)
+        for (const FInputAxisKeyMapping& Mapping : Settings.AxisMappings) Known.AddUnique(Mapping.AxisName.ToString());
+    else
+        for (const FInputActionKeyMapping& Mapping : Settings.ActionMappings) Known.AddUnique(Mapping.ActionName.ToString());
+    return "no key is mapped to the " + FString(bAxis ? "axis" : "action") + " \"" + Name + "\"" + FNameSuggestion::DidYouMean(Name, Known);
+}
 
 std::unique_ptr<FScriptStep> ParseInput(const FScriptStepSource& Source)
 {
@@ -76,12 +92,12 @@ std::unique_ptr<FScriptStep> ParseInput(const FScriptStepSource& Source)
     Step->bAxis = bHasAxis;
     if (bHasAxis)
     {
-        if (!Settings->HasAxis(Step->Name)) return Source.Error("input", "no key is mapped to the axis \"" + *Name + "\""), nullptr;
+        if (!Settings->HasAxis(Step->Name)) return Source.Error("input", WhyNoInput(*Settings, *Name, true)), nullptr;
         Step->AxisValue = *Axis;
     }
     else
     {
-        if (!Settings->HasAction(Step->Name)) return Source.Error("input", "no key is mapped to the action \"" + *Name + "\""), nullptr;
+        if (!Settings->HasAction(Step->Name)) return Source.Error("input", WhyNoInput(*Settings, *Name, false)), nullptr;
         Step->bPressed = Source.Json["pressed"].get<bool>();
     }
     if (!Player) return nullptr;

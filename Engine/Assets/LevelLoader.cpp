@@ -1,5 +1,6 @@
 #include "Assets/LevelLoader.h"
 #include "Assets/AssetRegistry.h"
+#include "Core/NameSuggestion.h"
 #include "Runtime/GameModeBase.h"
 #include "Runtime/ShapeComponents.h"
 #include "Runtime/World.h"
@@ -88,7 +89,9 @@ struct FLevelReader
         const TMap<FString, UClass*>* Classes = &ActorClasses;
         Context.CheckReference = [Classes](const FString& Name) -> TResult<UClass*> {
             if (UClass* const* Class = Classes->Find(Name)) return *Class;
-            return FError{"no actor named \"" + Name + "\" in the level"};
+            TArray<FString> Known;
+            for (const auto& Pair : *Classes) Known.Add(Pair.first);
+            return FError{"no actor named \"" + Name + "\" in the level" + FNameSuggestion::DidYouMean(Name, Known)};
         };
         return Context;
     }
@@ -246,8 +249,10 @@ struct FLevelReader
 
     void DeclareNames()
     {
+        // An actor whose class could not be read keeps its name (with no class), so that steps
+        // naming it add nothing to the class's own problem.
         for (const FLevelActor& Actor : Level.Actors)
-            if (!Actor.Name.empty() && Actor.Class) Level.Names.Add(Actor.Name, Actor.Class);
+            if (!Actor.Name.empty()) Level.Names.Add(Actor.Name, Actor.Class);
         UClass* PawnClass = Level.Player && Level.Player->Class ? Level.Player->Class : Options.DefaultPawnClass;
         if (Options.bHasGameMode && PawnClass) Level.Names.SetPlayer(PawnClass);
         else if (!Options.bHasGameMode) Level.Names.SetNoPlayerReason("there is no player: the project settings name no game mode that exists");

@@ -1,4 +1,5 @@
 #include "Assets/PropertyJson.h"
+#include "Core/NameSuggestion.h"
 #include "CoreUObject/Registration.h"
 
 #include <cmath>
@@ -19,6 +20,15 @@ FString WhyNotWritable(const UProperty& Property, EPropertyWriter Writer)
     if (Writer == EPropertyWriter::Instance && (Flags & CPF_DisableEditOnInstance)) return Name + " is not editable on instances";
     if (Writer == EPropertyWriter::Defaults && (Flags & CPF_DisableEditOnTemplate)) return Name + " is not editable on defaults";
     return {};
+}
+
+FString NoSuchProperty(const UStruct& Struct, const FString& Name, EPropertyWriter Writer)
+{
+    // Only what the writer may write: a suggestion that is refused next would not help.
+    TArray<FString> Writable;
+    for (const UProperty* Property : Struct.GetAllProperties())
+        if (WhyNotWritable(*Property, Writer).empty()) Writable.Add(Property->GetName());
+    return Struct.GetName() + " has no property \"" + Name + "\"" + FNameSuggestion::DidYouMean(Name, Writable);
 }
 
 TResult<FPropertyValue> FPropertyAssignment::Resolve(const FReferenceResolver& Resolver) const
@@ -218,7 +228,7 @@ bool ParseObjectAt(const UStruct& Struct, const FJson& Object, const FPropertyPa
         const UProperty* Property = Struct.FindPropertyByName(FName(Name));
         if (!Property)
         {
-            bOk = FailAtKey(Problems, Context, Value, KeyWhere, Struct.GetName() + " has no property \"" + Name + "\"");
+            bOk = FailAtKey(Problems, Context, Value, KeyWhere, NoSuchProperty(Struct, Name, Context.Writer));
             continue;
         }
         const FString Refusal = WhyNotWritable(*Property, Context.Writer);

@@ -22,6 +22,9 @@ enum class EPropertyWriter : uint8
 
 /// Why Writer may not write Property ("DamagePerSecond is visible only"), or empty when it may.
 FString WhyNotWritable(const UProperty& Property, EPropertyWriter Writer);
+/// "Struct has no property \"Name\"", with the writable property nearest to a misspelt Name
+/// when there is one (" (did you mean \"WanderPoints\"?)").
+FString NoSuchProperty(const UStruct& Struct, const FString& Name, EPropertyWriter Writer);
 
 /// At load time: the class of the object a reference names (or will name once spawned),
 /// or a message when the name names nothing.

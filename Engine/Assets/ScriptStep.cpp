@@ -1,5 +1,6 @@
 #include "Assets/ScriptStep.h"
 #include "Assets/ScriptRecording.h"
+#include "Core/NameSuggestion.h"
 
 #include "Runtime/Actor.h"
 
@@ -23,7 +24,9 @@ TResult<UClass*> FScriptNames::Find(const FString& Name) const
 {
     if (const FEntry* Entry = Names.Find(Name)) return Entry->Class;
     if (Name == PlayerName) return FError{NoPlayerReason};
-    return FError{"no actor named \"" + Name + "\""};
+    TArray<FString> Known;
+    for (const auto& Pair : Names) Known.Add(Pair.first);
+    return FError{"no actor named \"" + Name + "\"" + FNameSuggestion::DidYouMean(Name, Known)};
 }
 
 std::optional<int32> FScriptNames::FindOrigin(const FString& Name) const

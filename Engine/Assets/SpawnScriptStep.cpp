@@ -40,13 +40,15 @@ public:
     }
 };
 
-// Declares the spawned actor's name early, so steps before this one may name it too.
+// Declares the spawned actor's name early, so steps before this one may name it too. A class
+// that cannot be placed declares the name with no class: the parser reports the class, and
+// steps naming the actor add nothing to that.
 void DeclareSpawn(const FJson& Step, int32 Index, FScriptNames& Names)
 {
     if (!Step["spawn"].is_string() || !Step.contains("name") || !Step["name"].is_string()) return;
     FLoadProblems Ignored; // the parser reports them
     UClass* Class = FAssetRegistry::Get().LoadClass(Step["spawn"].get<FString>(), Ignored);
-    if (Class && FLevelLoader::WhyNotPlaceable(*Class).empty()) Names.Add(Step["name"].get<FString>(), Class, Index);
+    Names.Add(Step["name"].get<FString>(), Class && FLevelLoader::WhyNotPlaceable(*Class).empty() ? Class : nullptr, Index);
 }
 
 std::unique_ptr<FScriptStep> ParseSpawn(const FScriptStepSource& Source)
@@ -67,8 +69,7 @@ std::unique_ptr<FScriptStep> ParseSpawn(const FScriptStepSource& Source)
     {
         Step->Name = *Name;
         if (*Name == FScriptNames::PlayerName) bOk = (Source.Error("name", "\"Player\" is the player's pawn; choose another name"), false);
-        // Declared by another step or by the level; a class that cannot be placed declared
-        // nothing, and is reported as such above.
+        // Declared by another step or by the level.
         else if (const std::optional<int32> Origin = Source.Names.FindOrigin(*Name); Origin && *Origin != Source.Index)
             bOk = (Source.Error("name", "another actor already has the name \"" + *Name + "\""), false);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace
 {
@@ -35,6 +36,9 @@ FString FNameSuggestion::FindNearest(const FString& Given, const TArray<FString>
     int32 BestDistance = Allowed + 1;
     for (const FString& Name : Known)
     {
+        // Names that differ in length by more than the edits allowed cannot be near: a long list
+        // of names (the actors of a large level) costs little.
+        if (std::abs(static_cast<int32>(Name.size()) - static_cast<int32>(Given.size())) > Allowed) continue;
         const int32 Distance = EditDistance(Given, Name);
         // A name that shares nothing with the given one is no slip of it, however short.
         if (Distance >= static_cast<int32>(std::max(Given.size(), Name.size()))) continue;

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         FBadInputCase{"UnknownClass", R"({"actors": [{"class": "/Script/Duskward.Nope", "name": "X"}]})", "", "duskward: LEVEL:1:23: error: actors[0] \"X\": class: no class /Script/Duskward.Nope"},
         FBadInputCase{"UnknownKey", R"({"actors": [{)" + Dummy + R"(, "colour": "red"}]})", "", "duskward: LEVEL:1:72: error: actors[0] \"Dummy\": colour: unknown key"},
         FBadInputCase{"UnknownProperty", R"({"actors": [{)" + Dummy + R"(, "properties": {"TotalDamge": 1}}]})", "",
-                      "duskward: LEVEL:1:87: error: actors[0] \"Dummy\": properties.TotalDamge: MyActorTest has no property \"TotalDamge\""},
+                      "duskward: LEVEL:1:87: error: actors[0] \"Dummy\": properties.TotalDamge: MyActorTest has no property \"TotalDamge\" (did you mean \"TotalDamage\"?)"},
         FBadInputCase{"VisibleOnlyProperty", R"({"actors": [{)" + Dummy + R"(, "properties": {"DamagePerSecond": 5}}]})", "",
                       "duskward: LEVEL:1:87: error: actors[0] \"Dummy\": properties.DamagePerSecond: DamagePerSecond is visible only"},
         FBadInputCase{"WrongType", R"({"actors": [{)" + Dummy + R"(, "properties": {"TotalDamage": "lots"}}]})", "",

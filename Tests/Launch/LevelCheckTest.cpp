@@ -3,7 +3,8 @@
 // stands (the file named as it was given), exits 0 (2 under --werror) and gives the same
 // finding as JSON with its pointer; a clean level gets nothing. Script files are checked at
 // their own lines, comments in a designer's level do not move the places, and load errors
-// carry their places in the JSON too.
+// carry their places in the JSON too. (A step that names an action as an axis is refused when
+// the script loads, as run refuses it: MisspellingTest shows that error at its place.)
 #include "Launch/DuskwardProcess.h"
 #include "Support/CaseName.h"
 #include "Support/TempFolder.h"

@@ -192,7 +192,7 @@ TEST_F(RunSettingsTest, BadSettingsNameTheFileAndTheKey)
         const char* Problem;
     };
     const FCase Cases[] = {
-        {R"({"Helth": "Health"})", "Helth: unknown key"},
+        {R"({"Helth": "Health"})", "Helth: unknown key (did you mean \"Health\"?)"},
         {R"({"Health": 3})", "Health: expected a name, got a number"},
         {R"({"Links": ""})", "Links: expected a name, got a string"},
         {R"(["Health"])", "expected an object of settings, got an array"},

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FBadLevelCase{"BrokenJson", R"({"actors": [)", "broken JSON: syntax error while parsing value - unexpected end of input..."},
         FBadLevelCase{"NotAnObject", R"([])", "expected a level object with \"actors\", got an array"},
-        FBadLevelCase{"UnknownTopKey", R"({"actors": [], "actor": []})", "actor: unknown key"},
+        FBadLevelCase{"UnknownTopKey", R"({"actors": [], "actor": []})", "actor: unknown key (did you mean \"actors\"?)"},
         FBadLevelCase{"ActorsNotArray", R"({"actors": {}})", "actors: expected an array of actors, got an object"},
         FBadLevelCase{"ActorNotObject", R"({"actors": [3]})", "actors[1]: expected an actor object, got a number"},
         FBadLevelCase{"UnknownActorKey", R"({"actors": [{"class": "/Script/Engine.StaticBox", "name": "W", "colour": 1}]})", "actors[1] \"W\": colour: unknown key"},

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadGameSettingsTest,
                                          FBadSettingsCase{"NotAGameMode", R"({"GameMode": "/Script/Engine.StaticBox"})",
                                                           "GameMode: StaticBox is not a game mode (it does not derive from GameModeBase)"},
                                          FBadSettingsCase{"AbstractGameMode", R"({"GameMode": "/Script/Engine.GameModeBase"})", "GameMode: GameModeBase is abstract"},
-                                         FBadSettingsCase{"UnknownKey", R"({"GameMod": "/Script/Engine.StaticBox"})", "GameMod: unknown key"},
+                                         FBadSettingsCase{"UnknownKey", R"({"GameMod": "/Script/Engine.StaticBox"})", "GameMod: unknown key (did you mean \"GameMode\"?)"},
                                          FBadSettingsCase{"NotAPath", R"({"GameMode": 7})", "GameMode: expected a class path, got a number"},
                                          FBadSettingsCase{"NotAnObject", R"(["GameMode"])", "expected an object of settings, got an array"}),
                          FCaseName());

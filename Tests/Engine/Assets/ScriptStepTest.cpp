@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         FBadStepCase{"UnknownActor", R"([{"at": 0, "actor": "Nobody", "move": [0, 0, 0]}])", "script[0]: actor: no actor named \"Nobody\""},
         FBadStepCase{"NoPlayer", R"([{"at": 0, "actor": "Player", "move": [0, 0, 0]}])", "script[0]: actor: there is no player in this session"},
         FBadStepCase{"MissingActor", R"([{"at": 0, "move": [0, 0, 0]}])", "script[0]: actor: missing"},
-        FBadStepCase{"UnknownFunction", R"([{"at": 0, "actor": "A", "call": "Nope"}])", "script[0]: call: ContentTestActor has no function \"Nope\""},
+        FBadStepCase{"UnknownFunction", R"([{"at": 0, "actor": "A", "call": "Nope"}])", "script[0]: call: ContentTestActor has no function \"Nope\" (did you mean \"Poke\"?)"},
         FBadStepCase{"NotCallable", R"([{"at": 0, "actor": "A", "call": "Secretly"}])", "script[0]: call: Secretly is not Blueprint callable"},
         FBadStepCase{"MissingArgument", R"([{"at": 0, "actor": "A", "call": "Poke", "args": {"times": 1}}])", "script[0]: args: missing strength"},
         FBadStepCase{"UnknownArgument", R"([{"at": 0, "actor": "A", "call": "Poke", "args": {"times": 1, "strength": 1, "power": 2}}])",
