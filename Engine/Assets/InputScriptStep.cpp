@@ -100,7 +100,8 @@ std::unique_ptr<FScriptStep> ParseInput(const FScriptStepSource& Source)
         if (!Settings->HasAction(Step->Name)) return Source.Error("input", WhyNoInput(*Settings, *Name, false)), nullptr;
         Step->bPressed = Source.Json["pressed"].get<bool>();
     }
-    if (!Player) return nullptr;
+    // No player class (its game mode was refused, and said so): nothing to feed.
+    if (!Player || !*Player) return nullptr;
     return Step;
 }
 

@@ -15,6 +15,7 @@ FLevelLoadOptions FLevelLoader::OptionsFor(const FGameSettings& Settings)
 {
     FLevelLoadOptions Options;
     Options.bHasGameMode = Settings.GameModeClass != nullptr;
+    Options.bGameModeRefused = Settings.bGameModeRefused;
     if (Settings.GameModeClass) Options.DefaultPawnClass = static_cast<const AGameModeBase*>(Settings.GameModeClass->GetDefaultObject())->DefaultPawnClass;
     return Options;
 }
@@ -255,6 +256,8 @@ struct FLevelReader
             if (!Actor.Name.empty()) Level.Names.Add(Actor.Name, Actor.Class);
         UClass* PawnClass = Level.Player && Level.Player->Class ? Level.Player->Class : Options.DefaultPawnClass;
         if (Options.bHasGameMode && PawnClass) Level.Names.SetPlayer(PawnClass);
+        // The refused game mode is reported already; "Player" is known, with no class.
+        else if (Options.bGameModeRefused) Level.Names.SetPlayer(nullptr);
         else if (!Options.bHasGameMode) Level.Names.SetNoPlayerReason("there is no player: the project settings name no game mode that exists");
         else Level.Names.SetNoPlayerReason("there is no player: the game mode names no pawn class");
     }

@@ -59,6 +59,8 @@ struct FLevelLoadOptions
     /// (its own or the level's), scripts may name "Player".
     UClass* DefaultPawnClass = nullptr;
     bool bHasGameMode = false;
+    /// The settings named a game mode that was refused: steps naming "Player" add nothing.
+    bool bGameModeRefused = false;
 };
 
 namespace FLevelLoader

@@ -18,6 +18,7 @@ FGameSettings FProjectSettings::LoadGameSettings(FLoadProblems& Problems)
     if (!Root->contains("GameMode")) return Settings;
 
     const FJson& Value = (*Root)["GameMode"];
+    Settings.bGameModeRefused = true;
     if (!Value.is_string())
     {
         Problems.Error(File, Document->PlaceOf(Value), "GameMode: expected a class path, got " + FContentJson::DescribeKind(Value));
@@ -37,5 +38,6 @@ FGameSettings FProjectSettings::LoadGameSettings(FLoadProblems& Problems)
         Problems.Error(File, Document->PlaceOf(Value), "GameMode: " + Class->GetName() + " is abstract");
     else
         Settings.GameModeClass = Class;
+    Settings.bGameModeRefused = !Settings.GameModeClass;
     return Settings;
 }

@@ -12,6 +12,9 @@ struct FGameSettings
     /// The class it names, or none when that class does not exist (yet): the game is
     /// then played without a player. When set, it derives from AGameModeBase.
     UClass* GameModeClass = nullptr;
+    /// Whether the settings name a game mode that was refused (a problem says why): what
+    /// then lacks a player adds nothing to that problem.
+    bool bGameModeRefused = false;
 };
 
 namespace FProjectSettings

@@ -35,7 +35,7 @@ public:
         for (const auto& [Name, Entry] : Names) Out.Add({Name, Entry.Class});
         return Out;
     }
-    /// Makes "Player" known with its pawn class.
+    /// Makes "Player" known with its pawn class (none: known, but its class could not be had).
     void SetPlayer(UClass* PawnClass) { Add(PlayerName, PawnClass); }
     /// Why there is no player, for steps that name "Player" anyway.
     void SetNoPlayerReason(const FString& Reason) { NoPlayerReason = Reason; }

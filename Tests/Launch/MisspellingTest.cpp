@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 using DuskTests::PrintTo;
@@ -99,5 +101,20 @@ TEST(Misspelling, AnActorWhoseClassIsMisspeltIsNotReportedAgainByWhatNamesIt)
     EXPECT_EQ(Result.ExitCode, 2);
     EXPECT_EQ(Result.Err, "duskward: " + Level + ":6:16: error: actors[2] \"West\": class: no class /Script/Duskward.NavPiont (did you mean \"/Script/Duskward.NavPoint\"?)\n"
                           "duskward: " + Level + ":13:25: error: script[1]: spawn: no class /Script/Duskward.NavPont (did you mean \"/Script/Duskward.NavPoint\"?)\n");
+}
+
+TEST(Misspelling, AMisspeltGameModeIsOneErrorNotOneForEachStepThatFeedsThePlayer)
+{
+    FTempFolder Folder("duskward-misspelt");
+    std::filesystem::copy(FString(DUSKWARD_SOURCE_DIR) + "/Content", Folder.PathOf("Content"), std::filesystem::copy_options::recursive);
+    const FString Settings = Folder.Write("Content/Config/Game.json", "{\n  \"GameMode\": \"/Script/Duskward.DuskwardGameMod\"\n}\n");
+    FString Text = ReadTextFile(FString(DUSKWARD_SOURCE_DIR) + "/Tests/Levels/Check/Clean.json");
+    Text.replace(Text.rfind("\n  ]\n}"), 6,
+                 "\n  ],\n  \"script\": [\n    { \"at\": 1, \"input\": \"Jump\", \"pressed\": true },\n"
+                 "    { \"at\": 2, \"input\": \"MoveForward\", \"axis\": 1 }\n  ]\n}");
+    const FString Level = Folder.Write("level.json", Text);
+    const FProcessResult Result = RunDuskward("--content " + ShellQuote(Folder.PathOf("Content")) + " check " + ShellQuote(Level));
+    EXPECT_EQ(Result.ExitCode, 2);
+    EXPECT_EQ(Result.Err, "duskward: " + Settings + ":2:15: error: GameMode: no class /Script/Duskward.DuskwardGameMod (did you mean \"/Script/Duskward.DuskwardGameMode\"?)\n");
 }
 } // namespace
