@@ -62,7 +62,10 @@ bool BoundOption(TArray<FString>& Args, const FString& Option, double Max, doubl
     bool bFound = false;
     for (int32 Index = 0; Index < Args.Num(); ++Index)
     {
-        if (Args[Index] == Option && Index + 1 < Args.Num()) Args[Index + 1] = Bounded(Args[Index + 1], Max, Refused), bFound = true;
+        // "--opt=" with nothing after the sign takes the next argument as its value, as
+        // "--opt" does.
+        if ((Args[Index] == Option || Args[Index] == Option + "=") && Index + 1 < Args.Num())
+            Args[Index + 1] = Bounded(Args[Index + 1], Max, Refused), bFound = true;
         else if (StartsWith(Args[Index], Option + "=")) Args[Index] = Option + "=" + Bounded(Args[Index].substr(Option.size() + 1), Max, Refused), bFound = true;
         else if (Args[Index] == Option) bFound = true;
     }
