@@ -2,6 +2,18 @@
 // FRotator: pitch, yaw and roll in degrees, as the engine orders them.
 #include "Core/Vector.h"
 
+// The forward (X), right (Y) and up (Z) axes of a rotation, worked out once so that several
+// vectors can be turned with it without computing its sines and cosines again.
+struct FRotationAxes
+{
+    FVector X, Y, Z;
+
+    /// Rotates a vector from local into world space.
+    FVector Rotate(const FVector& V) const { return X * V.X + Y * V.Y + Z * V.Z; }
+    /// Rotates a vector from world into local space.
+    FVector Unrotate(const FVector& V) const { return {V | X, V | Y, V | Z}; }
+};
+
 struct FRotator
 {
     float Pitch = 0.f;
@@ -21,6 +33,7 @@ struct FRotator
     FVector Vector() const;
     /// The three axes of this rotation: forward (X), right (Y) and up (Z).
     void GetAxes(FVector& OutX, FVector& OutY, FVector& OutZ) const;
+    FRotationAxes GetAxes() const;
     /// Rotates a vector from local into world space.
     FVector RotateVector(const FVector& V) const;
     /// Rotates a vector from world into local space.
@@ -28,6 +41,7 @@ struct FRotator
 
     /// The rotation whose forward, right and up axes are the given unit vectors.
     static FRotator FromAxes(const FVector& AxisX, const FVector& AxisY, const FVector& AxisZ);
+    static FRotator FromAxes(const FRotationAxes& Axes) { return FromAxes(Axes.X, Axes.Y, Axes.Z); }
 
     /// Angle wrapped into (-180, 180].
     static float NormalizeAxis(float Angle);

@@ -36,6 +36,13 @@ void FRotator::GetAxes(FVector& OutX, FVector& OutY, FVector& OutZ) const
     OutZ = {-(CR * SP * CY + SR * SY), CY * SR - CR * SP * SY, CR * CP};
 }
 
+FRotationAxes FRotator::GetAxes() const
+{
+    FRotationAxes Axes;
+    GetAxes(Axes.X, Axes.Y, Axes.Z);
+    return Axes;
+}
+
 FVector FRotator::Vector() const
 {
     const float CP = FMath::Cos(FMath::DegreesToRadians(Pitch));
@@ -45,19 +52,9 @@ FVector FRotator::Vector() const
     return {CP * CY, CP * SY, SP};
 }
 
-FVector FRotator::RotateVector(const FVector& V) const
-{
-    FVector AxisX, AxisY, AxisZ;
-    GetAxes(AxisX, AxisY, AxisZ);
-    return AxisX * V.X + AxisY * V.Y + AxisZ * V.Z;
-}
+FVector FRotator::RotateVector(const FVector& V) const { return GetAxes().Rotate(V); }
 
-FVector FRotator::UnrotateVector(const FVector& V) const
-{
-    FVector AxisX, AxisY, AxisZ;
-    GetAxes(AxisX, AxisY, AxisZ);
-    return {V | AxisX, V | AxisY, V | AxisZ};
-}
+FVector FRotator::UnrotateVector(const FVector& V) const { return GetAxes().Unrotate(V); }
 
 float FRotator::NormalizeAxis(float Angle)
 {

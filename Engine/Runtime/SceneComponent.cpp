@@ -3,6 +3,8 @@
 #include "Runtime/Actor.h"
 #include "CoreUObject/ObjectInitializer.h"
 
+#include <cstring>
+
 IMPLEMENT_REFLECTED_CLASS(USceneComponent, EnginePackage)
 {
     Desc.ConfigName = "Engine";
@@ -12,20 +14,43 @@ IMPLEMENT_REFLECTED_CLASS(USceneComponent, EnginePackage)
 USceneComponent::USceneComponent() : USceneComponent(FObjectInitializer::Get()) {}
 USceneComponent::USceneComponent(const FObjectInitializer& ObjectInitializer) : UActorComponent(ObjectInitializer) {}
 
+namespace
+{
+// Bit for bit, so that a remembered result is reused only for exactly the inputs it was
+// worked out from (0 and -0 differ, a NaN never matches itself).
+template <typename T> bool SameBits(const T& A, const T& B) { return std::memcmp(&A, &B, sizeof(T)) == 0; }
+} // namespace
+
 FVector USceneComponent::GetComponentLocation() const
 {
     if (!AttachParent) return RelativeLocation;
-    return AttachParent->GetComponentLocation() + AttachParent->GetComponentRotation().RotateVector(RelativeLocation);
+    const FRotator Parent = AttachParent->GetComponentRotation();
+    // Our offset turned by the parent's rotation: remembered, as it is asked for many times
+    // a frame while neither changes.
+    if (!WorldMemo.bOffsetKnown || !SameBits(WorldMemo.OffsetParentRotation, Parent) || !SameBits(WorldMemo.OffsetOf, RelativeLocation))
+    {
+        WorldMemo.OffsetParentRotation = Parent;
+        WorldMemo.OffsetOf = RelativeLocation;
+        WorldMemo.Offset = Parent.RotateVector(RelativeLocation);
+        WorldMemo.bOffsetKnown = true;
+    }
+    return AttachParent->GetComponentLocation() + WorldMemo.Offset;
 }
 
 FRotator USceneComponent::GetComponentRotation() const
 {
     if (!AttachParent) return RelativeRotation;
-    // Composes the parent's rotation with ours through their axes.
     const FRotator Parent = AttachParent->GetComponentRotation();
-    FVector X, Y, Z;
-    RelativeRotation.GetAxes(X, Y, Z);
-    return FRotator::FromAxes(Parent.RotateVector(X), Parent.RotateVector(Y), Parent.RotateVector(Z));
+    if (WorldMemo.bRotationKnown && SameBits(WorldMemo.RotationParent, Parent) && SameBits(WorldMemo.RotationOf, RelativeRotation))
+        return WorldMemo.Rotation;
+    // Composes the parent's rotation with ours through their axes.
+    const FRotationAxes ParentAxes = Parent.GetAxes();
+    const FRotationAxes Own = RelativeRotation.GetAxes();
+    WorldMemo.RotationParent = Parent;
+    WorldMemo.RotationOf = RelativeRotation;
+    WorldMemo.Rotation = FRotator::FromAxes(ParentAxes.Rotate(Own.X), ParentAxes.Rotate(Own.Y), ParentAxes.Rotate(Own.Z));
+    WorldMemo.bRotationKnown = true;
+    return WorldMemo.Rotation;
 }
 
 FVector USceneComponent::GetRightVector() const
@@ -52,10 +77,19 @@ void USceneComponent::SetWorldLocationAndRotation(const FVector& Location, const
     else
     {
         const FRotator Parent = AttachParent->GetComponentRotation();
-        RelativeLocation = Parent.UnrotateVector(Location - AttachParent->GetComponentLocation());
-        FVector X, Y, Z;
-        Rotation.GetAxes(X, Y, Z);
-        RelativeRotation = FRotator::FromAxes(Parent.UnrotateVector(X), Parent.UnrotateVector(Y), Parent.UnrotateVector(Z));
+        const FRotationAxes ParentAxes = Parent.GetAxes();
+        RelativeLocation = ParentAxes.Unrotate(Location - AttachParent->GetComponentLocation());
+        // The relative rotation that gives Rotation under this parent: remembered, as a
+        // component placed every frame (a camera) is mostly given the same one again.
+        if (!WorldMemo.bRelativeKnown || !SameBits(WorldMemo.RelativeParent, Parent) || !SameBits(WorldMemo.RelativeFor, Rotation))
+        {
+            const FRotationAxes World = Rotation.GetAxes();
+            WorldMemo.RelativeParent = Parent;
+            WorldMemo.RelativeFor = Rotation;
+            WorldMemo.Relative = FRotator::FromAxes(ParentAxes.Unrotate(World.X), ParentAxes.Unrotate(World.Y), ParentAxes.Unrotate(World.Z));
+            WorldMemo.bRelativeKnown = true;
+        }
+        RelativeRotation = WorldMemo.Relative;
     }
     PropagateTransformChanged();
 }

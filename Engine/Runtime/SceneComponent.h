@@ -41,4 +41,24 @@ protected:
     /// Called whenever the world transform changed (physics bodies follow it).
     virtual void OnTransformChanged() {}
     void PropagateTransformChanged();
+
+private:
+    // The last results of the attachment's rotation work, each with the exact inputs it was
+    // worked out from. Pure functions of those inputs, so reusing one never changes a result.
+    struct FWorldMemo
+    {
+        FRotator OffsetParentRotation;
+        FVector OffsetOf;
+        FVector Offset;
+        FRotator RotationParent;
+        FRotator RotationOf;
+        FRotator Rotation;
+        FRotator RelativeParent;
+        FRotator RelativeFor;
+        FRotator Relative;
+        bool bOffsetKnown = false;
+        bool bRotationKnown = false;
+        bool bRelativeKnown = false;
+    };
+    mutable FWorldMemo WorldMemo;
 };
