@@ -323,19 +323,27 @@ void FGameSession::ReportStateChanges(FSessionListener& Listener)
     // no state this frame, are forgotten, so their next state is written again. Only the
     // actors whose class reports a state can name one.
     ++StateCheck;
+    // The watches are mostly in the order the actors come in, so each search starts just
+    // after the entry the last one found: a crowd costs one look per actor, not one per pair.
+    int32 Next = 0;
     for (const AActor* Actor : World->GetActorsReportingState())
     {
         FDebugValue State;
         if (Actor->IsPendingKill() || !Actor->GetDebugState(State)) continue;
         FStateWatch* Watch = nullptr;
         // The address finds the entry cheaply; the weak reference confirms it is still this
-        // actor and not a new one at the same address.
-        for (FStateWatch& Entry : LastStates)
+        // actor and not a new one at the same address. At most one entry is this actor.
+        for (int32 Look = 0; Look < LastStates.Num(); ++Look)
+        {
+            const int32 Index = (Next + Look) % LastStates.Num();
+            FStateWatch& Entry = LastStates[Index];
             if (Entry.Address == Actor && Entry.Actor.Get() == Actor)
             {
                 Watch = &Entry;
+                Next = Index + 1;
                 break;
             }
+        }
         if (Watch && Watch->State == State)
         {
             Watch->LastCheck = StateCheck;

@@ -92,6 +92,37 @@ TEST_F(GameSessionTest, WritesAStateWhenItDiffersFromTheLastOneWritten)
     EXPECT_EQ(States[1]["state"], "Mood 2");
 }
 
+TEST_F(GameSessionTest, StatesOfSeveralActorsAreComparedEachWithItsOwnLastOne)
+{
+    // Alpha names no state for a while, so it is watched again after the others; then all
+    // three change in one frame, then all are given their moods again.
+    std::unique_ptr<FGameSession> Session = Load(R"({
+      "actors": [
+        {"class": "/Script/LaunchTests.LaunchTestActor", "name": "Alpha", "properties": {"Mood": 1}},
+        {"class": "/Script/LaunchTests.LaunchTestActor", "name": "Beta", "properties": {"Mood": 1}},
+        {"class": "/Script/LaunchTests.LaunchTestActor", "name": "Gamma", "properties": {"Mood": 2}}
+      ],
+      "script": [
+        {"at": 0.25, "actor": "Alpha", "set": "Mood", "value": -1},
+        {"at": 0.5, "actor": "Alpha", "set": "Mood", "value": 1},
+        {"at": 0.75, "actor": "Beta", "set": "Mood", "value": 2},
+        {"at": 0.75, "actor": "Gamma", "set": "Mood", "value": 1},
+        {"at": 0.75, "actor": "Alpha", "set": "Mood", "value": 3},
+        {"at": 1, "actor": "Alpha", "set": "Mood", "value": 3},
+        {"at": 1, "actor": "Beta", "set": "Mood", "value": 2},
+        {"at": 1, "actor": "Gamma", "set": "Mood", "value": 1}
+      ]
+    })", Play(1.5));
+    ASSERT_NE(Session, nullptr);
+    FEventRecorder Recorder;
+    ASSERT_TRUE(Session->Play(Recorder).IsOk());
+    TArray<FString> States;
+    for (const FJson& Event : Recorder.Of("state"))
+        States.Add(std::to_string(Event["frame"].get<int32>()) + " " + Event["actor"].get<FString>() + " " + Event["state"].get<FString>());
+    EXPECT_EQ(States, (TArray<FString>{"0 Alpha Mood 1", "0 Beta Mood 1", "0 Gamma Mood 2", "29 Alpha Mood 1", "44 Alpha Mood 3",
+                                       "44 Beta Mood 2", "44 Gamma Mood 1"}));
+}
+
 TEST_F(GameSessionTest, SamplesDescribeEveryActorThroughReflection)
 {
     std::unique_ptr<FGameSession> Session = Load(Level, Play(0.5, 60, 10));

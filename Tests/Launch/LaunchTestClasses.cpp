@@ -41,7 +41,7 @@ void ALaunchTestActor::Tick(float DeltaSeconds)
 
 void ALaunchTestActor::GetDebugDescription(FDebugDescription& Out) const
 {
-    Out.Add({"state", "Mood " + std::to_string(Mood)});
+    if (Mood >= 0) Out.Add({"state", "Mood " + std::to_string(Mood)});
     Out.Add({"Ticks", MoodsSeenInTick.Num()});
 }
 

@@ -10,7 +10,7 @@ class ALaunchTestActor : public AActor
 public:
     ALaunchTestActor();
 
-    /// Blueprint read/write, editable anywhere; the debug "state" is "Mood <n>".
+    /// Blueprint read/write, editable anywhere; the debug "state" is "Mood <n>" (none when negative).
     int32 Mood;
     /// Editable anywhere: the velocity the actor reports.
     FVector Drift;
