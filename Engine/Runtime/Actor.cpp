@@ -23,7 +23,13 @@ UWorld* AActor::GetWorld() const
 {
     // Class defaults and their archetypes never belong to a world.
     if (IsTemplate()) return nullptr;
-    return Cast<UWorld>(GetOuter());
+    // Asked many times a frame by the actor and its components.
+    if (!bOuterWorldKnown)
+    {
+        OuterWorld = Cast<UWorld>(GetOuter());
+        bOuterWorldKnown = true;
+    }
+    return OuterWorld;
 }
 
 void AActor::BeginPlay()

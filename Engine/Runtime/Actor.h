@@ -157,4 +157,7 @@ private:
     /// The components among the owned subobjects, and how many subobjects that list saw.
     mutable TArray<UActorComponent*> ComponentCache;
     mutable int32 ComponentCacheSubobjects = -1;
+    /// The outer as a world, looked up once: an object's outer never changes.
+    mutable UWorld* OuterWorld = nullptr;
+    mutable bool bOuterWorldKnown = false;
 };
