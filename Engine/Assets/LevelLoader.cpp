@@ -10,6 +10,7 @@
 #include <string>
 
 #include <cmath>
+#include <unordered_set>
 
 FLevelLoadOptions FLevelLoader::OptionsFor(const FGameSettings& Settings)
 {
@@ -57,6 +58,8 @@ struct FLevelReader
     /// Each actor's problems, so that both passes report them in file order.
     TArray<FLoadProblems> ActorProblems;
     FLoadProblems* Current = &Problems;
+    /// Class paths of broken assets already reported at an actor.
+    std::unordered_set<FString> BrokenClassPaths;
 
     /// A problem at the place of Value in the file.
     void Error(const FJson& Value, const FString& Where, const FString& What) { Current->Error(File, Document.PlaceOf(Value), FContentJson::Describe(Where, What)); }
@@ -73,7 +76,15 @@ struct FLevelReader
         if (!Value.is_string()) return Error(Value, FContentJson::At(Where, "class"), "expected a class path, got " + FContentJson::DescribeKind(Value)), nullptr;
         const FString Path = Value.get<FString>();
         TResult<UClass*> Loaded = FAssetRegistry::Get().LoadClassOrExplain(Path, *Current);
-        if (!Loaded) return Error(Value, FContentJson::At(Where, "class"), Loaded.GetError()), nullptr;
+        if (!Loaded)
+        {
+            // An asset that is there but broken has its own problems reported; the first actor
+            // that places it says where it is used, and the others would only repeat that. A
+            // path that names no class is a mistake at each place, and said at each.
+            const bool bBrokenAsset = Loaded.GetError().ends_with(" cannot be loaded");
+            if (!bBrokenAsset || BrokenClassPaths.insert(Path).second) Error(Value, FContentJson::At(Where, "class"), Loaded.GetError());
+            return nullptr;
+        }
         UClass* Class = *Loaded;
         const FString Refusal = FLevelLoader::WhyNotPlaceable(*Class);
         if (!Refusal.empty()) return Error(Value, FContentJson::At(Where, "class"), Refusal), nullptr;
@@ -256,8 +267,9 @@ struct FLevelReader
             if (!Actor.Name.empty()) Level.Names.Add(Actor.Name, Actor.Class);
         UClass* PawnClass = Level.Player && Level.Player->Class ? Level.Player->Class : Options.DefaultPawnClass;
         if (Options.bHasGameMode && PawnClass) Level.Names.SetPlayer(PawnClass);
-        // The refused game mode is reported already; "Player" is known, with no class.
-        else if (Options.bGameModeRefused) Level.Names.SetPlayer(nullptr);
+        // The refused game mode or pawn class is reported already; "Player" is known, with
+        // no class, so steps naming it do not each repeat the cause.
+        else if (Options.bGameModeRefused || Options.bPawnClassRefused) Level.Names.SetPlayer(nullptr);
         else if (!Options.bHasGameMode) Level.Names.SetNoPlayerReason("there is no player: the project settings name no game mode that exists");
         else Level.Names.SetNoPlayerReason("there is no player: the game mode names no pawn class");
     }

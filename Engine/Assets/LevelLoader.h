@@ -61,6 +61,9 @@ struct FLevelLoadOptions
     bool bHasGameMode = false;
     /// The settings named a game mode that was refused: steps naming "Player" add nothing.
     bool bGameModeRefused = false;
+    /// The game mode's pawn class could not be loaded (its constructor's finders say why):
+    /// steps naming "Player" add nothing either.
+    bool bPawnClassRefused = false;
 };
 
 namespace FLevelLoader

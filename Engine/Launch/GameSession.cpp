@@ -45,7 +45,17 @@ void CheckRecordingFits(const FScriptRecording& Recording, const FString& Script
 // Blueprint, a missing texture) is the play's problem, each naming the file at fault: the game
 // mode, the HUD and pawn it names, the level's player and every class the level places.
 // True when the game mode looked for a pawn class and found none.
-bool AddFinderFailures(const FGameSettings& Settings, const FLevel* Level, FLoadProblems& Problems)
+/// Whether the game mode names no pawn class because its constructor could not find it.
+bool IsPawnClassRefused(const FGameSettings& Settings)
+{
+    const AGameModeBase* GameMode = Settings.GameModeClass ? Cast<AGameModeBase>(Settings.GameModeClass->GetDefaultObject()) : nullptr;
+    if (!GameMode || GameMode->DefaultPawnClass) return false;
+    FLoadProblems Found;
+    ConstructorHelpers::AddFailuresOf(Settings.GameModeClass, Found);
+    return Found.HasErrors();
+}
+
+void AddFinderFailures(const FGameSettings& Settings, const FLevel* Level, FLoadProblems& Problems)
 {
     TArray<const UClass*> Used;
     const auto Use = [&Used](const UClass* Class) {
@@ -63,15 +73,7 @@ bool AddFinderFailures(const FGameSettings& Settings, const FLevel* Level, FLoad
         if (Level->Player) Use(Level->Player->Class);
         for (const FLevelActor& Actor : Level->Actors) Use(Actor.Class);
     }
-    bool bPawnMissing = false;
-    for (const UClass* Class : Used)
-    {
-        FLoadProblems Found;
-        ConstructorHelpers::AddFailuresOf(Class, Found);
-        bPawnMissing = bPawnMissing || (Class == Settings.GameModeClass && GameMode && !GameMode->DefaultPawnClass && Found.HasErrors());
-        Problems.Append(Found);
-    }
-    return bPawnMissing;
+    for (const UClass* Class : Used) ConstructorHelpers::AddFailuresOf(Class, Problems);
 }
 } // namespace
 
@@ -131,11 +133,11 @@ std::unique_ptr<FGameSession> FGameSession::Load(const FSessionOptions& Options,
     if (Options.SampleEvery < 0) Found.AddMessage("--sample: the sample interval must be at least 1");
     FGameSettings Settings = FProjectSettings::LoadGameSettings(Found);
 
-    const FLevelLoadOptions LevelOptions = FLevelLoader::OptionsFor(Settings);
+    FLevelLoadOptions LevelOptions = FLevelLoader::OptionsFor(Settings);
+    LevelOptions.bPawnClassRefused = !Options.bLevelOnly && IsPawnClassRefused(Settings);
     const FString LevelFile = Options.LevelFile.empty() ? GetDefaultLevelFile() : Options.LevelFile;
     std::optional<FLevel> Level = FLevelLoader::Load(LevelFile, LevelOptions, Found);
-    if (!Options.bLevelOnly && AddFinderFailures(Settings, Level ? &*Level : nullptr, Found) && Level)
-        Level->Names.SetNoPlayerReason("there is no player: the pawn class the game mode looks for cannot be loaded");
+    if (!Options.bLevelOnly) AddFinderFailures(Settings, Level ? &*Level : nullptr, Found);
 
     // Without --script a level plays its companion script, when it has one: the file beside
     // it named like it with ".script.json" (Maps/Default.json plays Maps/Default.script.json).

@@ -115,8 +115,9 @@ TEST_P(ContentProblemBypassTest, IsALoadProblemNamingTheFileAtFault)
     std::istringstream Lines(Result.Err);
     for (FString Line; std::getline(Lines, Line);)
         if (Line.find(File) != FString::npos) EXPECT_EQ(Line.rfind("duskward: ", 0), 0u) << "the cause goes unreported: " << Line;
-    // Steps that then lack a player say why, instead of blaming the game mode.
-    EXPECT_EQ(Result.Err.find("the game mode names no pawn class"), FString::npos) << Result.Err.substr(0, 2000);
+    // Steps that then lack a player add nothing to the cause: no knock-on "there is no
+    // player" for each of them.
+    EXPECT_EQ(Result.Err.find("there is no player"), FString::npos) << Result.Err.substr(0, 2000);
     EXPECT_FALSE(fs::exists(Trace));
 }
 

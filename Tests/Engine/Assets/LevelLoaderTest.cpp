@@ -238,6 +238,19 @@ TEST_F(LevelLoaderTest, ManyActorsWithTheSameProblemAreEachReported)
                                                         File + ":1:119: error: actors[2] \"N2\": class: no class /Script/Engine.Nope"}));
 }
 
+TEST_F(LevelLoaderTest, ABrokenBlueprintIsReportedOnceWhereverItIsPlaced)
+{
+    // The asset's own problem, then the first actor placing it; the others would repeat it.
+    Content.Write("Bad/Broken.json", R"({"parent": )");
+    FString Text = R"({"actors": [)";
+    for (int32 Index = 0; Index < 3; ++Index) Text += FString(Index ? ", " : "") + R"({"class": "/Game/Bad/Broken", "name": "B)" + std::to_string(Index) + "\"}";
+    EXPECT_FALSE(LoadAndSpawn(Text + "]}"));
+    const TArray<FString> Messages = MessagesWithoutPlaces(Problems);
+    ASSERT_EQ(Messages.Num(), 2) << Problems.ToString();
+    EXPECT_NE(Messages[0].find("Bad/Broken.json: broken JSON"), FString::npos) << Messages[0];
+    EXPECT_EQ(Messages[1], File + ": actors[0] \"B0\": class: /Game/Bad/Broken cannot be loaded");
+}
+
 // Actors that work every frame (here simulated crates) are limited, so that a level plays at
 // a useful speed; actors that stand still (walls, triggers) are not counted.
 struct FBusyCase
