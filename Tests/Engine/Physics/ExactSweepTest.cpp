@@ -72,6 +72,68 @@ btScalar Outside(const FCore& Core, const btVector3& Centre, const btVector3& Po
     return Gap(FCore{btVector3(0, 0, 0), 0}, Point, Core, Centre);
 }
 
+/// A generated shape and its rounded core.
+struct FGeneratedShape
+{
+    std::unique_ptr<btConvexShape> Shape;
+    FCore Core;
+};
+
+/// Draws shapes for the generated sweeps: the same draws, in the same order, for every test.
+struct FShapeDraws
+{
+    std::mt19937& Random;
+    std::uniform_real_distribution<btScalar> Unit{0.f, 1.f}, Signed{-1.f, 1.f};
+
+    /// The cast: a projectile-sized sphere or a character-sized capsule (radius from 0.1 to
+    /// 0.1 + CapsuleRadiusSpan), and its turn about the vertical.
+    FGeneratedShape Cast(bool bSphere, btScalar CapsuleRadiusSpan, btMatrix3x3& OutBasis)
+    {
+        FGeneratedShape Made;
+        if (bSphere)
+        {
+            const btScalar Radius = 0.02f + Unit(Random) * 0.3f;
+            Made.Shape = std::make_unique<btSphereShape>(Radius);
+            Made.Core = {btVector3(0, 0, 0), Radius};
+        }
+        else
+        {
+            const btScalar Radius = 0.1f + Unit(Random) * CapsuleRadiusSpan, Half = Unit(Random) * 0.8f;
+            Made.Shape = std::make_unique<btCapsuleShapeZ>(Radius, 2.f * Half);
+            Made.Core = {btVector3(0, 0, Half), Radius};
+        }
+        OutBasis.setEulerZYX(0, 0, Signed(Random) * 3.14159f);
+        return Made;
+    }
+
+    /// The target of Kind; a capsule is turned about the vertical in InOutTransform.
+    FGeneratedShape Target(ETarget Kind, btScalar CapsuleRadiusSpan, btTransform& InOutTransform)
+    {
+        FGeneratedShape Made;
+        if (Kind == ETarget::Box)
+        {
+            const btVector3 Half(0.05f + Unit(Random) * 3.f, 0.05f + Unit(Random) * 3.f, 0.05f + Unit(Random) * 1.5f);
+            auto Box = std::make_unique<btBoxShape>(Half);
+            Made.Core = {Box->getHalfExtentsWithoutMargin(), Box->getMargin()};
+            Made.Shape = std::move(Box);
+        }
+        else if (Kind == ETarget::Capsule)
+        {
+            const btScalar Radius = 0.1f + Unit(Random) * CapsuleRadiusSpan, Half = Unit(Random) * 0.8f;
+            Made.Shape = std::make_unique<btCapsuleShapeZ>(Radius, 2.f * Half);
+            Made.Core = {btVector3(0, 0, Half), Radius};
+            InOutTransform.getBasis().setEulerZYX(0, 0, Signed(Random) * 3.14159f);
+        }
+        else
+        {
+            const btScalar Radius = 0.02f + Unit(Random) * 0.5f;
+            Made.Shape = std::make_unique<btSphereShape>(Radius);
+            Made.Core = {btVector3(0, 0, 0), Radius};
+        }
+        return Made;
+    }
+};
+
 struct FCounts
 {
     int Hits = 0, Misses = 0, LeftToGeneral = 0, Square = 0, Grazing = 0, Edges = 0;
@@ -81,6 +143,7 @@ TEST(ExactSweep, AgreesWithTheGeneralSweep)
 {
     std::mt19937 Random(1231);
     std::uniform_real_distribution<btScalar> Unit(0.f, 1.f), Signed(-1.f, 1.f);
+    FShapeDraws Draw{Random};
     FCounts Counts[int(ETarget::Count)][2];
     for (int Case = 0; Case < 12000; ++Case)
     {
@@ -90,49 +153,18 @@ TEST(ExactSweep, AgreesWithTheGeneralSweep)
         FCounts& Count = Counts[int(Kind)][bSphereCast ? 1 : 0];
 
         // The cast: a projectile-sized sphere or a character-sized capsule, turned about the vertical.
-        std::unique_ptr<btConvexShape> Cast;
-        FCore CastCore;
-        if (bSphereCast)
-        {
-            const btScalar Radius = 0.02f + Unit(Random) * 0.3f;
-            Cast = std::make_unique<btSphereShape>(Radius);
-            CastCore = {btVector3(0, 0, 0), Radius};
-        }
-        else
-        {
-            const btScalar Radius = 0.1f + Unit(Random) * 0.4f, Half = Unit(Random) * 0.8f;
-            Cast = std::make_unique<btCapsuleShapeZ>(Radius, 2.f * Half);
-            CastCore = {btVector3(0, 0, Half), Radius};
-        }
         btMatrix3x3 CastBasis;
-        CastBasis.setEulerZYX(0, 0, Signed(Random) * 3.14159f);
+        const FGeneratedShape CastMade = Draw.Cast(bSphereCast, 0.4f, CastBasis);
+        const std::unique_ptr<btConvexShape>& Cast = CastMade.Shape;
+        const FCore CastCore = CastMade.Core;
 
         // The target about a random place.
-        std::unique_ptr<btConvexShape> Shape;
-        FCore TargetCore;
         btTransform TargetTransform = btTransform::getIdentity();
         const btVector3 TargetCentre(Signed(Random) * 5.f, Signed(Random) * 5.f, Signed(Random) * 2.f);
         TargetTransform.setOrigin(TargetCentre);
-        if (Kind == ETarget::Box)
-        {
-            const btVector3 Half(0.05f + Unit(Random) * 3.f, 0.05f + Unit(Random) * 3.f, 0.05f + Unit(Random) * 1.5f);
-            auto Box = std::make_unique<btBoxShape>(Half);
-            TargetCore = {Box->getHalfExtentsWithoutMargin(), Box->getMargin()};
-            Shape = std::move(Box);
-        }
-        else if (Kind == ETarget::Capsule)
-        {
-            const btScalar Radius = 0.1f + Unit(Random) * 0.4f, Half = Unit(Random) * 0.8f;
-            Shape = std::make_unique<btCapsuleShapeZ>(Radius, 2.f * Half);
-            TargetCore = {btVector3(0, 0, Half), Radius};
-            TargetTransform.getBasis().setEulerZYX(0, 0, Signed(Random) * 3.14159f);
-        }
-        else
-        {
-            const btScalar Radius = 0.02f + Unit(Random) * 0.5f;
-            Shape = std::make_unique<btSphereShape>(Radius);
-            TargetCore = {btVector3(0, 0, 0), Radius};
-        }
+        const FGeneratedShape TargetMade = Draw.Target(Kind, 0.4f, TargetTransform);
+        const std::unique_ptr<btConvexShape>& Shape = TargetMade.Shape;
+        const FCore TargetCore = TargetMade.Core;
         btCollisionObject Object;
         Object.setCollisionShape(Shape.get());
         Object.setWorldTransform(TargetTransform);
@@ -260,6 +292,7 @@ TEST(BandSweep, AgreesWithTheGeneralSweepAboutTouching)
 {
     std::mt19937 Random(4471);
     std::uniform_real_distribution<btScalar> Unit(0.f, 1.f), Signed(-1.f, 1.f);
+    FShapeDraws Draw{Random};
     int Hits = 0, Misses = 0, AtStart = 0, LeftToGeneral = 0, Disagreements = 0, Apart = 0;
     int Styles[3] = {};
     for (int Case = 0; Case < 9000; ++Case)
@@ -268,46 +301,16 @@ TEST(BandSweep, AgreesWithTheGeneralSweepAboutTouching)
         const int Style = (Case / int(ETarget::Count)) % 3;
         const bool bSphereCast = Case % 5 == 0;
         const std::string Where = "case " + std::to_string(Case) + " target " + std::to_string(int(Kind)) + " style " + std::to_string(Style);
-        std::unique_ptr<btConvexShape> Cast;
-        FCore CastCore;
-        if (bSphereCast)
-        {
-            const btScalar Radius = 0.02f + Unit(Random) * 0.3f;
-            Cast = std::make_unique<btSphereShape>(Radius);
-            CastCore = {btVector3(0, 0, 0), Radius};
-        }
-        else
-        {
-            const btScalar Radius = 0.1f + Unit(Random) * 0.3f, Half = Unit(Random) * 0.8f;
-            Cast = std::make_unique<btCapsuleShapeZ>(Radius, 2.f * Half);
-            CastCore = {btVector3(0, 0, Half), Radius};
-        }
         btMatrix3x3 CastBasis;
-        CastBasis.setEulerZYX(0, 0, Signed(Random) * 3.14159f);
-        std::unique_ptr<btConvexShape> Shape;
-        FCore TargetCore;
+        const FGeneratedShape CastMade = Draw.Cast(bSphereCast, 0.3f, CastBasis);
+        const std::unique_ptr<btConvexShape>& Cast = CastMade.Shape;
+        const FCore CastCore = CastMade.Core;
         btTransform TargetTransform = btTransform::getIdentity();
         const btVector3 TargetCentre(Signed(Random) * 5.f, Signed(Random) * 5.f, Signed(Random) * 2.f);
         TargetTransform.setOrigin(TargetCentre);
-        if (Kind == ETarget::Box)
-        {
-            auto Box = std::make_unique<btBoxShape>(btVector3(0.05f + Unit(Random) * 3.f, 0.05f + Unit(Random) * 3.f, 0.05f + Unit(Random) * 1.5f));
-            TargetCore = {Box->getHalfExtentsWithoutMargin(), Box->getMargin()};
-            Shape = std::move(Box);
-        }
-        else if (Kind == ETarget::Capsule)
-        {
-            const btScalar Radius = 0.1f + Unit(Random) * 0.3f, Half = Unit(Random) * 0.8f;
-            Shape = std::make_unique<btCapsuleShapeZ>(Radius, 2.f * Half);
-            TargetCore = {btVector3(0, 0, Half), Radius};
-            TargetTransform.getBasis().setEulerZYX(0, 0, Signed(Random) * 3.14159f);
-        }
-        else
-        {
-            const btScalar Radius = 0.02f + Unit(Random) * 0.5f;
-            Shape = std::make_unique<btSphereShape>(Radius);
-            TargetCore = {btVector3(0, 0, 0), Radius};
-        }
+        const FGeneratedShape TargetMade = Draw.Target(Kind, 0.3f, TargetTransform);
+        const std::unique_ptr<btConvexShape>& Shape = TargetMade.Shape;
+        const FCore TargetCore = TargetMade.Core;
         btCollisionObject Object;
         Object.setCollisionShape(Shape.get());
         Object.setWorldTransform(TargetTransform);
