@@ -10,6 +10,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 FString Replace(FString Text, const FString& From, const FString& To)
 {
     for (size_t At = Text.find(From); At != FString::npos; At = Text.find(From, At + To.size())) Text.replace(At, From.size(), To);
@@ -29,7 +31,6 @@ struct FArgumentCase
     FString Expected;
     /// The level file's text, when not the plain one.
     FString Level = {};
-    friend std::ostream& operator<<(std::ostream& Out, const FArgumentCase& Case) { return Out << Case.Name; }
 };
 
 class RunArgumentsTest : public testing::TestWithParam<FArgumentCase>

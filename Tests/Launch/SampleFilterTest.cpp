@@ -10,6 +10,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 TArray<FJson> SamplesOf(const FString& Trace)
 {
     TArray<FJson> Samples;
@@ -78,7 +80,6 @@ struct FFilterErrorCase
     FString Arguments;
     /// Standard error; LEVEL is the shipped level's file.
     FString Expected;
-    friend std::ostream& operator<<(std::ostream& Out, const FFilterErrorCase& Case) { return Out << Case.Name; }
 };
 
 class SampleFilterErrorTest : public testing::TestWithParam<FFilterErrorCase>
@@ -122,7 +123,6 @@ struct FSuggestionCase
     const char* Name;
     FString Given;
     FString Expected;
-    friend std::ostream& operator<<(std::ostream& Out, const FSuggestionCase& Case) { return Out << Case.Name; }
 };
 
 class NameSuggestionTest : public testing::TestWithParam<FSuggestionCase>

@@ -4,6 +4,7 @@
 #include "Launch/PlayRecorder.h"
 #include "Launch/TraceWriter.h"
 #include "Launch/TrackSimplifier.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 using FSample = FTrackSimplifier::FSample;
 
 struct FTrackCase
@@ -19,7 +22,6 @@ struct FTrackCase
     TArray<FSample> Points;
     /// The samples kept, in order.
     TArray<FSample> Kept;
-    friend std::ostream& operator<<(std::ostream& Out, const FTrackCase& Case) { return Out << Case.Name; }
 };
 
 class TrackSimplifierTest : public testing::TestWithParam<FTrackCase>

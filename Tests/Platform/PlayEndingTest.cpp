@@ -13,6 +13,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 // A monster hits the standing player five times; the fifth, about five seconds in, kills.
 const FString DyingLevel = FString(DUSKWARD_SOURCE_DIR) + "/Tests/Levels/Content/PlayerDies.json";
 

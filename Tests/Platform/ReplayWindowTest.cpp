@@ -16,6 +16,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 const FString DefaultLevel = FString(DUSKWARD_SOURCE_DIR) + "/Content/Maps/Default.json";
 const FString DefaultScript = FString(DUSKWARD_SOURCE_DIR) + "/Content/Maps/Default.script.json";
 

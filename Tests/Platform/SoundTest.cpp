@@ -15,6 +15,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 struct FClipCase
 {
     const char* Name;

@@ -2,6 +2,7 @@
 // every light that lights some point of it, the pieces of a large box cover all of it, and
 // what lies ahead of the eye is drawn while what lies behind is not.
 #include "Render/DrawList.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 /// Whether the light lights Point at all, as the surface shader decides it (ignoring which
 /// way the surface faces).
 bool LightsPoint(const FSceneLight& Light, const FVector& Point)

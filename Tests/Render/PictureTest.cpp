@@ -9,6 +9,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 /// Writes a script of the given steps (the inside of a JSON array) and returns its path.
 FString WriteScript(const FTempFolder& Folder, const FString& Steps)
 {

@@ -16,6 +16,8 @@
 
 namespace
 {
+using DuskTests::PrintTo;
+
 class FIgnoreEvents : public FSessionListener
 {
 public:

@@ -106,7 +106,6 @@ struct FPlaceCase
     FString Pointer;
     FTextPlace Value;
     FTextPlace Key;
-    friend std::ostream& operator<<(std::ostream& Out, const FPlaceCase& Case) { return Out << Case.Name; }
 };
 
 class ContentJsonPlaceTest : public testing::TestWithParam<FPlaceCase>
@@ -171,7 +170,6 @@ struct FFileCase
     std::function<FString(const FTempContent& Folder)> Make;
     /// The one problem, after "FILE: ".
     FString Expected;
-    friend std::ostream& operator<<(std::ostream& Out, const FFileCase& Case) { return Out << Case.Name; }
 };
 
 class ContentJsonFileTest : public testing::TestWithParam<FFileCase>
@@ -248,7 +246,6 @@ struct FExcerptCase
     const char* Name;
     FJson Value;
     FString Expected;
-    friend std::ostream& operator<<(std::ostream& Out, const FExcerptCase& Case) { return Out << Case.Name; }
 };
 
 class ContentJsonExcerptTest : public testing::TestWithParam<FExcerptCase>
