@@ -41,20 +41,25 @@ void CheckRecordingFits(const FScriptRecording& Recording, const FString& Script
                      "the play was recorded on " + Recording.Level + " as it was then; " + LevelFile +
                          " is not that file any more (changed since, or another level), so the replay would not play the same");
 }
-// What the classes a play uses could not find in their constructors (a broken player
-// Blueprint, a missing texture) is the play's problem, each naming the file at fault: the game
-// mode, the HUD and pawn it names, the level's player and every class the level places.
-// True when the game mode looked for a pawn class and found none.
+/// The game mode's class default, when the settings name a game mode.
+const AGameModeBase* GetGameModeDefaults(const FGameSettings& Settings)
+{
+    return Settings.GameModeClass ? Cast<AGameModeBase>(Settings.GameModeClass->GetDefaultObject()) : nullptr;
+}
+
 /// Whether the game mode names no pawn class because its constructor could not find it.
 bool IsPawnClassRefused(const FGameSettings& Settings)
 {
-    const AGameModeBase* GameMode = Settings.GameModeClass ? Cast<AGameModeBase>(Settings.GameModeClass->GetDefaultObject()) : nullptr;
+    const AGameModeBase* GameMode = GetGameModeDefaults(Settings);
     if (!GameMode || GameMode->DefaultPawnClass) return false;
     FLoadProblems Found;
     ConstructorHelpers::AddFailuresOf(Settings.GameModeClass, Found);
     return Found.HasErrors();
 }
 
+// What the classes a play uses could not find in their constructors (a broken player
+// Blueprint, a missing texture) is the play's problem, each naming the file at fault: the game
+// mode, the HUD and pawn it names, the level's player and every class the level places.
 void AddFinderFailures(const FGameSettings& Settings, const FLevel* Level, FLoadProblems& Problems)
 {
     TArray<const UClass*> Used;
@@ -62,8 +67,7 @@ void AddFinderFailures(const FGameSettings& Settings, const FLevel* Level, FLoad
         if (Class && !Used.Contains(Class)) Used.Add(Class);
     };
     Use(Settings.GameModeClass);
-    const AGameModeBase* GameMode = Settings.GameModeClass ? Cast<AGameModeBase>(Settings.GameModeClass->GetDefaultObject()) : nullptr;
-    if (GameMode)
+    if (const AGameModeBase* GameMode = GetGameModeDefaults(Settings))
     {
         Use(GameMode->HUDClass);
         Use(GameMode->DefaultPawnClass);
