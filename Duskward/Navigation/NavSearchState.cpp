@@ -12,6 +12,7 @@ void FNavSearchState::Bind(const TArray<FVector>& Locations)
 {
     Records.assign(Locations.size(), FRecord{});
     for (int32 Node = 0; Node < Locations.Num(); ++Node) Records[Node].Location = Locations[Node];
+    EntryNodes.assign(Locations.size(), NoNavNode);
     OpenStamp = ClosedStamp = 0;
 }
 
@@ -26,10 +27,11 @@ void FNavSearchState::Begin(const FVector& InGoalLocation)
     OpenStamp += 2;
     ClosedStamp = OpenStamp + 1;
     GoalLocation = InGoalLocation;
-    HeapStorage.resize(KeyPadding);
+    // The heap keeps its storage from search to search; it grows only when a search needs more.
+    if (HeapStorage.size() < KeyPadding + 64) HeapStorage.resize(KeyPadding + 64);
     Keys = HeapStorage.data() + KeyPadding;
     HeapSize = 0;
-    EntryNodes.Reset();
+    NumEntered = 0;
     NumOpen = 0;
     bTopClosed = false;
 }
@@ -45,8 +47,11 @@ void FNavSearchState::Push(uint64 Key)
         SiftDown(0, Key);
         return;
     }
-    HeapStorage.push_back(Key);
-    Keys = HeapStorage.data() + KeyPadding;
+    if (KeyPadding + HeapSize == HeapStorage.size())
+    {
+        HeapStorage.resize(2 * HeapStorage.size());
+        Keys = HeapStorage.data() + KeyPadding;
+    }
     size_t Index = HeapSize++;
     while (Index > 0)
     {
@@ -61,7 +66,6 @@ void FNavSearchState::Push(uint64 Key)
 void FNavSearchState::PopTop()
 {
     const uint64 Last = Keys[--HeapSize];
-    HeapStorage.pop_back();
     if (HeapSize > 0) SiftDown(0, Last);
 }
 

@@ -58,11 +58,12 @@ public:
     {
         FRecord& Record = Records[Node];
         Record.Stamp = OpenStamp;
-        Record.EntryOrder = static_cast<uint32>(EntryNodes.Num());
+        Record.EntryOrder = NumEntered;
         Record.CameFrom = CameFrom;
         Record.Cost = Cost;
         Record.Heuristic = FVector::Dist(GoalLocation, Record.Location);
-        EntryNodes.Add(Node);
+        // A point enters the open list at most once a search: the array holds one per point.
+        EntryNodes[NumEntered++] = Node;
         ++NumOpen;
         Push(MakeKey(Cost + Record.Heuristic, Record.EntryOrder));
     }
@@ -156,15 +157,17 @@ private:
     void SiftDown(size_t Index, uint64 Key);
 
     TArray<FRecord> Records;
-    /// Heap keys, least first, in a 4-ary heap (shallower than a binary one). Keys points
+    /// Heap keys, least first, in a 4-ary heap (shallower than a binary one): HeapSize of them
+    /// in storage that only grows. Keys points
     /// three places into HeapStorage, whose start is 32-byte aligned, so that the four
     /// children of a key (4i + 1 to 4i + 4) share one aligned 32-byte block. The order of
     /// entry in a key identifies the point (EntryNodes).
     std::vector<uint64, FAlignedAllocator<uint64>> HeapStorage;
     uint64* Keys = nullptr;
     size_t HeapSize = 0;
-    /// Point numbers by order of entry into the open list.
+    /// Point numbers by order of entry into the open list, one place per point.
     TArray<int32> EntryNodes;
+    uint32 NumEntered = 0;
     FVector GoalLocation;
     /// Each search takes two new stamps; older records hold smaller ones.
     uint32 OpenStamp = 0;
