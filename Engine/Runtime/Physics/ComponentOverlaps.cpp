@@ -17,93 +17,133 @@ FOverlapPassState& FPhysScene::GetOverlapPassState()
     return *OverlapState;
 }
 
-void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, int32 Slot, float Grow, const FOverlapFilter& Accept,
-                                       TArray<UPrimitiveComponent*>& Out)
+void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const FOverlapQuery* Queries, int32 Count)
 {
-    Out.Reset();
+    for (int32 Index = 0; Index < Count; ++Index) Queries[Index].Out->Reset();
     FPhysicsBody* SourceBody = Source.GetPhysicsBody();
-    if (!SourceBody || Slot < 0 || Slot > 1) return;
-    FOverlapMemo& Memo = SourceBody->Memo[Slot];
+    if (!SourceBody) return;
     const FVector Location = Source.GetComponentLocation();
     const FRotator Rotation = Source.GetComponentRotation();
     const FCollisionShape Shape = Source.GetCollisionShape();
     const FBodyCollisionState Collision = FBodyCollisionState::Of(Source);
-    // The memo holds if it was made for the last pass with the very same probe; only the
-    // bodies that changed since then are tested again.
-    const bool bReuse = Memo.Pass + 1 == Impl->OverlapPass && Memo.Epoch == Impl->MemoEpoch && SameBits(Memo.Location, Location) &&
-                        SameBits(Memo.Rotation, Rotation) && SameShape(Memo.Shape, Shape) && SameBits(Memo.Grow, Grow) && Memo.Collision == Collision;
 
-    FCollisionShape ProbeShape = Shape;
-    if (Grow > 0.f)
+    struct FSlotWork
     {
-        ProbeShape.HalfExtent += FVector(Grow, Grow, Grow);
-        ProbeShape.Radius += Grow;
-        ProbeShape.HalfHeight += Grow;
-    }
-    btConvexShape* ConvexShape = Impl->QueryShapes.Get(ProbeShape);
-    if (!ConvexShape)
-    {
-        Memo.Pass = 0;
-        return;
-    }
-    if (!bReuse)
-    {
-        Memo.Location = Location;
-        Memo.Rotation = Rotation;
-        Memo.Shape = Shape;
-        Memo.Grow = Grow;
-        Memo.Collision = Collision;
-        Memo.ProbeTransform = Impl->Transform(Location, Rotation);
-        ConvexShape->getAabb(Memo.ProbeTransform, Memo.ProbeMin, Memo.ProbeMax);
-        Memo.Overlapping.clear();
-    }
-    Memo.Pass = Impl->OverlapPass;
-    Memo.Epoch = Impl->MemoEpoch;
-
-    bool bProbeReady = false;
-    const btVector3 ProbeMaxGrown = GrowByClearance(Memo.ProbeMax);
-    // The cheap tests first, on what the body holds: its bounds, and its collision settings
-    // as this pass began (BeginOverlapPass brought them up to date and nothing changes them
-    // while the pass searches).
-    auto MayTouch = [&](const FPhysicsBody& Other) {
-        return &Other != SourceBody && GrownBoundsOverlap(Memo.ProbeMin, ProbeMaxGrown, Other.BoundsMin, Other.BoundsMaxGrown) &&
-               Accept.MayAccept(Other.Collision.Enabled, Other.Collision.ObjectType, Other.Collision.Responses);
+        const FOverlapQuery* Query = nullptr;
+        FOverlapMemo* Memo = nullptr;
+        btConvexShape* ConvexShape = nullptr;
+        bool bReuse = false;
     };
-    auto Touches = [&](FPhysicsBody& Other) {
-        if (!Accept.Accepts(*Other.Component)) return false;
-        const btCollisionObject& OtherObject = *Other.Object;
-        if (const std::optional<bool> Plain =
-                ShapesPlainlyTouch(*ConvexShape, Memo.ProbeTransform, *OtherObject.getCollisionShape(), OtherObject.getWorldTransform()))
-            return *Plain;
-        btCollisionObject& Probe = Impl->OverlapProbe;
-        if (!bProbeReady)
+    FSlotWork Work[2];
+    int32 WorkCount = 0;
+    // The queries that cannot reuse their memo look up the bodies near all of their probes
+    // at once: a body near one probe is near their joint bounds, and each query then tests
+    // the bounds of its own probe as if it had looked alone.
+    bool bLookUp = false;
+    btVector3 LookUpMin, LookUpMax;
+    for (int32 Index = 0; Index < Count && WorkCount < 2; ++Index)
+    {
+        const FOverlapQuery& Query = Queries[Index];
+        if (Query.Slot < 0 || Query.Slot > 1) continue;
+        FOverlapMemo& Memo = SourceBody->Memo[Query.Slot];
+        const float Grow = Query.Grow;
+        // The memo holds if it was made for the last pass with the very same probe; only the
+        // bodies that changed since then are tested again.
+        const bool bReuse = Memo.Pass + 1 == Impl->OverlapPass && Memo.Epoch == Impl->MemoEpoch && SameBits(Memo.Location, Location) &&
+                            SameBits(Memo.Rotation, Rotation) && SameShape(Memo.Shape, Shape) && SameBits(Memo.Grow, Grow) && Memo.Collision == Collision;
+
+        FCollisionShape ProbeShape = Shape;
+        if (Grow > 0.f)
         {
-            Probe.setCollisionShape(ConvexShape);
-            Probe.setWorldTransform(Memo.ProbeTransform);
-            bProbeReady = true;
+            ProbeShape.HalfExtent += FVector(Grow, Grow, Grow);
+            ProbeShape.Radius += Grow;
+            ProbeShape.HalfHeight += Grow;
         }
-        // The pair is tested as the scene's contact test tests each body it finds.
-        static const FCollisionQueryParams NoParams;
-        const FQueryFilter Unused{ECC_WorldStatic, NoParams, FCollisionResponseParams::DefaultResponseParam};
-        FContactCollector Collector(&Probe, Unused, false);
-        Impl->DynamicsWorld.contactPairTest(&Probe, Other.Object.get(), Collector);
-        return !Collector.Contacts.empty();
-    };
-    if (bReuse)
-    {
-        // Changed bodies are judged afresh; the others keep their answer.
-        std::erase_if(Memo.Overlapping, [](const FPhysicsBody* Other) { return Other->bChangedSincePass; });
-        for (FPhysicsBody* Other : Impl->Changed)
-            if (MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other);
+        btConvexShape* ConvexShape = Impl->QueryShapes.Get(ProbeShape);
+        if (!ConvexShape)
+        {
+            Memo.Pass = 0;
+            continue;
+        }
+        if (!bReuse)
+        {
+            Memo.Location = Location;
+            Memo.Rotation = Rotation;
+            Memo.Shape = Shape;
+            Memo.Grow = Grow;
+            Memo.Collision = Collision;
+            Memo.ProbeTransform = Impl->Transform(Location, Rotation);
+            ConvexShape->getAabb(Memo.ProbeTransform, Memo.ProbeMin, Memo.ProbeMax);
+            Memo.Overlapping.clear();
+            if (!bLookUp)
+            {
+                LookUpMin = Memo.ProbeMin;
+                LookUpMax = Memo.ProbeMax;
+                bLookUp = true;
+            }
+            else
+            {
+                LookUpMin.setMin(Memo.ProbeMin);
+                LookUpMax.setMax(Memo.ProbeMax);
+            }
+        }
+        Memo.Pass = Impl->OverlapPass;
+        Memo.Epoch = Impl->MemoEpoch;
+        Work[WorkCount++] = {&Query, &Memo, ConvexShape, bReuse};
     }
-    else
+    if (bLookUp) Impl->Index.Near(LookUpMin, LookUpMax, QueryClearance, Impl->OverlapCandidates);
+
+    for (int32 Index = 0; Index < WorkCount; ++Index)
     {
-        Impl->Index.Near(Memo.ProbeMin, Memo.ProbeMax, QueryClearance, Impl->OverlapCandidates);
-        for (FPhysicsBody* Other : Impl->OverlapCandidates)
-            if (MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other);
+        const FSlotWork& Slot = Work[Index];
+        FOverlapMemo& Memo = *Slot.Memo;
+        const FOverlapFilter& Accept = *Slot.Query->Accept;
+        btConvexShape* const ConvexShape = Slot.ConvexShape;
+        bool bProbeReady = false;
+        const btVector3 ProbeMaxGrown = GrowByClearance(Memo.ProbeMax);
+        // The cheap tests first, on what the body holds: its bounds, and its collision settings
+        // as this pass began (BeginOverlapPass brought them up to date and nothing changes them
+        // while the pass searches).
+        auto MayTouch = [&](const FPhysicsBody& Other) {
+            return &Other != SourceBody && GrownBoundsOverlap(Memo.ProbeMin, ProbeMaxGrown, Other.BoundsMin, Other.BoundsMaxGrown) &&
+                   Accept.MayAccept(Other.Collision.Enabled, Other.Collision.ObjectType, Other.Collision.Responses);
+        };
+        auto Touches = [&](FPhysicsBody& Other) {
+            if (!Accept.Accepts(*Other.Component)) return false;
+            const btCollisionObject& OtherObject = *Other.Object;
+            if (const std::optional<bool> Plain =
+                    ShapesPlainlyTouch(*ConvexShape, Memo.ProbeTransform, *OtherObject.getCollisionShape(), OtherObject.getWorldTransform()))
+                return *Plain;
+            btCollisionObject& Probe = Impl->OverlapProbe;
+            if (!bProbeReady)
+            {
+                Probe.setCollisionShape(ConvexShape);
+                Probe.setWorldTransform(Memo.ProbeTransform);
+                bProbeReady = true;
+            }
+            // The pair is tested as the scene's contact test tests each body it finds.
+            static const FCollisionQueryParams NoParams;
+            const FQueryFilter Unused{ECC_WorldStatic, NoParams, FCollisionResponseParams::DefaultResponseParam};
+            FContactCollector Collector(&Probe, Unused, false);
+            Impl->DynamicsWorld.contactPairTest(&Probe, Other.Object.get(), Collector);
+            return !Collector.Contacts.empty();
+        };
+        if (Slot.bReuse)
+        {
+            // Changed bodies are judged afresh; the others keep their answer.
+            std::erase_if(Memo.Overlapping, [](const FPhysicsBody* Other) { return Other->bChangedSincePass; });
+            for (FPhysicsBody* Other : Impl->Changed)
+                if (MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other);
+        }
+        else
+        {
+            for (FPhysicsBody* Other : Impl->OverlapCandidates)
+                if (MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other);
+        }
+        std::sort(Memo.Overlapping.begin(), Memo.Overlapping.end(), [](const FPhysicsBody* A, const FPhysicsBody* B) { return A->Order < B->Order; });
+        TArray<UPrimitiveComponent*>& Out = *Slot.Query->Out;
+        for (FPhysicsBody* Other : Memo.Overlapping) Out.Add(Other->Component);
     }
-    std::sort(Memo.Overlapping.begin(), Memo.Overlapping.end(), [](const FPhysicsBody* A, const FPhysicsBody* B) { return A->Order < B->Order; });
-    for (FPhysicsBody* Other : Memo.Overlapping) Out.Add(Other->Component);
 }
 
 void FPhysScene::BeginOverlapPass()

@@ -12,9 +12,10 @@ using FPairKey = TPair<int32, int32>;
 
 /// The world's primitive components in the pass's fixed order (actors in spawn order, their
 /// components in creation order), numbered again only when the world's list changed.
-void IndexComponents(const UWorld& World, FOverlapPassState& State)
+/// True when they were numbered again.
+bool IndexComponents(const UWorld& World, FOverlapPassState& State)
 {
-    if (State.bBuilt && State.Version == World.GetComponentListVersion()) return;
+    if (State.bBuilt && State.Version == World.GetComponentListVersion()) return false;
     State.Components.Reset();
     State.Keys.clear();
     for (AActor* Actor : World.GetAllActorsIncludingPendingKill())
@@ -23,6 +24,7 @@ void IndexComponents(const UWorld& World, FOverlapPassState& State)
     std::sort(State.Keys.begin(), State.Keys.end(), [](const auto& A, const auto& B) { return std::less<const UPrimitiveComponent*>()(A.first, B.first); });
     State.Version = World.GetComponentListVersion();
     State.bBuilt = true;
+    return true;
 }
 
 const int32* FindKey(const FOverlapPassState& Index, const UPrimitiveComponent* Component)
@@ -34,6 +36,51 @@ const int32* FindKey(const FOverlapPassState& Index, const UPrimitiveComponent* 
 }
 
 FPairKey MakeKey(int32 A, int32 B) { return A < B ? FPairKey(A, B) : FPairKey(B, A); }
+
+uint64 PackKey(const FPairKey& Pair) { return (uint64(uint32(Pair.first)) << 32) | uint32(Pair.second); }
+
+bool IsFound(const FOverlapPassState& State, const FPairKey& Pair) { return State.Finders.contains(PackKey(Pair)); }
+
+/// One more query finds the pair; a pair found for the first time is looked at for events.
+void Hold(FOverlapPassState& State, const FPairKey& Pair)
+{
+    if (++State.Finders[PackKey(Pair)] == 1) State.Changed.push_back(Pair);
+}
+
+/// One query fewer finds the pair; a pair no longer found is looked at for events.
+void Release(FOverlapPassState& State, const FPairKey& Pair)
+{
+    const auto It = State.Finders.find(PackKey(Pair));
+    if (It == State.Finders.end() || --It->second > 0) return;
+    State.Finders.erase(It);
+    State.Changed.push_back(Pair);
+}
+
+/// Replaces what a query of the component numbered SourceKey found last (Last) by what it
+/// finds now (Now, of which only numbered components count), holding the pairs it finds
+/// anew and releasing the ones it lost.
+void Settle(FOverlapPassState& State, int32 SourceKey, std::vector<UPrimitiveComponent*>& Last, const TArray<UPrimitiveComponent*>& Now)
+{
+    if (std::equal(Last.begin(), Last.end(), Now.begin(), Now.end())) return;
+    std::vector<UPrimitiveComponent*>& Before = State.Before;
+    std::vector<UPrimitiveComponent*>& After = State.After;
+    Before.assign(Last.begin(), Last.end());
+    After.assign(Now.begin(), Now.end());
+    const auto ByAddress = std::less<const UPrimitiveComponent*>();
+    std::sort(Before.begin(), Before.end(), ByAddress);
+    std::sort(After.begin(), After.end(), ByAddress);
+    Last.clear();
+    for (UPrimitiveComponent* Other : Now)
+    {
+        const bool bHeld = std::binary_search(Before.begin(), Before.end(), Other, ByAddress);
+        const int32* OtherKey = bHeld ? nullptr : FindKey(State, Other);
+        if (bHeld || OtherKey) Last.push_back(Other);
+        if (OtherKey) Hold(State, MakeKey(SourceKey, *OtherKey));
+    }
+    // Whatever Last held was numbered when it was found, and the numbering has not changed since.
+    for (UPrimitiveComponent* Other : Before)
+        if (!std::binary_search(After.begin(), After.end(), Other, ByAddress)) Release(State, MakeKey(SourceKey, *FindKey(State, Other)));
+}
 
 using ECollisionEnabled::AllowsQuery;
 
@@ -71,12 +118,11 @@ bool CanPair(const UPrimitiveComponent& Source, const UPrimitiveComponent& Other
     return Other.GetOwner() != Source.GetOwner() && TakesPart(Other) && (!bPawnsOnly || IsPawn(Other)) && MutualResponse(Source, Other) == Wanted;
 }
 
-/// Finds the pairs that overlap now, by the rules in the header, into State.Current
-/// (sorted, without repeats).
+/// Finds the pairs that overlap now, by the rules in the header: State.Finders is brought up
+/// to date, and the pairs found anew or no longer found are added to State.Changed.
 void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
 {
     FPhysScene& Scene = World.GetPhysicsScene();
-    State.Current.clear();
     struct FPairFilter final : FPhysScene::FOverlapFilter
     {
         const UPrimitiveComponent& Source;
@@ -94,30 +140,39 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
         }
         bool Accepts(const UPrimitiveComponent& Other) const override { return CanPair(Source, Other, Wanted, bPawnsOnly); }
     };
-    auto Collect = [&](int32 SourceKey, int32 Slot, float Grow, ECollisionResponse Wanted, bool bPawnsOnly) {
-        const UPrimitiveComponent& Source = *State.Components[SourceKey];
-        Scene.FindComponentOverlaps(Source, Slot, Grow, FPairFilter(Source, Wanted, bPawnsOnly), State.Found);
-        for (UPrimitiveComponent* Other : State.Found)
-        {
-            const int32* OtherKey = FindKey(State, Other);
-            if (OtherKey && CanPair(Source, *Other, Wanted, bPawnsOnly)) State.Current.push_back(MakeKey(SourceKey, *OtherKey));
-        }
-    };
+    static const TArray<UPrimitiveComponent*> NoneFound;
     Scene.BeginOverlapPass();
     for (int32 Key = 0; Key < State.Components.Num(); ++Key)
     {
         const UPrimitiveComponent& Source = *State.Components[Key];
-        if (!TakesPart(Source)) continue;
-        const bool bPawn = IsPawn(Source);
-        if (bPawn || HasOverlapResponse(Source)) Collect(Key, 0, 0.f, ECR_Overlap, false);
-        if (bPawn) Collect(Key, 1, FOverlapTracker::TouchTolerance, ECR_Block, true);
+        auto& Finds = State.Finds[Key];
+        const bool bTakesPart = TakesPart(Source);
+        const bool bPawn = bTakesPart && IsPawn(Source);
+        const bool bOverlaps = bPawn || (bTakesPart && HasOverlapResponse(Source));
+        if (!bOverlaps)
+        {
+            for (int32 Slot = 0; Slot < 2; ++Slot)
+                if (!Finds[Slot].empty()) Settle(State, Key, Finds[Slot], NoneFound);
+            continue;
+        }
+        const FPairFilter OverlapFilter(Source, ECR_Overlap, false);
+        const FPairFilter TouchFilter(Source, ECR_Block, true);
+        const FPhysScene::FOverlapQuery Queries[2] = {{0, 0.f, &OverlapFilter, &State.Found[0]},
+                                                      {1, FOverlapTracker::TouchTolerance, &TouchFilter, &State.Found[1]}};
+        Scene.FindComponentOverlaps(Source, Queries, bPawn ? 2 : 1);
+        if (!bPawn) State.Found[1].Reset();
+        for (int32 Slot = 0; Slot < 2; ++Slot)
+        {
+            // What a query remembers from earlier passes is checked again: an actor may have
+            // been destroyed since without its body moving.
+            const FPairFilter& Filter = Slot == 0 ? OverlapFilter : TouchFilter;
+            TArray<UPrimitiveComponent*>& Found = State.Found[Slot];
+            std::erase_if(Found, [&](const UPrimitiveComponent* Other) { return !CanPair(Source, *Other, Filter.Wanted, Filter.bPawnsOnly); });
+            Settle(State, Key, Finds[Slot], Found);
+        }
     }
     Scene.EndOverlapPass();
-    std::sort(State.Current.begin(), State.Current.end());
-    State.Current.erase(std::unique(State.Current.begin(), State.Current.end()), State.Current.end());
 }
-
-bool Contains(const std::vector<FPairKey>& Sorted, const FPairKey& Pair) { return std::binary_search(Sorted.begin(), Sorted.end(), Pair); }
 
 bool ActorsOverlap(const AActor& A, const AActor& B)
 {
@@ -162,49 +217,59 @@ void FOverlapTracker::EndPair(UPrimitiveComponent& A, UPrimitiveComponent& B)
 void FOverlapTracker::UpdateOverlaps(UWorld& World)
 {
     FOverlapPassState& State = World.GetPhysicsScene().GetOverlapPassState();
-    IndexComponents(World, State);
-    FindCurrentPairs(World, State);
     // Only the next pass numbers the components again, so handlers that spawn actors leave
     // these lists as they are.
     const TArray<UPrimitiveComponent*>& Components = State.Components;
-    const std::vector<FPairKey>& Current = State.Current;
-
-    std::vector<FPairKey>& Previous = State.Previous;
-    Previous.clear();
-    for (int32 Key = 0; Key < Components.Num(); ++Key)
+    std::vector<FPairKey>& Changed = State.Changed;
+    Changed.clear();
+    if (IndexComponents(World, State))
     {
-        UPrimitiveComponent& Component = *Components[Key];
-        TArray<UPrimitiveComponent*>& Listed = Component.OverlappingComponents;
-        for (int32 Index = 0; Index < Listed.Num();)
+        // Numbered afresh: nothing found before counts, and every listed pair is looked at.
+        State.Finds.assign(Components.Num(), {});
+        State.Finders.clear();
+        State.Unlisted.clear();
+        for (int32 Key = 0; Key < Components.Num(); ++Key)
         {
-            if (const int32* OtherKey = FindKey(State, Listed[Index]))
+            TArray<UPrimitiveComponent*>& Listed = Components[Key]->OverlappingComponents;
+            for (int32 Index = 0; Index < Listed.Num();)
             {
-                Previous.push_back(MakeKey(Key, *OtherKey));
-                ++Index;
-            }
-            else
-            {
-                UPrimitiveComponent* const Stray = Listed[Index]; // not in this world: never dereferenced
-                Listed.Remove(Stray);
+                if (const int32* OtherKey = FindKey(State, Listed[Index]))
+                {
+                    Changed.push_back(MakeKey(Key, *OtherKey));
+                    ++Index;
+                }
+                else
+                {
+                    UPrimitiveComponent* const Stray = Listed[Index]; // not in this world: never dereferenced
+                    Listed.Remove(Stray);
+                }
             }
         }
     }
-    std::sort(Previous.begin(), Previous.end());
-    Previous.erase(std::unique(Previous.begin(), Previous.end()), Previous.end());
+    else
+    {
+        // Every listed pair is found (the last pass ended the others), so only the pairs
+        // whose finds change and the found ones not listed yet can raise events.
+        Changed.insert(Changed.end(), State.Unlisted.begin(), State.Unlisted.end());
+    }
+    FindCurrentPairs(World, State);
+    std::sort(Changed.begin(), Changed.end());
+    Changed.erase(std::unique(Changed.begin(), Changed.end()), Changed.end());
 
     // Handlers run between the pairs and may destroy, move or switch off anything, so each
-    // pair is checked again just before its events.
-    for (const FPairKey& Pair : Previous)
+    // pair is checked again just before its events. A pair still found stays listed until
+    // the begins, so "listed" there means it overlapped before this pass.
+    for (const FPairKey& Pair : Changed)
     {
         UPrimitiveComponent& A = *Components[Pair.first];
         UPrimitiveComponent& B = *Components[Pair.second];
-        if (!Contains(Current, Pair) && A.IsOverlappingComponent(&B)) EndPair(A, B);
+        if (!IsFound(State, Pair) && A.IsOverlappingComponent(&B)) EndPair(A, B);
     }
-    for (const FPairKey& Pair : Current)
+    for (const FPairKey& Pair : Changed)
     {
         UPrimitiveComponent& A = *Components[Pair.first];
         UPrimitiveComponent& B = *Components[Pair.second];
-        if (!Contains(Previous, Pair) && TakesPart(A) && TakesPart(B) && !A.IsOverlappingComponent(&B)) BeginPair(A, B);
+        if (IsFound(State, Pair) && TakesPart(A) && TakesPart(B) && !A.IsOverlappingComponent(&B)) BeginPair(A, B);
     }
 
     // Whatever a handler destroyed during this pass is freed at the end of the frame, so its
@@ -212,11 +277,19 @@ void FOverlapTracker::UpdateOverlaps(UWorld& World)
     for (bool bEnded = true; bEnded;)
     {
         bEnded = false;
-        for (UPrimitiveComponent* Component : Components)
+        for (int32 Key = 0; Key < Components.Num(); ++Key)
         {
-            if (Component->OverlappingComponents.empty() || IsAlive(*Component)) continue;
-            EndPair(*Component, *Component->OverlappingComponents[0]);
+            UPrimitiveComponent& Component = *Components[Key];
+            if (Component.OverlappingComponents.empty() || IsAlive(Component)) continue;
+            UPrimitiveComponent& Other = *Component.OverlappingComponents[0];
+            if (const int32* OtherKey = FindKey(State, &Other)) Changed.push_back(MakeKey(Key, *OtherKey));
+            EndPair(Component, Other);
             bEnded = true;
         }
     }
+
+    // The pairs found but not listed now are looked at again in the next pass.
+    State.Unlisted.clear();
+    for (const FPairKey& Pair : Changed)
+        if (IsFound(State, Pair) && !Components[Pair.first]->IsOverlappingComponent(Components[Pair.second])) State.Unlisted.push_back(Pair);
 }

@@ -18,6 +18,8 @@
 // destroyed in, with events only on the side that lives on.
 #include "Runtime/EngineTypes.h"
 
+#include <array>
+#include <unordered_map>
 #include <vector>
 
 class UPrimitiveComponent;
@@ -26,17 +28,33 @@ class UWorld;
 /// Every primitive component of a world (destroyed actors' included, as they may still be
 /// listed as overlapping), numbered in the pass's fixed order. Kept between passes and
 /// made again when the world's actors or their components change.
+///
+/// Between two numberings the pass works from what changed: each component's queries keep
+/// what they found, a pair overlaps while any query finds it, and only the pairs that began
+/// or stopped being found (and those found but not yet listed on their components) are
+/// looked at for events. A pair nobody's finds changed for keeps its state.
 struct FOverlapPassState
 {
+    using FPairKey = TPair<int32, int32>;
+
     TArray<UPrimitiveComponent*> Components;
     /// (component, number), sorted by address, to look numbers up without touching the component.
     std::vector<TPair<const UPrimitiveComponent*, int32>> Keys;
     /// The world's component list version the numbering was made for.
     uint64 Version = 0;
     bool bBuilt = false;
+    /// What each component's two queries (overlaps, pawns touching) found in the last pass,
+    /// by component number.
+    std::vector<std::array<std::vector<UPrimitiveComponent*>, 2>> Finds;
+    /// The pairs found now, with the number of queries that found each.
+    std::unordered_map<uint64, int32> Finders;
+    /// Pairs found but not listed on their components when the last pass ended (a handler
+    /// destroyed or switched off one of them before their turn).
+    std::vector<FPairKey> Unlisted;
     /// Scratch lists, kept so that passes do not allocate.
-    std::vector<TPair<int32, int32>> Current, Previous;
-    TArray<UPrimitiveComponent*> Found;
+    std::vector<FPairKey> Changed;
+    std::vector<UPrimitiveComponent*> Before, After;
+    TArray<UPrimitiveComponent*> Found[2];
 };
 
 struct FOverlapTracker

@@ -82,12 +82,21 @@ public:
         }
         virtual bool Accepts(const UPrimitiveComponent& Other) const = 0;
     };
-    /// The overlap pass's query: components of other bodies that Source's own shape, grown
-    /// by Grow, touches, among those Accept lets through, in the order the bodies were added.
-    /// Accept is asked (MayAccept, then Accepts) before any shapes are compared. Slot (0 or 1) keeps one answer per
-    /// kind of query: what a body that neither moved nor changed since the last pass gave
-    /// is reused.
-    void FindComponentOverlaps(const UPrimitiveComponent& Source, int32 Slot, float Grow, const FOverlapFilter& Accept, TArray<UPrimitiveComponent*>& Out);
+    /// One of the overlap pass's queries of a body: the components of other bodies that its
+    /// own shape, grown by Grow, touches, among those Accept lets through, written to Out in
+    /// the order the bodies were added. Slot (0 or 1) keeps one answer per kind of query.
+    struct FOverlapQuery
+    {
+        int32 Slot = 0;
+        float Grow = 0.f;
+        const FOverlapFilter* Accept = nullptr;
+        TArray<UPrimitiveComponent*>* Out = nullptr;
+    };
+    /// Runs Source's overlap queries (Count of them, in distinct slots). Accept is asked
+    /// (MayAccept, then Accepts) before any shapes are compared. What a body that neither
+    /// moved nor changed since the last pass gave is reused; the queries that must look
+    /// again share one look-up of the bodies nearby.
+    void FindComponentOverlaps(const UPrimitiveComponent& Source, const FOverlapQuery* Queries, int32 Count);
     /// Ends the overlap pass's queries: changes from here on count for the next pass.
     void EndOverlapPass();
 

@@ -5,15 +5,20 @@
 #include "Runtime/Physics/OverlapEvents.h"
 #include "Runtime/Physics/PhysicsActors.h"
 #include "Runtime/PlaceableActors.h"
+#include "Support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace
 {
+using DuskTests::PrintTo;
+
 class OverlapEventsTest : public testing::Test
 {
 protected:
@@ -174,6 +179,28 @@ TEST_F(OverlapEventsTest, AnActorDestroyedByABeginHandlerLeavesNothingBehind)
     World.Step(2);
 }
 
+TEST_F(OverlapEventsTest, AnOverlapPutOffByABeginHandlerBeginsInTheNextPass)
+{
+    // The zone switches the second walker off from inside its first begin event, so the
+    // second walker's overlap does not begin; switched on again before the next frame, with
+    // neither of them moved, it begins then.
+    ATestTrigger* Zone = SpawnTrigger("Zone", {0, 0, 0}, {100, 100, 100});
+    SpawnPawn("First", {0, 0, 0});
+    ATestPawnBody* Second = SpawnPawn("Second", {0, 60, 0});
+    const ECollisionEnabled::Type Enabled = Second->Capsule->GetCollisionEnabled();
+    Zone->SwitchOffOnBegin = Second->Capsule;
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("Zone begins First/Capsule", "First begins Zone/Box", "Zone begins First", "First begins Zone"));
+    Log.Clear();
+
+    Second->Capsule->SetCollisionEnabled(Enabled);
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("Zone begins Second/Capsule", "Second begins Zone/Box", "Zone begins Second", "Second begins Zone"));
+    Log.Clear();
+    World.Step(2);
+    EXPECT_THAT(Log.Lines, IsEmpty());
+}
+
 TEST_F(OverlapEventsTest, SwitchingCollisionOffEndsTheOverlapAndOnBeginsItAgain)
 {
     SpawnTrigger("Zone", {0, 0, 0}, {100, 100, 100});
@@ -222,5 +249,208 @@ TEST_F(OverlapEventsTest, AProjectileFlyingThroughATriggerOverlapsItWithoutBeing
     EXPECT_GT(Ball->GetActorLocation().X, 1000.f);
     EXPECT_THAT(Log.Lines, ElementsAre("Zone begins Ball/Sphere", "Zone begins Ball", "Ball begins Zone", "Zone ends Ball/Sphere", "Zone ends Ball",
                                        "Ball ends Zone"));
+}
+
+// The pass looks again only at what moved or changed; these cases keep still pairs still
+// and make sure every kind of change reaches the pairs it touches.
+TEST_F(OverlapEventsTest, StillPairsKeepTheirOverlapWhileOthersMoveAroundThem)
+{
+    ATestTrigger* Zone = SpawnTrigger("Zone", {0, 0, 0}, {100, 100, 100});
+    ATestPawnBody* Sitter = SpawnPawn("Sitter", {0, 0, 0});
+    ATestPawnBody* Left = SpawnPawn("Left", {400, 0, 0});
+    ATestPawnBody* Right = SpawnPawn("Right", {440, 0, 0}); // touching Left
+    ATestPawnBody* Mover = SpawnPawn("Mover", {-600, 0, 0});
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("Zone begins Sitter/Capsule", "Sitter begins Zone/Box", "Zone begins Sitter", "Sitter begins Zone",
+                                       "Left begins Right/Capsule", "Right begins Left/Capsule", "Left begins Right", "Right begins Left"));
+
+    // The mover walks through the zone, past the sitter, and on to touch Right from behind.
+    Log.Clear();
+    for (float X = -600.f; X <= 520.f; X += 40.f)
+    {
+        Mover->SetActorLocation({X, 0.f, 100.f});
+        World.Step();
+    }
+    EXPECT_THAT(Log.Lines, ElementsAre("Zone begins Mover/Capsule", "Mover begins Zone/Box", "Zone begins Mover", "Mover begins Zone",
+                                       "Zone ends Mover/Capsule", "Mover ends Zone/Box", "Zone ends Mover", "Mover ends Zone"))
+        << "at 100 units up the mover clears the sitter and the pawns at 400 and 440";
+    EXPECT_TRUE(Zone->Box->IsOverlappingComponent(Sitter->Capsule));
+    EXPECT_TRUE(Left->Capsule->IsOverlappingComponent(Right->Capsule));
+
+    Log.Clear();
+    Mover->SetActorLocation({480.f, 0.f, 0.f}); // touching Right, which stays where it is
+    World.Step(3);
+    EXPECT_THAT(Log.Lines, ElementsAre("Right begins Mover/Capsule", "Mover begins Right/Capsule", "Right begins Mover", "Mover begins Right"));
+    Log.Clear();
+    Mover->SetActorLocation({600.f, 0.f, 0.f});
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("Right ends Mover/Capsule", "Mover ends Right/Capsule", "Right ends Mover", "Mover ends Right"));
+    EXPECT_TRUE(Left->Capsule->IsOverlappingComponent(Right->Capsule));
+    EXPECT_TRUE(Zone->Box->IsOverlappingActor(Sitter));
+}
+
+struct FStillPairChange
+{
+    const char* Name;
+    /// Changes the world between two frames; Zone and Sitter overlap, as do Left and Right.
+    std::function<void(ATestTrigger& Zone, ATestPawnBody& Sitter, ATestPawnBody& Left, ATestPawnBody& Right)> Change;
+    std::vector<FString> Expected;
+};
+
+class StillPairChange : public testing::TestWithParam<FStillPairChange>
+{
+};
+
+TEST_P(StillPairChange, EndsTheOverlapsItTakesAway)
+{
+    FTestWorld World;
+    FOverlapLog Log;
+    auto* Zone = World.SpawnBox<ATestTrigger>({0, 0, 0}, {100, 100, 100}, "Zone");
+    auto* Sitter = World.Spawn<ATestPawnBody>({0, 0, 0}, FRotator::ZeroRotator, "Sitter");
+    auto* Left = World.Spawn<ATestPawnBody>({400, 0, 0}, FRotator::ZeroRotator, "Left");
+    auto* Right = World.Spawn<ATestPawnBody>({440, 0, 0}, FRotator::ZeroRotator, "Right");
+    for (AActor* Actor : std::initializer_list<AActor*>{Zone, Sitter, Left, Right}) Log.Watch(*Actor);
+    World.Step(2);
+    Log.Clear();
+
+    GetParam().Change(*Zone, *Sitter, *Left, *Right);
+    World.Step();
+    EXPECT_THAT(Log.Lines, testing::ElementsAreArray(GetParam().Expected));
+    Log.Clear();
+    World.Step(3);
+    EXPECT_THAT(Log.Lines, IsEmpty()) << "an ended overlap stays ended";
+}
+
+const std::vector<FString> SitterLeavesZone{"Zone ends Sitter/Capsule", "Sitter ends Zone/Box", "Zone ends Sitter", "Sitter ends Zone"};
+const std::vector<FString> RightLeavesLeft{"Left ends Right/Capsule", "Right ends Left/Capsule", "Left ends Right", "Right ends Left"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StillPairChange,
+    testing::Values(
+        FStillPairChange{"RightWalksAway", [](ATestTrigger&, ATestPawnBody&, ATestPawnBody&, ATestPawnBody& Right) { Right.SetActorLocation({600, 0, 0}); },
+                         RightLeavesLeft},
+        FStillPairChange{"ZoneMovesOffTheSitter", [](ATestTrigger& Zone, ATestPawnBody&, ATestPawnBody&, ATestPawnBody&) { Zone.SetActorLocation({0, -500, 0}); },
+                         SitterLeavesZone},
+        FStillPairChange{"ZoneIgnoresPawnsThroughItsSetter",
+                         [](ATestTrigger& Zone, ATestPawnBody&, ATestPawnBody&, ATestPawnBody&) { Zone.Box->SetCollisionResponseToChannel(ECC_Pawn, ECR_Ignore); },
+                         SitterLeavesZone},
+        FStillPairChange{"ZoneIgnoresPawnsWrittenInPlace",
+                         [](ATestTrigger& Zone, ATestPawnBody&, ATestPawnBody&, ATestPawnBody&) {
+                             Zone.Box->BodyInstance.Responses.SetResponse(ECC_Pawn, ECR_Ignore);
+                         },
+                         SitterLeavesZone},
+        FStillPairChange{"SittersCollisionOff",
+                         [](ATestTrigger&, ATestPawnBody& Sitter, ATestPawnBody&, ATestPawnBody&) { Sitter.Capsule->SetCollisionEnabled(ECollisionEnabled::NoCollision); },
+                         SitterLeavesZone},
+        FStillPairChange{"SitterDestroyed", [](ATestTrigger&, ATestPawnBody& Sitter, ATestPawnBody&, ATestPawnBody&) { Sitter.Destroy(); },
+                         {"Zone ends Sitter/Capsule", "Zone ends Sitter"}},
+        FStillPairChange{"ZoneDestroyed", [](ATestTrigger& Zone, ATestPawnBody&, ATestPawnBody&, ATestPawnBody&) { Zone.Destroy(); },
+                         {"Sitter ends Zone/Box", "Sitter ends Zone"}},
+        FStillPairChange{"LeftDestroyedRightStays", [](ATestTrigger&, ATestPawnBody&, ATestPawnBody& Left, ATestPawnBody&) { Left.Destroy(); },
+                         {"Right ends Left/Capsule", "Right ends Left"}},
+        FStillPairChange{"BothPairsAtOnceEndInSpawnOrder",
+                         [](ATestTrigger& Zone, ATestPawnBody&, ATestPawnBody&, ATestPawnBody& Right) {
+                             Right.SetActorLocation({600, 0, 0});
+                             Zone.Box->BodyInstance.Responses.SetResponse(ECC_Pawn, ECR_Ignore);
+                         },
+                         {"Zone ends Sitter/Capsule", "Sitter ends Zone/Box", "Zone ends Sitter", "Sitter ends Zone", "Left ends Right/Capsule",
+                          "Right ends Left/Capsule", "Left ends Right", "Right ends Left"}}),
+    FCaseName());
+
+TEST_F(OverlapEventsTest, ActorsSpawnedAndFreedElsewhereLeaveStandingOverlapsAsTheyAre)
+{
+    // Spawning and freeing actors numbers the components again; the overlaps that stand
+    // must neither begin again nor end.
+    SpawnTrigger("Zone", {0, 0, 0}, {100, 100, 100});
+    ATestPawnBody* Walker = SpawnPawn("Walker", {0, 0, 0});
+    World.Step();
+    Log.Clear();
+
+    ATestPawnBody* Far = SpawnPawn("Far", {3000, 0, 0});
+    World.Step();
+    Far->Destroy();
+    World.Step(2);
+    EXPECT_THAT(Log.Lines, IsEmpty());
+
+    SpawnPawn("Late", {0, 40, 0}); // touching Walker
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("Zone begins Late/Capsule", "Late begins Zone/Box", "Zone begins Late", "Late begins Zone",
+                                       "Walker begins Late/Capsule", "Late begins Walker/Capsule", "Walker begins Late", "Late begins Walker"));
+    EXPECT_TRUE(Walker->Capsule->IsOverlappingActor(World->FindActorByName("Zone")));
+}
+
+TEST_F(OverlapEventsTest, EndsComeBeforeBeginsWhicheverSideFindsThePairs)
+{
+    // Q's begin with A is found from either side, P's end with B only because B changed its
+    // settings while both stood still; the end is raised first all the same.
+    ATestTrigger* A = SpawnTrigger("A", {0, 0, 0}, {100, 100, 100});
+    ATestPawnBody* P = SpawnPawn("P", {1000, 0, 0});
+    ATestPawnBody* Q = SpawnPawn("Q", {-500, 0, 0});
+    ATestTrigger* B = SpawnTrigger("B", {1000, 0, 0}, {100, 100, 100});
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("P begins B/Box", "B begins P/Capsule", "P begins B", "B begins P"));
+    Log.Clear();
+
+    Q->SetActorLocation({0, 0, 0});
+    B->Box->BodyInstance.Responses.SetResponse(ECC_Pawn, ECR_Ignore);
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("P ends B/Box", "B ends P/Capsule", "P ends B", "B ends P", "A begins Q/Capsule", "Q begins A/Box", "A begins Q",
+                                       "Q begins A"));
+    EXPECT_TRUE(A->Box->IsOverlappingComponent(Q->Capsule));
+    EXPECT_FALSE(B->Box->IsOverlappingActor(P));
+}
+
+// The pass that reuses what it found must raise what a pass that looks at every pair
+// raises: the same walks in two worlds, one of which numbers its components afresh in
+// every frame (an actor without components is spawned there before each frame).
+TEST(OverlapBookkeeping, RaisesWhatAFreshLookAtEveryPairRaises)
+{
+    struct FSide
+    {
+        FTestWorld World;
+        FOverlapLog Log;
+        std::vector<AActor*> Movers;
+        std::vector<ATestTrigger*> Zones;
+    };
+    FSide Kept, Fresh;
+    for (FSide* Side : {&Kept, &Fresh})
+    {
+        for (int32 Index = 0; Index < 3; ++Index)
+            Side->Zones.push_back(Side->World.SpawnBox<ATestTrigger>({300.f * Index, 0, 0}, {100, 100, 100}, FName(("Zone" + std::to_string(Index)).c_str())));
+        for (int32 Index = 0; Index < 6; ++Index)
+            Side->Movers.push_back(Side->World.Spawn<ATestPawnBody>({150.f * Index - 200.f, 150.f, 0}, FRotator::ZeroRotator, FName(("Pawn" + std::to_string(Index)).c_str())));
+        for (AActor* Actor : Side->Zones) Side->Log.Watch(*Actor);
+        for (AActor* Actor : Side->Movers) Side->Log.Watch(*Actor);
+    }
+    uint32 Seed = 12345u;
+    const auto Next = [&Seed](uint32 Range) {
+        Seed = Seed * 1664525u + 1013904223u;
+        return (Seed >> 8) % Range;
+    };
+    for (int32 Frame = 0; Frame < 240; ++Frame)
+    {
+        // Some pawns step (often onto another), a zone now and then ignores pawns or moves.
+        const uint32 Mover = Next(6), Step = Next(8), Zone = Next(3), ZoneChange = Next(16);
+        for (FSide* Side : {&Kept, &Fresh})
+        {
+            AActor& Pawn = *Side->Movers[Mover];
+            if (Step < 6)
+            {
+                const float Angle = float(Step) * 1.0472f;
+                Pawn.SetActorLocation(Pawn.GetActorLocation() + FVector(40.f * std::cos(Angle), 40.f * std::sin(Angle), 0.f));
+            }
+            else if (Step == 6)
+                Pawn.SetActorLocation(Side->Movers[(Mover + 1) % 6]->GetActorLocation() + FVector(41.f, 0.f, 0.f));
+            ATestTrigger& Box = *Side->Zones[Zone];
+            if (ZoneChange == 0)
+                Box.Box->BodyInstance.Responses.SetResponse(ECC_Pawn, Box.Box->GetCollisionResponseToChannel(ECC_Pawn) == ECR_Ignore ? ECR_Overlap : ECR_Ignore);
+            else if (ZoneChange == 1)
+                Box.SetActorLocation(Box.GetActorLocation() + FVector(0.f, Step < 4 ? 60.f : -60.f, 0.f));
+            if (Side == &Fresh) Side->World.Spawn<AActor>();
+            Side->World.Step();
+        }
+        ASSERT_EQ(Kept.Log.Lines, Fresh.Log.Lines) << "frame " << Frame;
+    }
+    EXPECT_GT(Kept.Log.Lines.Num(), 40) << "the walks should make and break many overlaps";
 }
 } // namespace

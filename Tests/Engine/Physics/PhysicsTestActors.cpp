@@ -91,6 +91,11 @@ void AOverlapProbe::OnBegin(AActor* OtherActor, UPrimitiveComponent* OtherComp)
         DestroyOnBegin = nullptr;
         Victim->Destroy();
     }
+    if (UPrimitiveComponent* Victim = SwitchOffOnBegin)
+    {
+        SwitchOffOnBegin = nullptr;
+        Victim->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    }
 }
 
 void AOverlapProbe::OnEnd(AActor* OtherActor, UPrimitiveComponent* OtherComp)

@@ -60,6 +60,8 @@ public:
     FOverlapLog* Log = nullptr;
     /// Set to destroy another actor from inside the first begin event.
     AActor* DestroyOnBegin = nullptr;
+    /// Set to switch another component's collision off from inside the first begin event.
+    UPrimitiveComponent* SwitchOffOnBegin = nullptr;
 
     void OnBegin(AActor* OtherActor, UPrimitiveComponent* OtherComp);
     void OnEnd(AActor* OtherActor, UPrimitiveComponent* OtherComp);
