@@ -4,6 +4,7 @@
 #include "Runtime/GameFramework/CameraComponent.h"
 #include "Runtime/GameFramework/Character.h"
 #include "Runtime/GameFramework/GameplayStatics.h"
+#include "Runtime/GameFramework/PlayerController.h"
 #include "Runtime/World.h"
 
 #include <cmath>
@@ -65,6 +66,27 @@ void ReportDisabledGraph(const char* Graph, const AActor& Actor, const FString& 
 
 ACharacter* FindPlayerCharacter(const AActor& Self) { return UGameplayStatics::GetPlayerCharacter(&Self, 0); }
 
+template <typename T> bool FPlayerFinder::FClassCheck::Passes(const UObject& Object)
+{
+    if (Object.GetClass() != Class)
+    {
+        Class = Object.GetClass();
+        bPassed = Object.IsA<T>();
+    }
+    return bPassed;
+}
+
+ACharacter* FPlayerFinder::Find(const AActor& Self)
+{
+    // The steps of UGameplayStatics::GetPlayerCharacter, with the two class checks remembered.
+    const UWorld* World = Self.GetWorld();
+    AActor* ControllerActor = World ? World->GetPlayerController(0) : nullptr;
+    if (!ControllerActor || !Controller.Passes<APlayerController>(*ControllerActor)) return nullptr;
+    APawn* PawnActor = static_cast<APlayerController*>(ControllerActor)->GetPawn();
+    if (!PawnActor || !Pawn.Passes<ACharacter>(*PawnActor)) return nullptr;
+    return static_cast<ACharacter*>(PawnActor);
+}
+
 void GetCapsuleSize(const ACharacter& Character, float& OutRadius, float& OutHalfHeight)
 {
     const UCapsuleComponent* Capsule = Character.GetCapsuleComponent();
@@ -88,9 +110,25 @@ bool IsWithinCone(const FVector& Origin, const FVector& Forward, const FVector& 
     return Cosine >= std::cos(FMath::DegreesToRadians(HalfAngleDegrees));
 }
 
+bool IsWithinRange(const FVector& Origin, const FVector& Target, float Range)
+{
+    // Written as IsWithinCone's test, so the two agree on every input (a NaN included).
+    return !((Target - Origin).SizeSquared() > Range * Range);
+}
+
 bool HasClearLine(const UWorld& World, const FVector& From, const FVector& To, const AActor* IgnoreA, const AActor* IgnoreB)
 {
     FCollisionQueryParams Params;
+    Params.AddIgnoredActor(IgnoreA);
+    Params.AddIgnoredActor(IgnoreB);
+    FHitResult Hit;
+    return !World.LineTraceSingle(Hit, From, To, ECC_WorldStatic, Params);
+}
+
+bool FClearLineQuery::HasClearLine(const UWorld& World, const FVector& From, const FVector& To, const AActor* IgnoreA, const AActor* IgnoreB)
+{
+    // The same query as the free HasClearLine makes: no tag, simple collision, the two ends left out.
+    Params.IgnoredActors.Reset();
     Params.AddIgnoredActor(IgnoreA);
     Params.AddIgnoredActor(IgnoreB);
     FHitResult Hit;

@@ -5,6 +5,7 @@
 // function names, never a game header.
 #include "CoreUObject/PropertyAccess.h"
 #include "Runtime/Actor.h"
+#include "Runtime/EngineTypes.h"
 
 #include <optional>
 
@@ -64,6 +65,28 @@ inline const FName Charger{"Charger"};
 
 /// The player's character (player 0) of Self's world, or none.
 ACharacter* FindPlayerCharacter(const AActor& Self);
+
+/// FindPlayerCharacter for a graph that asks every frame. It asks the world for the controller
+/// and its pawn every time, so a player destroyed, unpossessed or replaced is seen at once, and
+/// remembers only the answers of the two class checks, by class: an object never changes its
+/// class, and classes (Blueprints' included) live as long as the program.
+class FPlayerFinder
+{
+public:
+    ACharacter* Find(const AActor& Self);
+
+private:
+    /// The class last checked, and whether it passed.
+    struct FClassCheck
+    {
+        const UClass* Class = nullptr;
+        bool bPassed = false;
+        template <typename T> bool Passes(const UObject& Object);
+    };
+    FClassCheck Controller;
+    FClassCheck Pawn;
+};
+
 /// The character's capsule radius and half height (0 without a capsule).
 void GetCapsuleSize(const ACharacter& Character, float& OutRadius, float& OutHalfHeight);
 /// The player character's first-person camera, from its reflected "FirstPersonCameraComponent".
@@ -72,7 +95,21 @@ UCameraComponent* FindFirstPersonCamera(const AActor& Player);
 /// Whether Target lies within Range of Origin and within HalfAngleDegrees of the direction
 /// Forward (a unit vector). A target at the origin itself counts as inside.
 bool IsWithinCone(const FVector& Origin, const FVector& Forward, const FVector& Target, float Range, float HalfAngleDegrees);
+/// Whether Target lies within Range of Origin: IsWithinCone's first test, which a graph
+/// makes before working out the direction it looks in.
+bool IsWithinRange(const FVector& Origin, const FVector& Target, float Range);
 /// Whether an ECC_WorldStatic line trace from From to To meets nothing that blocks it,
 /// leaving out the two actors at its ends.
 bool HasClearLine(const UWorld& World, const FVector& From, const FVector& To, const AActor* IgnoreA, const AActor* IgnoreB);
+
+/// HasClearLine for a graph that traces every frame: it keeps its query (and the memory of
+/// its list of actors to leave out) from one line to the next.
+class FClearLineQuery
+{
+public:
+    bool HasClearLine(const UWorld& World, const FVector& From, const FVector& To, const AActor* IgnoreA, const AActor* IgnoreB);
+
+private:
+    FCollisionQueryParams Params;
+};
 } // namespace DuskwardGraphs

@@ -37,9 +37,9 @@ public:
     }
 
 private:
-    bool IsTouchingPlayer(const AActor& Self) const
+    bool IsTouchingPlayer(const AActor& Self)
     {
-        const ACharacter* Player = FindPlayerCharacter(Self);
+        const ACharacter* Player = PlayerFinder.Find(Self);
         const auto* Monster = Cast<ACharacter>(&Self);
         if (!Player || !Monster) return false;
         float MonsterRadius, MonsterHalfHeight, PlayerRadius, PlayerHalfHeight;
@@ -54,6 +54,7 @@ private:
     bool bTouching = false;
     FActorVariable ContactMargin;
     FActorVariable Intersecting;
+    FPlayerFinder PlayerFinder;
 };
 
 const FContentGraphRegistrant RegisterMonsterContact("MonsterContact", [] { return std::make_unique<FMonsterContactGraph>(); });

@@ -28,14 +28,14 @@ public:
     }
     void ReceiveTick(AActor& Self, float DeltaSeconds) override
     {
-        const ACharacter* Player = GetHurt.IsBound() ? FindPlayerCharacter(Self) : nullptr;
+        const ACharacter* Player = GetHurt.IsBound() ? PlayerFinder.Find(Self) : nullptr;
         if (!Player || !BindPlayer(Self, *Player) || !Firing.GetBool(*Player)) return;
         FVector Eye;
         FRotator View;
         Camera->GetCameraView(Eye, View);
         const FVector Target = AimPoint(Self, Eye);
         if (!IsWithinCone(Eye, View.Vector(), Target, LightRange.GetFloat(*Player), LightConeAngle.GetFloat(*Player))) return;
-        if (!HasClearLine(*Self.GetWorld(), Eye, Target, Player, &Self)) return;
+        if (!ClearLine.HasClearLine(*Self.GetWorld(), Eye, Target, Player, &Self)) return;
         GetHurt.Invoke("deltaSeconds", DeltaSeconds);
     }
 
@@ -67,6 +67,8 @@ private:
     }
 
     FPreparedCall GetHurt;
+    FPlayerFinder PlayerFinder;
+    FClearLineQuery ClearLine;
     TWeakObjectPtr<const ACharacter> BoundPlayer;
     bool bPlayerReady = false;
     const UCameraComponent* Camera = nullptr;

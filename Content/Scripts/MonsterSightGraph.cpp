@@ -28,12 +28,15 @@ public:
     void ReceiveTick(AActor& Self, float DeltaSeconds) override
     {
         (void)DeltaSeconds;
-        const ACharacter* Player = bReady ? FindPlayerCharacter(Self) : nullptr;
+        const ACharacter* Player = bReady ? PlayerFinder.Find(Self) : nullptr;
         if (!Player) return;
         const FVector Eye = Self.GetActorLocation();
         const FVector Target = Player->GetActorLocation();
-        if (!IsWithinCone(Eye, Self.GetActorForwardVector(), Target, SightRadius.GetFloat(Self), SightAngle.GetFloat(Self))) return;
-        if (!HasClearLine(*Self.GetWorld(), Eye, Target, &Self, Player)) return;
+        const float Radius = SightRadius.GetFloat(Self);
+        // The distance first: a player out of reach needs no facing worked out.
+        if (!IsWithinRange(Eye, Target, Radius)) return;
+        if (!IsWithinCone(Eye, Self.GetActorForwardVector(), Target, Radius, SightAngle.GetFloat(Self))) return;
+        if (!ClearLine.HasClearLine(*Self.GetWorld(), Eye, Target, &Self, Player)) return;
         DetectPlayer.Invoke();
     }
 
@@ -42,6 +45,8 @@ private:
     FActorVariable SightRadius;
     FActorVariable SightAngle;
     FPreparedCall DetectPlayer;
+    FPlayerFinder PlayerFinder;
+    FClearLineQuery ClearLine;
 };
 
 const FContentGraphRegistrant RegisterMonsterSight("MonsterSight", [] { return std::make_unique<FMonsterSightGraph>(); });

@@ -5,6 +5,7 @@
 // player overriding the Blueprints' numbers (sight, reach, light), so each graph must read
 // them from the actor rather than assume the Blueprint's.
 #include "ContentGraphSession.h"
+#include "Runtime/GameFramework/Pawn.h"
 #include "Support/CaseName.h"
 
 namespace
@@ -166,5 +167,101 @@ TEST(MonsterGraphs, APlayerWithoutLightVariablesHurtsNothingAndIsReportedOnce)
     EXPECT_EQ(S_::GetFloat(S.Find("M0"), "Pain"), 0.f);
     EXPECT_EQ(Log.Count("content graph MonsterLightPain on M0: the player's light cannot be seen: "), 1) << Log.Text;
     EXPECT_TRUE(S_::GetBool(S.Player(), "Firing")) << "no graph of the plain character touches it";
+}
+// --- Whose player: the graphs ask for the player of their own world every frame ---------------
+
+/// A new pawn of Class at Location in the session's world, possessed by player 0's controller.
+APawn* PossessNew(S_& S, UClass* Class, const FVector& Location)
+{
+    auto* Pawn = S.World().SpawnActor<APawn>(Class, Location, FRotator::ZeroRotator);
+    if (Pawn) S.Controller()->Possess(Pawn);
+    return Pawn;
+}
+
+TEST(MonsterGraphs, FollowThePawnPlayerZeroPossessesFromFrameToFrame)
+{
+    S_ S("Senses");
+    ASSERT_TRUE(S.IsReady());
+    // The first player touches the monster from behind (out of its sight).
+    PlaceBoth(S, {0.f, 0.f, 100.f}, {-70.f, 0.f, 100.f}, 0.f);
+    S.Start();
+    S.Step(2);
+    AActor* Monster = S.Find("M0");
+    ASSERT_TRUE(S_::GetBool(Monster, "IsIntersectingWithPlayer"));
+
+    // Another character is possessed far away while the first one still stands there.
+    UClass* CharacterClass = S.Player()->GetClass();
+    APawn* Second = PossessNew(S, CharacterClass, {-1000.f, 0.f, 100.f});
+    ASSERT_NE(Second, nullptr);
+    S.Step();
+    EXPECT_FALSE(S_::GetBool(Monster, "IsIntersectingWithPlayer")) << "the first character is no longer the player";
+
+    // A pawn that is not a character is no player character: the light graph does not look
+    // for its lamp (and report that it has none).
+    {
+        FLogCapture Log;
+        PossessNew(S, APawn::StaticClass(), {1000.f, 0.f, 100.f});
+        S.Step(21);
+        EXPECT_EQ(Log.Count("the player's light cannot be seen"), 0) << Log.Text;
+        EXPECT_EQ(S_::StateOf(Monster), "Wander");
+    }
+
+    // The second character again, now touching; then it is destroyed and a third one,
+    // possessed in view ahead of the monster, is noticed.
+    S.Controller()->Possess(Second);
+    S_::Place(Second, {-80.f, 20.f, 100.f});
+    S.Step();
+    EXPECT_TRUE(S_::GetBool(Monster, "IsIntersectingWithPlayer"));
+    Second->Destroy();
+    S.Step();
+    EXPECT_FALSE(S_::GetBool(Monster, "IsIntersectingWithPlayer")) << "the player was destroyed";
+    ASSERT_NE(PossessNew(S, CharacterClass, {1000.f, 0.f, 100.f}), nullptr);
+    S.Step(21);
+    EXPECT_EQ(S_::StateOf(Monster), "Agro::Run to Player");
+}
+
+TEST(MonsterGraphs, TheLightIsBlockedByTheCharacterThatWasThePlayerBefore)
+{
+    S_ S("Senses");
+    ASSERT_TRUE(S.IsReady());
+    // The first player lights the monster (which faces away) from 600 units.
+    PlaceBoth(S, {600.f, 0.f, 100.f}, {0.f, 0.f, 100.f}, 0.f);
+    S_::Set(S.Player(), "Firing", true);
+    S.Start();
+    S.Step(30);
+    AActor* Monster = S.Find("M0");
+    const float PainWhileLit = S_::GetFloat(Monster, "Pain");
+    ASSERT_GT(PainWhileLit, 0.f);
+
+    // A second character behind the first takes over the lamp: the first, now just a
+    // character in the way, stands between its light and the monster.
+    APawn* Second = PossessNew(S, S.Player()->GetClass(), {-300.f, 0.f, 100.f});
+    ASSERT_NE(Second, nullptr);
+    S.Aim(0.f);
+    S_::Set(Second, "Firing", true);
+    S.Step(30);
+    EXPECT_EQ(S_::GetFloat(Monster, "Pain"), PainWhileLit) << "the line from the new player's lamp leaves out only it and the monster";
+}
+
+TEST(MonsterGraphs, InTwoWorldsEachMonsterSensesThePlayerOfItsOwn)
+{
+    // Two levels at once, stepped in turn: one player touches its monster, the other stands
+    // ahead of its monster in plain view.
+    S_ Near("Senses");
+    S_ Seen("Senses");
+    ASSERT_TRUE(Near.IsReady() && Seen.IsReady());
+    PlaceBoth(Near, {0.f, 0.f, 100.f}, {-70.f, 0.f, 100.f}, 0.f);
+    PlaceBoth(Seen, {0.f, 0.f, 100.f}, {1000.f, 0.f, 100.f}, 180.f);
+    Near.Start();
+    Seen.Start();
+    for (int32 Frame = 0; Frame < 21; ++Frame)
+    {
+        Near.Step();
+        Seen.Step();
+    }
+    EXPECT_TRUE(S_::GetBool(Near.Find("M0"), "IsIntersectingWithPlayer"));
+    EXPECT_FALSE(S_::GetBool(Seen.Find("M0"), "IsIntersectingWithPlayer"));
+    EXPECT_EQ(S_::StateOf(Near.Find("M0")), "Wander") << "its player stands behind it";
+    EXPECT_EQ(S_::StateOf(Seen.Find("M0")), "Agro::Run to Player");
 }
 } // namespace
