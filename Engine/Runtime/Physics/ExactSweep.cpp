@@ -76,19 +76,16 @@ struct FSweepPair
     double Radius = 0;
 };
 
-std::optional<FSweepPair> SweepPairOf(const btConvexShape& Cast, const btTransform& From, const btTransform& To, const btCollisionObject& Object)
+std::optional<FSweepPair> SweepPairOf(const FSweepCast& Cast, const btCollisionObject& Object)
 {
-    const std::optional<FRoundedCore> Moving = RoundedCoreOf(Cast, From.getBasis());
-    // The cast is a sphere or an upright segment: a box never moves this way here.
-    if (!Moving || Moving->CoreHalf.X != 0 || Moving->CoreHalf.Y != 0) return std::nullopt;
+    if (!Cast.bCovered) return std::nullopt;
     const btTransform& TargetTransform = Object.getWorldTransform();
     const std::optional<FRoundedCore> Target = RoundedCoreOf(*Object.getCollisionShape(), TargetTransform.getBasis());
     if (!Target) return std::nullopt;
-    FSweepPair Pair{*Moving, *Target, Of(TargetTransform.getOrigin()), {}, {}, Target->CoreHalf, Moving->Radius + Target->Radius};
-    Pair.Start = Sub(Of(From.getOrigin()), Pair.Centre);
-    Pair.Move = Sub(Of(To.getOrigin()), Of(From.getOrigin()));
-    if (!(Dot(Pair.Move, Pair.Move) > 0)) return std::nullopt;
-    Pair.Half.Z += Moving->CoreHalf.Z;
+    FSweepPair Pair{FRoundedCore{FVec{0, 0, Cast.CoreHalfZ}, Cast.Radius}, *Target, Of(TargetTransform.getOrigin()), {}, Cast.Move, Target->CoreHalf,
+                    Cast.Radius + Target->Radius};
+    Pair.Start = Sub(Cast.Start, Pair.Centre);
+    Pair.Half.Z += Cast.CoreHalfZ;
     if (Pair.Radius <= 2 * SweepContactBand) return std::nullopt;
     return Pair;
 }
@@ -124,10 +121,32 @@ std::optional<FClosest> ClosestOf(const FSweepPair& Pair, const FVec& At, double
 btVector3 ToVector(const FVec& V) { return btVector3(btScalar(V.X), btScalar(V.Y), btScalar(V.Z)); }
 } // namespace
 
+FSweepCast SweepCastOf(const btConvexShape& Cast, const btTransform& From, const btTransform& To)
+{
+    FSweepCast Made;
+    const std::optional<FRoundedCore> Moving = RoundedCoreOf(Cast, From.getBasis());
+    // The cast is a sphere or an upright segment: a box never moves this way here.
+    if (!Moving || Moving->CoreHalf.X != 0 || Moving->CoreHalf.Y != 0) return Made;
+    Made.Start = Of(From.getOrigin());
+    Made.Move = Sub(Of(To.getOrigin()), Made.Start);
+    if (!(Dot(Made.Move, Made.Move) > 0)) return Made;
+    Made.CoreHalfZ = Moving->CoreHalf.Z;
+    Made.Radius = Moving->Radius;
+    Made.bCovered = true;
+    return Made;
+}
+
 std::optional<std::optional<FSweepHit>> BandSweep(const btConvexShape& Cast, const btTransform& From, const btTransform& To,
                                                   const btCollisionObject& Object)
 {
-    const std::optional<FSweepPair> Pair = SweepPairOf(Cast, From, To, Object);
+    FSweepCast Prepared = SweepCastOf(Cast, From, To);
+    return BandSweep(Prepared, Cast, From, To, Object);
+}
+
+std::optional<std::optional<FSweepHit>> BandSweep(FSweepCast& Cast, const btConvexShape& Shape, const btTransform& From, const btTransform& To,
+                                                  const btCollisionObject& Object)
+{
+    const std::optional<FSweepPair> Pair = SweepPairOf(Cast, Object);
     if (!Pair) return std::nullopt;
     // Bullet's general sweep stops advancing within this distance, and tries this many steps.
     constexpr btScalar StopDistance = 0.001f;
@@ -137,16 +156,25 @@ std::optional<std::optional<FSweepHit>> BandSweep(const btConvexShape& Cast, con
     constexpr double MinCoreDistance = 2 * SweepContactBand;
 
     // The velocities as the general sweep reads them from the two poses of each shape, the
-    // rounding of an unchanged turn included, and the reach of that turn.
-    btVector3 LinearA, AngularA, LinearB, AngularB;
-    btTransformUtil::calculateVelocity(From, To, btScalar(1), LinearA, AngularA);
-    btScalar Turning = AngularA.length() * Cast.getAngularMotionDisc();
+    // rounding of an unchanged turn included, and the reach of that turn (nothing when the
+    // turn reads as none: the shape's reach is not asked for then).
+    if (!Cast.bMotion)
+    {
+        btTransformUtil::calculateVelocity(From, To, btScalar(1), Cast.Linear, Cast.Angular);
+        const btScalar Spin = Cast.Angular.length();
+        Cast.Turning = Spin == btScalar(0) ? Spin : Spin * Shape.getAngularMotionDisc();
+        Cast.bMotion = true;
+    }
+    const btVector3& LinearA = Cast.Linear;
+    btScalar Turning = Cast.Turning;
+    btVector3 LinearB, AngularB;
     const btTransform& TargetTransform = Object.getWorldTransform();
     // An unrotated target reads as still exactly; a turned one may not.
     if (!IsIdentity(TargetTransform.getBasis()))
     {
         btTransformUtil::calculateVelocity(TargetTransform, TargetTransform, btScalar(1), LinearB, AngularB);
-        Turning += AngularB.length() * Object.getCollisionShape()->getAngularMotionDisc();
+        const btScalar Spin = AngularB.length();
+        if (Spin != btScalar(0)) Turning += Spin * Object.getCollisionShape()->getAngularMotionDisc();
     }
     else LinearB.setZero();
     const btVector3 Closing = LinearB - LinearA;
@@ -181,38 +209,42 @@ std::optional<std::optional<FSweepHit>> BandSweep(const btConvexShape& Cast, con
 std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, const btTransform& From, const btTransform& To,
                                                    const btCollisionObject& Object)
 {
-    const std::optional<FRoundedCore> Moving = RoundedCoreOf(Cast, From.getBasis());
-    // The cast is a sphere or an upright segment: a box never moves this way here.
-    if (!Moving || Moving->CoreHalf.X != 0 || Moving->CoreHalf.Y != 0) return std::nullopt;
+    return ExactSweep(SweepCastOf(Cast, From, To), Object);
+}
+
+std::optional<std::optional<FSweepHit>> ExactSweep(const FSweepCast& Cast, const btCollisionObject& Object)
+{
+    if (!Cast.bCovered) return std::nullopt;
     const btTransform& TargetTransform = Object.getWorldTransform();
     const std::optional<FRoundedCore> Target = RoundedCoreOf(*Object.getCollisionShape(), TargetTransform.getBasis());
     if (!Target) return std::nullopt;
 
     const FVec Centre = Of(TargetTransform.getOrigin());
-    const FVec Start = Sub(Of(From.getOrigin()), Centre);
-    const FVec Move = Sub(Of(To.getOrigin()), Of(From.getOrigin()));
-    if (!(Dot(Move, Move) > 0)) return std::nullopt;
+    const FVec Start = Sub(Cast.Start, Centre);
+    const FVec& Move = Cast.Move;
     FVec Half = Target->CoreHalf;
-    Half.Z += Moving->CoreHalf.Z;
-    const double Radius = Moving->Radius + Target->Radius;
+    Half.Z += Cast.CoreHalfZ;
+    const double Radius = Cast.Radius + Target->Radius;
     const double Band = SweepContactBand;
     if (Radius <= 2 * Band) return std::nullopt;
 
+    if (Half.X == 0 && Half.Y == 0)
+    {
+        // An upright capsule lies inside the upright cylinder of its radius: a sweep that
+        // keeps further than the band from that cylinder's axis, seen from above, misses.
+        // (Told first: it costs less than the slabs below, and most bodies near a
+        // character are other characters.)
+        const double Across = Move.X * Move.X + Move.Y * Move.Y;
+        const double Nearest = Across > 0 ? std::clamp(-(Start.X * Move.X + Start.Y * Move.Y) / Across, 0.0, 1.0) : 0.0;
+        const double X = Start.X + Move.X * Nearest, Y = Start.Y + Move.Y * Nearest;
+        if (X * X + Y * Y > (Radius + Band) * (Radius + Band)) return std::optional<FSweepHit>();
+    }
     // The sum lies inside the box it reaches to along each axis: a sweep that never comes
     // within the band of that box is a plain miss, told by its slabs alone.
     FVec BandBox = Half;
     for (int Axis = 0; Axis < 3; ++Axis) BandBox[Axis] += Radius + Band;
     const std::optional<FSpan> Bounds = BoxSpan(Start, Move, BandBox);
     if (!Bounds || Bounds->Enter > 1 || Bounds->Leave < 0) return std::optional<FSweepHit>();
-    if (Half.X == 0 && Half.Y == 0)
-    {
-        // An upright capsule lies inside the upright cylinder of its radius: a sweep that
-        // keeps further than the band from that cylinder's axis, seen from above, misses.
-        const double Across = Move.X * Move.X + Move.Y * Move.Y;
-        const double Nearest = Across > 0 ? std::clamp(-(Start.X * Move.X + Start.Y * Move.Y) / Across, 0.0, 1.0) : 0.0;
-        const double X = Start.X + Move.X * Nearest, Y = Start.Y + Move.Y * Nearest;
-        if (X * X + Y * Y > (Radius + Band) * (Radius + Band)) return std::optional<FSweepHit>();
-    }
     // Never within the band of touching over the whole sweep: a plain miss.
     const std::optional<FSpan> Outer = SumSpan(Start, Move, Half, Radius + Band);
     if (!Outer || Outer->Enter > 1 || Outer->Leave < 0) return std::optional<FSweepHit>();
@@ -236,7 +268,7 @@ std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, co
     // The contact: the nearest point of the target's core to the cast's segment, out by the
     // target's radius.
     const FVec& Core = Target->CoreHalf;
-    const double Reach = Moving->CoreHalf.Z;
+    const double Reach = Cast.CoreHalfZ;
     const FVec Nearest{std::clamp(At.X, -Core.X, Core.X), std::clamp(At.Y, -Core.Y, Core.Y), NearestMiddle(At.Z - Reach, At.Z + Reach, -Core.Z, Core.Z)};
     FSweepHit Hit;
     Hit.Fraction = btScalar(Fraction);

@@ -7,6 +7,8 @@
 // shape against another is moving the cast's centre against their sum: every point within
 // the two radii of the box (or upright segment) made by stretching the target's core by the
 // cast's segment. So the sweep is a ray test against a rounded box or a capsule.
+#include "Runtime/Physics/RaySpans.h"
+
 #include <btBulletCollisionCommon.h>
 
 #include <optional>
@@ -29,12 +31,34 @@ struct FSweepHit
 /// contact within a millimetre), so the closed form leaves such sweeps to it.
 inline constexpr btScalar SweepContactBand = 0.002f;
 
+/// What the closed forms need of the moving shape and its move, worked out once for a scene
+/// sweep and used for every body it is tested against.
+struct FSweepCast
+{
+    /// Whether the closed forms cover the cast: a sphere, or a capsule standing upright, that
+    /// moves.
+    bool bCovered = false;
+    /// The cast's core (a point, or an upright segment of this half height) and radius.
+    double CoreHalfZ = 0, Radius = 0;
+    /// The cast's centre at the start, and its move, in world space.
+    FVec Start, Move;
+    /// The velocities and the reach of the turn the general sweep reads from the cast's two
+    /// poses (BandSweep), worked out when first needed.
+    bool bMotion = false;
+    btVector3 Linear, Angular;
+    btScalar Turning = 0;
+};
+
+FSweepCast SweepCastOf(const btConvexShape& Cast, const btTransform& From, const btTransform& To);
+
 /// Where Cast, moved from From to To (the same rotation at both ends), first touches
 /// Object's shape. Empty in the outer optional when the shapes or poses have no closed form
 /// here, or the sweep lies within SweepContactBand of touching where the general sweep
 /// must decide; an empty inner one is a miss.
 std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, const btTransform& From, const btTransform& To,
                                                    const btCollisionObject& Object);
+/// The same, with the cast worked out beforehand (SweepCastOf of the same cast and poses).
+std::optional<std::optional<FSweepHit>> ExactSweep(const FSweepCast& Cast, const btCollisionObject& Object);
 
 /// The same sweep as the general sweep answers it where it starts, grazes or ends within
 /// SweepContactBand of touching (the cases ExactSweep leaves): Bullet's conservative
@@ -47,5 +71,9 @@ std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, co
 /// come within a couple of millimetres of each other (the general sweep then measures the
 /// shapes' overlap another way).
 std::optional<std::optional<FSweepHit>> BandSweep(const btConvexShape& Cast, const btTransform& From, const btTransform& To,
+                                                  const btCollisionObject& Object);
+/// The same, with the cast worked out beforehand (SweepCastOf of Shape moved from From to To);
+/// the cast's velocities are kept in it for the next body.
+std::optional<std::optional<FSweepHit>> BandSweep(FSweepCast& Cast, const btConvexShape& Shape, const btTransform& From, const btTransform& To,
                                                   const btCollisionObject& Object);
 } // namespace DuskPhysics

@@ -3,17 +3,29 @@
 
 namespace DuskPhysics
 {
+bool IsStraightDrop(const btConvexShape& Cast, const btTransform& From, const btTransform& To)
+{
+    if (Cast.getShapeType() != CAPSULE_SHAPE_PROXYTYPE || !IsUpright(static_cast<const btCapsuleShape&>(Cast), From.getBasis())) return false;
+    const btVector3& Start = From.getOrigin();
+    const btVector3& End = To.getOrigin();
+    return Start.x() == End.x() && Start.y() == End.y() && End.z() < Start.z();
+}
+
 bool DropOntoBoxTop(const btConvexShape& Cast, const btTransform& From, const btTransform& To, const btCollisionObject& Object,
                     btCollisionWorld::ClosestConvexResultCallback& Callback)
 {
+    return IsStraightDrop(Cast, From, To) && DropStraightOntoBoxTop(Cast, From, To, Object, Callback);
+}
+
+bool DropStraightOntoBoxTop(const btConvexShape& Cast, const btTransform& From, const btTransform& To, const btCollisionObject& Object,
+                            btCollisionWorld::ClosestConvexResultCallback& Callback)
+{
     const btCollisionShape* Shape = Object.getCollisionShape();
-    if (Cast.getShapeType() != CAPSULE_SHAPE_PROXYTYPE || Shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    if (Shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
     const auto& Capsule = static_cast<const btCapsuleShape&>(Cast);
     const auto& Box = static_cast<const btBoxShape&>(*Shape);
-    if (!IsUpright(Capsule, From.getBasis())) return false;
     const btVector3& Start = From.getOrigin();
     const btVector3& End = To.getOrigin();
-    if (Start.x() != End.x() || Start.y() != End.y() || !(End.z() < Start.z())) return false;
     const btTransform& BoxTransform = Object.getWorldTransform();
     if (!IsIdentity(BoxTransform.getBasis())) return false;
 

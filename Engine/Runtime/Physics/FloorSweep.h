@@ -13,4 +13,11 @@ namespace DuskPhysics
 /// lies so near contact at either end of the sweep that the general test must decide.
 bool DropOntoBoxTop(const btConvexShape& Cast, const btTransform& From, const btTransform& To, const btCollisionObject& Object,
                     btCollisionWorld::ClosestConvexResultCallback& Callback);
+
+/// Whether DropOntoBoxTop may apply to a sweep at all: an upright capsule moved straight
+/// down. A scene sweep asks this once, not for every body it meets.
+bool IsStraightDrop(const btConvexShape& Cast, const btTransform& From, const btTransform& To);
+/// DropOntoBoxTop for a sweep IsStraightDrop accepts.
+bool DropStraightOntoBoxTop(const btConvexShape& Cast, const btTransform& From, const btTransform& To, const btCollisionObject& Object,
+                            btCollisionWorld::ClosestConvexResultCallback& Callback);
 } // namespace DuskPhysics

@@ -97,20 +97,22 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     const btMatrix3x3 Basis = Impl->Bases.Get(Rotation);
     const btTransform From(Basis, ToBullet(Start));
     const btTransform To(Basis, ToBullet(End));
-    btVector3 SweptMin, SweptMax, EndMin, EndMax;
-    ConvexShape->getAabb(From, SweptMin, SweptMax);
-    ConvexShape->getAabb(To, EndMin, EndMax);
-    SweptMin.setMin(EndMin);
-    SweptMax.setMax(EndMax);
+    btVector3 SweptMin, SweptMax;
+    SweptBounds(*ConvexShape, Basis, From.getOrigin(), To.getOrigin(), SweptMin, SweptMax);
 
+    // The bodies near the sweep, looked up once: the index gives the same list whatever
+    // clearance (up to its leaves' own) a query asks for.
+    std::vector<FPhysicsBody*>& Candidates = Impl->SweepCandidates;
+    bool bListed = false;
     // The very same sweep where nothing changed since gives the very same answer (a
     // character standing still looks for its floor every frame).
     if (FSweepMemo* Memo = Impl->SweepMemos.Find(Start, End, Rotation, Channel, Shape, Params, ResponseParams))
     {
         // Settings written straight into a body the sweep may reach, since the last overlap
         // pass, are logged first, so that they count as a change in the region.
-        Impl->Index.Near(SweptMin, SweptMax, 2.f * QueryClearance, Impl->SweepCandidates);
-        for (FPhysicsBody* Body : Impl->SweepCandidates)
+        Impl->Index.Near(SweptMin, SweptMax, 2.f * QueryClearance, Candidates);
+        bListed = true;
+        for (FPhysicsBody* Body : Candidates)
             if (BoundsOverlap(SweptMin, SweptMax, Body->BoundsMin, Body->BoundsMax, 2.f * QueryClearance)) Impl->CatchUpOnCollision(*Body);
         if (Impl->Changes.RegionUnchangedSince(Memo->Mark, SweptMin, SweptMax))
         {
@@ -119,7 +121,7 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
             OutHit = Memo->Hit;
             return Memo->bHit;
         }
-        Memo->bValid = false;
+        Impl->SweepMemos.Drop(*Memo);
     }
 
     FClosestSweep Callback(From.getOrigin(), To.getOrigin(), SweptMin, SweptMax, Filter);
@@ -129,15 +131,18 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     // (a character looking for its floor), and spheres and upright capsules against
     // unrotated boxes, upright capsules and spheres, are worked out in closed form (within a
     // couple of millimetres of touching, by the general sweep's own steps over the
-    // closed-form distance); Bullet's general sweep takes the rest.
-    Impl->Index.Near(SweptMin, SweptMax, QueryClearance, Impl->SweepCandidates);
-    for (const FPhysicsBody* Body : Impl->SweepCandidates)
+    // closed-form distance); Bullet's general sweep takes the rest. What the closed forms
+    // need of the cast is worked out once, for every body.
+    if (!bListed) Impl->Index.Near(SweptMin, SweptMax, QueryClearance, Candidates);
+    const bool bDrop = IsStraightDrop(*ConvexShape, From, To);
+    FSweepCast Cast = SweepCastOf(*ConvexShape, From, To);
+    for (const FPhysicsBody* Body : Candidates)
     {
         if (!GrownBoundsOverlap(SweptMin, Callback.SweptMaxGrown, Body->BoundsMin, Body->BoundsMaxGrown) || Filter.ResponseOf(*Body) != ECR_Block) continue;
         const btCollisionObject& Object = *Body->Object;
-        if (DropOntoBoxTop(*ConvexShape, From, To, Object, Callback)) continue;
-        std::optional<std::optional<FSweepHit>> Exact = ExactSweep(*ConvexShape, From, To, Object);
-        if (!Exact) Exact = BandSweep(*ConvexShape, From, To, Object);
+        if (bDrop && DropStraightOntoBoxTop(*ConvexShape, From, To, Object, Callback)) continue;
+        std::optional<std::optional<FSweepHit>> Exact = ExactSweep(Cast, Object);
+        if (!Exact) Exact = BandSweep(Cast, *ConvexShape, From, To, Object);
         if (Exact)
         {
             if (*Exact && (*Exact)->Fraction < Callback.m_closestHitFraction)

@@ -30,6 +30,31 @@ inline bool GrownBoundsOverlap(const btVector3& MinA, const btVector3& GrownMaxA
              MinB.z() > GrownMaxA.z());
 }
 
+/// The bounds of Shape, turned by Basis, over a move from From to To: its bounds (getAabb) at
+/// both ends together. A sphere's, capsule's or box's bounds are its centre less and plus an
+/// extent told by the turn alone, so the extent is asked for once, with the shape at the
+/// origin, and placed at both ends just as getAabb places it.
+inline void SweptBounds(const btConvexShape& Shape, const btMatrix3x3& Basis, const btVector3& From, const btVector3& To, btVector3& OutMin,
+                        btVector3& OutMax)
+{
+    const int Type = Shape.getShapeType();
+    if (Type == SPHERE_SHAPE_PROXYTYPE || Type == CAPSULE_SHAPE_PROXYTYPE || Type == BOX_SHAPE_PROXYTYPE)
+    {
+        btVector3 Less, Extent;
+        Shape.getAabb(btTransform(Basis, btVector3(0, 0, 0)), Less, Extent);
+        OutMin = From - Extent;
+        OutMax = From + Extent;
+        OutMin.setMin(To - Extent);
+        OutMax.setMax(To + Extent);
+        return;
+    }
+    btVector3 EndMin, EndMax;
+    Shape.getAabb(btTransform(Basis, From), OutMin, OutMax);
+    Shape.getAabb(btTransform(Basis, To), EndMin, EndMax);
+    OutMin.setMin(EndMin);
+    OutMax.setMax(EndMax);
+}
+
 /// Whether the segment From-To passes within Clearance of the box Min-Max (slab test).
 inline bool SegmentNearBounds(const btVector3& From, const btVector3& To, const btVector3& Min, const btVector3& Max, btScalar Clearance)
 {

@@ -1,8 +1,12 @@
 #pragma once
 // Answers of recent sweeps. The very same sweep where nothing changed since gives the very
 // same answer (a character standing still looks for its floor every frame), so the scene
-// keeps the last few and reuses one while its region of the change log stays quiet.
+// keeps the last few and reuses one while its region of the change log stays quiet. The least
+// recently used one is replaced, so moving callers, whose sweeps never repeat, do not push
+// out those that stand still.
 #include "Runtime/Physics/ExactMatch.h"
+
+#include <cstring>
 
 struct FSweepMemo
 {
@@ -17,9 +21,6 @@ struct FSweepMemo
     uint64 Mark = 0;
     bool bHit = false;
     FHitResult Hit;
-    /// When the memo was last made or used; the least recently used one is replaced, so
-    /// moving callers, whose sweeps never repeat, do not push out those that stand still.
-    uint64 LastUse = 0;
 
     /// Whether this memo answers the very same sweep.
     bool Matches(const FVector& InStart, const FVector& InEnd, const FRotator& InRotation, ECollisionChannel InChannel, const FCollisionShape& InShape,
@@ -34,31 +35,51 @@ struct FSweepMemo
 class FSweepMemos
 {
 public:
+    FSweepMemos()
+    {
+        // Every memo free, listed from the most recently used to the least.
+        for (int32 Slot = 0; Slot < Size; ++Slot)
+        {
+            Newer[Slot] = int8(Slot - 1);
+            Older[Slot] = int8(Slot + 1 < Size ? Slot + 1 : -1);
+        }
+        Newest = 0;
+        Oldest = Size - 1;
+    }
+
     /// The memo that answers this very sweep, or none.
     FSweepMemo* Find(const FVector& Start, const FVector& End, const FRotator& Rotation, ECollisionChannel Channel, const FCollisionShape& Shape,
                      const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams)
     {
-        for (FSweepMemo& Memo : Memos)
-            if (Memo.Matches(Start, End, Rotation, Channel, Shape, Params, ResponseParams)) return &Memo;
+        // A sweep's start is the first thing told apart: compared as bits, side by side.
+        const uint32 Key = KeyOf(Start);
+        for (int32 Slot = 0; Slot < Size; ++Slot)
+            if (Keys[Slot] == Key && Memos[Slot].Matches(Start, End, Rotation, Channel, Shape, Params, ResponseParams)) return &Memos[Slot];
         return nullptr;
     }
     /// Marks Memo as just used.
-    void Touch(FSweepMemo& Memo) { Memo.LastUse = ++Uses; }
-    /// Keeps a new answer in the first free memo, else the least recently used. None of the
-    /// valid ones matches (a match was either answered or dropped before the sweep ran).
+    void Touch(FSweepMemo& Memo) { MoveToNewest(SlotOf(Memo)); }
+    /// Forgets Memo: its slot is the next one filled.
+    void Drop(FSweepMemo& Memo)
+    {
+        Memo.bValid = false;
+        const int32 Slot = SlotOf(Memo);
+        if (Slot == Oldest) return;
+        Unlink(Slot);
+        Newer[Slot] = Oldest;
+        Older[Slot] = -1;
+        Older[Oldest] = int8(Slot);
+        Oldest = Slot;
+    }
+    /// Keeps a new answer in a free memo, else the least recently used. None of the valid ones
+    /// matches (a match was either answered or dropped before the sweep ran). Free memos are
+    /// listed after every valid one, so the least recently used slot is a free one while any
+    /// is free.
     void Store(const FVector& Start, const FVector& End, const FRotator& Rotation, ECollisionChannel Channel, const FCollisionShape& Shape,
                const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams, uint64 Mark, bool bHit, const FHitResult& Hit)
     {
-        FSweepMemo* Memo = &Memos[0];
-        for (FSweepMemo& Candidate : Memos)
-        {
-            if (!Candidate.bValid)
-            {
-                Memo = &Candidate;
-                break;
-            }
-            if (Candidate.LastUse < Memo->LastUse) Memo = &Candidate;
-        }
+        const int32 Slot = Oldest;
+        FSweepMemo* Memo = &Memos[Slot];
         // Filled in place, so that the memo's list of ignored actors keeps its storage.
         Memo->bValid = true;
         Memo->Start = Start;
@@ -71,11 +92,42 @@ public:
         Memo->Mark = Mark;
         Memo->bHit = bHit;
         Memo->Hit = Hit;
-        Touch(*Memo);
+        Keys[Slot] = KeyOf(Start);
+        MoveToNewest(Slot);
     }
 
 private:
+    static uint32 KeyOf(const FVector& Start)
+    {
+        uint32 Bits[3];
+        std::memcpy(Bits, &Start.X, sizeof(float));
+        std::memcpy(Bits + 1, &Start.Y, sizeof(float));
+        std::memcpy(Bits + 2, &Start.Z, sizeof(float));
+        return Bits[0] ^ (Bits[1] * 0x9e3779b1u) ^ (Bits[2] * 0x85ebca6bu);
+    }
+    int32 SlotOf(const FSweepMemo& Memo) const { return int32(&Memo - Memos); }
+    void Unlink(int32 Slot)
+    {
+        if (Newer[Slot] >= 0) Older[Newer[Slot]] = Older[Slot];
+        else Newest = Older[Slot];
+        if (Older[Slot] >= 0) Newer[Older[Slot]] = Newer[Slot];
+        else Oldest = Newer[Slot];
+    }
+    void MoveToNewest(int32 Slot)
+    {
+        if (Slot == Newest) return;
+        Unlink(Slot);
+        Older[Slot] = int8(Newest);
+        Newer[Slot] = -1;
+        Newer[Newest] = int8(Slot);
+        Newest = Slot;
+    }
+
     static constexpr int32 Size = 16;
     FSweepMemo Memos[Size];
-    uint64 Uses = 0;
+    /// KeyOf each memo's start (a free memo's key may match; its memo then does not).
+    uint32 Keys[Size] = {};
+    /// The order of use: each slot's neighbours, used just before (Newer) and after it.
+    int8 Newer[Size], Older[Size];
+    int32 Newest = 0, Oldest = 0;
 };

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -401,5 +402,65 @@ TEST(BandSweep, AgreesWithTheGeneralSweepAboutTouching)
     // Cores within a couple of millimetres of each other are rare at these sizes.
     EXPECT_LT(LeftToGeneral, 50);
     for (const int Count : Styles) EXPECT_GT(Count, 2000);
+}
+
+bool SameAnswer(const std::optional<std::optional<FSweepHit>>& A, const std::optional<std::optional<FSweepHit>>& B)
+{
+    if (A.has_value() != B.has_value()) return false;
+    if (!A) return true;
+    if (A->has_value() != B->has_value()) return false;
+    if (!*A) return true;
+    const FSweepHit &HitA = **A, &HitB = **B;
+    return std::memcmp(&HitA.Fraction, &HitB.Fraction, sizeof(btScalar)) == 0 && std::memcmp(HitA.Normal.m_floats, HitB.Normal.m_floats, 3 * sizeof(btScalar)) == 0 &&
+           std::memcmp(HitA.Point.m_floats, HitB.Point.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+// A scene sweep works its cast out once (SweepCastOf) and tests it against every body near
+// it, BandSweep keeping the cast's velocities for the next body. Each answer must be the
+// one the cast gives worked out for that body alone, bit for bit: casts of every kind
+// (boxes and tilted capsules too, which the closed forms leave), against bodies near their
+// path, some about touching, in turn.
+TEST(SweepCast, OneCastWorkedOutOnceAnswersEveryBodyAsItsOwnWould)
+{
+    std::mt19937 Random(90017);
+    std::uniform_real_distribution<btScalar> Unit(0.f, 1.f), Signed(-1.f, 1.f);
+    FShapeDraws Draw{Random};
+    int Hits = 0, Misses = 0, Left = 0;
+    for (int Case = 0; Case < 600; ++Case)
+    {
+        const std::string Where = "case " + std::to_string(Case);
+        btMatrix3x3 CastBasis;
+        FGeneratedShape CastMade = Draw.Cast(Case % 3 == 0, 0.3f, CastBasis);
+        if (Case % 11 == 0) CastBasis.setEulerZYX(0.3f, 0.f, 0.f);
+        if (Case % 13 == 0) CastMade.Shape = std::make_unique<btBoxShape>(btVector3(0.2f, 0.3f, 0.4f));
+        const btVector3 Start(Signed(Random) * 3.f, Signed(Random) * 3.f, Signed(Random));
+        const btVector3 End = Case % 17 == 0 ? Start : Start + btVector3(Signed(Random), Signed(Random), Signed(Random) * 0.3f) * (Case % 2 ? 0.1f : 2.f);
+        const btTransform From(CastBasis, Start), To(CastBasis, End);
+        FSweepCast Cast = SweepCastOf(*CastMade.Shape, From, To);
+        for (int Body = 0; Body < 8; ++Body)
+        {
+            btTransform TargetTransform = btTransform::getIdentity();
+            // About the path, or about touching its start.
+            const btVector3 Along = Start + (End - Start) * Unit(Random);
+            TargetTransform.setOrigin(Along + btVector3(Signed(Random), Signed(Random), Signed(Random)) * 0.8f);
+            const FGeneratedShape TargetMade = Draw.Target(ETarget(Body % int(ETarget::Count)), 0.3f, TargetTransform);
+            if (Body == 7)
+                TargetTransform.setOrigin(AtGap(CastMade.Core, TargetMade.Core, Start, btVector3(Signed(Random), Signed(Random), 0.f).normalized(),
+                                                Signed(Random) * 0.002f));
+            btCollisionObject Object;
+            Object.setCollisionShape(TargetMade.Shape.get());
+            Object.setWorldTransform(TargetTransform);
+            const auto Exact = ExactSweep(Cast, Object);
+            EXPECT_TRUE(SameAnswer(Exact, ExactSweep(*CastMade.Shape, From, To, Object))) << Where << " body " << Body;
+            const auto Band = BandSweep(Cast, *CastMade.Shape, From, To, Object);
+            EXPECT_TRUE(SameAnswer(Band, BandSweep(*CastMade.Shape, From, To, Object))) << Where << " body " << Body << " (band)";
+            if (!Exact) ++Left;
+            else if (*Exact) ++Hits;
+            else ++Misses;
+        }
+    }
+    EXPECT_GT(Hits, 100);
+    EXPECT_GT(Misses, 100);
+    EXPECT_GT(Left, 100);
 }
 } // namespace
