@@ -2,6 +2,7 @@
 #include "Runtime/Physics/PhysicsBody.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace DuskPhysics;
 
@@ -131,6 +132,17 @@ void FBodyIndex::Remove(FPhysicsBody& Body)
     Listed.erase(std::next(std::find(Listed.rbegin(), Listed.rend(), &Body)).base());
 }
 
+uint32 FBodyIndex::NextQueryMark() const
+{
+    if (++QueryMark == 0)
+    {
+        // The count came round: forget the old marks.
+        for (FPhysicsBody* Body : Listed) Body->IndexMark = 0;
+        QueryMark = 1;
+    }
+    return QueryMark;
+}
+
 template <typename FEnter>
 void FBodyIndex::Collect(const FEnter& Enter, std::vector<FPhysicsBody*>& Out) const
 {
@@ -175,13 +187,7 @@ void FBodyIndex::Near(const btVector3& Min, const btVector3& Max, btScalar Clear
     }
     // A leaf that meets the box reaches into one of its columns at least.
     Out.clear();
-    if (++QueryMark == 0)
-    {
-        // The count came round: forget the old marks.
-        for (FPhysicsBody* Body : Listed) Body->IndexMark = 0;
-        QueryMark = 1;
-    }
-    const uint32 Mark = QueryMark;
+    const uint32 Mark = NextQueryMark();
     auto Visit = [&](FPhysicsBody* Body) {
         if (Body->IndexMark == Mark) return;
         Body->IndexMark = Mark;
@@ -199,10 +205,58 @@ void FBodyIndex::AlongSegment(const btVector3& From, const btVector3& To, std::v
     // Leaves reach a query clearance further than the bodies need: the slab test on them
     // keeps every body the segment passes within the clearance of, rounding and all.
     // The segment's own bounds first: comparisons alone leave out most of a long trace's
-    // tree before any slab is worked out.
+    // leaves before any slab is worked out.
     btVector3 Min = From, Max = From;
     Min.setMin(To);
     Max.setMax(To);
     const btDbvtVolume Bounds = btDbvtVolume::FromMM(Min, Max);
-    Collect([&](const btDbvtVolume& Volume) { return Intersect(Volume, Bounds) && SegmentNearBounds(From, To, Volume.Mins(), Volume.Maxs(), 0.f); }, Out);
+    auto Enter = [&](const btDbvtVolume& Volume) { return Intersect(Volume, Bounds) && SegmentNearBounds(From, To, Volume.Mins(), Volume.Maxs(), 0.f); };
+    if (Listed.size() <= ScanLimit || !SegmentInGrid(From, To, Enter, Out)) Collect(Enter, Out);
+}
+
+template <typename FEnter>
+bool FBodyIndex::SegmentInGrid(const btVector3& From, const btVector3& To, const FEnter& Enter, std::vector<FPhysicsBody*>& Out) const
+{
+    // The columns the segment passes over, seen from above, row by row, each widened by a
+    // margin: a leaf the slab test lets through holds a point within far less than the margin
+    // of the segment (the test's rounding, for segments this near the origin), and the leaf
+    // is listed in that point's column. Segments far out, or over very many columns, walk
+    // the tree instead.
+    constexpr double Reach = 1.e4;
+    constexpr double Margin = 0.05 / ColumnSize;
+    constexpr double MaxSpan = 96;
+    for (int Axis = 0; Axis < 2; ++Axis)
+        if (!(btFabs(From[Axis]) <= Reach && btFabs(To[Axis]) <= Reach)) return false;
+    const double U0 = From.x() / ColumnSize, V0 = From.y() / ColumnSize;
+    const double DU = To.x() / ColumnSize - U0, DV = To.y() / ColumnSize - V0;
+    if (std::fabs(DU) > MaxSpan || std::fabs(DV) > MaxSpan) return false;
+
+    Out.clear();
+    const uint32 Mark = NextQueryMark();
+    auto Visit = [&](FPhysicsBody* Body) {
+        if (Body->IndexMark == Mark) return;
+        Body->IndexMark = Mark;
+        if (Enter(Body->IndexLeaf->volume)) Out.push_back(Body);
+    };
+    for (FPhysicsBody* Body : Wide) Visit(Body);
+    const int32 FirstRow = int32(std::floor(std::min(V0, V0 + DV) - Margin)), LastRow = int32(std::floor(std::max(V0, V0 + DV) + Margin));
+    for (int32 Row = FirstRow; Row <= LastRow; ++Row)
+    {
+        // The part of the segment over the row and its margin.
+        double Low = 0, High = 1;
+        if (DV != 0)
+        {
+            double A = (Row - Margin - V0) / DV, B = (Row + 1 + Margin - V0) / DV;
+            if (A > B) std::swap(A, B);
+            Low = std::max(Low, A);
+            High = std::min(High, B);
+            if (Low > High) continue;
+        }
+        const double UA = U0 + DU * Low, UB = U0 + DU * High;
+        const int32 FirstColumn = int32(std::floor(std::min(UA, UB) - Margin)), LastColumn = int32(std::floor(std::max(UA, UB) + Margin));
+        for (int32 Column = FirstColumn; Column <= LastColumn; ++Column)
+            for (FPhysicsBody* Body : ListOf(Column, Row)) Visit(Body);
+    }
+    SortByOrder(Out);
+    return true;
 }

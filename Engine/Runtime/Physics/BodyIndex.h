@@ -9,7 +9,8 @@
 // contact tests, the overlap pass) look in a grid of columns over the ground plane instead:
 // each leaf is listed in the columns it reaches into (a leaf over very many, a floor, in a
 // list every such query reads), and the leaves found there are tested just as the tree
-// tests them, so the answers are the tree's.
+// tests them, so the answers are the tree's. Line traces look in the columns under the
+// segment, row by row.
 #include "Core/CoreTypes.h"
 #include "Runtime/Physics/QueryBounds.h"
 
@@ -57,6 +58,13 @@ private:
     /// Walks the tree into every node Enter accepts, listing the leaves' bodies in Out.
     template <typename FEnter>
     void Collect(const FEnter& Enter, std::vector<FPhysicsBody*>& Out) const;
+
+    /// The bodies of AlongSegment from the grid's columns under the segment; false, listing
+    /// nothing, for a segment the grid does not take (far out, or over very many columns).
+    template <typename FEnter>
+    bool SegmentInGrid(const btVector3& From, const btVector3& To, const FEnter& Enter, std::vector<FPhysicsBody*>& Out) const;
+    /// A new mark for a grid query (QueryMark).
+    uint32 NextQueryMark() const;
 
     /// The columns a box reaches into; false when they are more than MaxColumns.
     static bool ColumnsOf(const btVector3& Min, const btVector3& Max, int32 (&OutColumns)[4]);

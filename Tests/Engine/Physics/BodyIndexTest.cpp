@@ -234,4 +234,55 @@ TEST_F(BodyIndex, ABodyTouchingAQueryOnlyAtTheClearanceIsFound)
                 EXPECT_TRUE(Found.empty()) << "a removed body is gone, " << Where;
             }
 }
+
+TEST_F(BodyIndex, SegmentsFindTheLeavesTheTreeFinds)
+{
+    // Traces look in the columns under the segment instead of walking the tree: they must
+    // find exactly the bodies whose leaves the tree walk accepts (the leaf meets the
+    // segment's bounds and the slab test passes), whatever columns the segment crosses:
+    // along and across column edges, through corners, straight down, short and long, and
+    // far out (those walk the tree).
+    AddBodies(int32(FBodyIndex::ScanLimit) + 150);
+    const btScalar Edge = FBodyIndex::ColumnSize;
+    for (int32 Body = 0; Body < 40; ++Body)
+    {
+        // Small bodies right at column edges and corners.
+        auto Made = std::make_unique<FPhysicsBody>();
+        Made->Order = NextOrder++;
+        const btVector3 Corner(Edge * btScalar(int32(Random() % 9) - 4), Edge * btScalar(int32(Random() % 9) - 4), Coordinate(Random));
+        Place(*Made, Corner + RandomPoint(0.02f), btVector3(0.005f, 0.005f, 0.005f) + RandomPoint(0.004f).absolute());
+        Index.Add(*Made);
+        Bodies.push_back(std::move(Made));
+    }
+    std::vector<FPhysicsBody*> Found;
+    int32 Listed = 0;
+    for (int32 Query = 0; Query < 600; ++Query)
+    {
+        btVector3 From, To;
+        const btScalar Line = Edge * btScalar(int32(Random() % 9) - 4);
+        switch (Query % 6)
+        {
+        case 0: From = btVector3(Line, Coordinate(Random) * 9.f, 0.f), To = btVector3(Line, Coordinate(Random) * 9.f, Coordinate(Random)); break;
+        case 1: From = btVector3(Coordinate(Random) * 9.f, Line, 0.f), To = btVector3(Coordinate(Random) * 9.f, Line + 1.e-6f, 0.5f); break;
+        case 2: From = btVector3(Line, Line, 0.f), To = btVector3(-Line + Edge, Line - Edge * 3.f, 0.f); break;
+        case 3: From = RandomPoint(9.f), To = From - btVector3(0.f, 0.f, 3.f); break;
+        case 4: From = RandomPoint(9.f), To = From + RandomPoint(Query % 4 ? 0.05f : 300.f); break;
+        default: From = btVector3(2.e4f, Coordinate(Random), 0.f), To = RandomPoint(9.f); break;
+        }
+        Index.AlongSegment(From, To, Found);
+        btVector3 Min = From, Max = From;
+        Min.setMin(To);
+        Max.setMax(To);
+        const btDbvtVolume Bounds = btDbvtVolume::FromMM(Min, Max);
+        std::vector<FPhysicsBody*> Expected;
+        for (const auto& Body : Bodies)
+        {
+            const btDbvtVolume& Leaf = Body->IndexLeaf->volume;
+            if (Intersect(Leaf, Bounds) && SegmentNearBounds(From, To, Leaf.Mins(), Leaf.Maxs(), 0.f)) Expected.push_back(Body.get());
+        }
+        EXPECT_EQ(Found, Expected) << "query " << Query;
+        Listed += int32(Expected.size());
+    }
+    EXPECT_GT(Listed, 200);
+}
 } // namespace
