@@ -17,6 +17,38 @@ struct FRoundedBox
     btScalar Radius = 0.f;
 };
 
+constexpr btScalar UndecidedBand = 0.001f;
+
+/// Two boxes of which at least one is turned. They are apart where a face of either leaves
+/// the other wholly on its outer side, with room to spare (the whole boxes, margins included,
+/// hold both the contact tests' rounded boxes and the sharp ones). They touch where the
+/// centre of one lies inside the other's core, the box within its margin, with room to spare:
+/// that point is then deep inside both. Anything else is left to the contact test.
+std::optional<bool> TurnedBoxesTouch(const btBoxShape& BoxA, const btTransform& TransformA, const btBoxShape& BoxB, const btTransform& TransformB)
+{
+    const btVector3 HalfA = BoxA.getHalfExtentsWithMargin();
+    const btVector3 HalfB = BoxB.getHalfExtentsWithMargin();
+    // B in A's frame: Turn[Row][Column] is A's axis Row against B's axis Column.
+    const btMatrix3x3 Turn = TransformA.getBasis().transposeTimes(TransformB.getBasis());
+    const btMatrix3x3 Reach = Turn.absolute();
+    const btVector3 CentreB = TransformA.invXform(TransformB.getOrigin());
+    // A's centre in B's frame.
+    const btVector3 CentreA = -(Turn.transpose() * CentreB);
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+        if (btFabs(CentreB[Axis]) - HalfA[Axis] - Reach[Axis].dot(HalfB) > UndecidedBand) return false;
+        const btVector3 ReachOfA(Reach[0][Axis], Reach[1][Axis], Reach[2][Axis]);
+        if (btFabs(CentreA[Axis]) - HalfB[Axis] - ReachOfA.dot(HalfA) > UndecidedBand) return false;
+    }
+    const auto Inside = [](const btVector3& Centre, const btVector3& Core) {
+        for (int Axis = 0; Axis < 3; ++Axis)
+            if (btFabs(Centre[Axis]) >= Core[Axis] - UndecidedBand) return false;
+        return true;
+    };
+    if (Inside(CentreB, BoxA.getHalfExtentsWithoutMargin()) || Inside(CentreA, BoxB.getHalfExtentsWithoutMargin())) return true;
+    return std::nullopt;
+}
+
 std::optional<FRoundedBox> RoundedBoxOf(const btCollisionShape& Shape, const btTransform& Transform)
 {
     const btMatrix3x3& Basis = Transform.getBasis();
@@ -46,24 +78,13 @@ std::optional<FRoundedBox> RoundedBoxOf(const btCollisionShape& Shape, const btT
 std::optional<bool> ShapesPlainlyTouch(const btCollisionShape& ShapeA, const btTransform& TransformA, const btCollisionShape& ShapeB,
                                        const btTransform& TransformB)
 {
+    if (ShapeA.getShapeType() == BOX_SHAPE_PROXYTYPE && ShapeB.getShapeType() == BOX_SHAPE_PROXYTYPE &&
+        !(IsIdentity(TransformA.getBasis()) && IsIdentity(TransformB.getBasis())))
+        return TurnedBoxesTouch(static_cast<const btBoxShape&>(ShapeA), TransformA, static_cast<const btBoxShape&>(ShapeB), TransformB);
     const std::optional<FRoundedBox> A = RoundedBoxOf(ShapeA, TransformA);
     if (!A) return std::nullopt;
     const std::optional<FRoundedBox> B = RoundedBoxOf(ShapeB, TransformB);
     if (!B) return std::nullopt;
-    constexpr btScalar UndecidedBand = 0.001f;
-    if (A->bBox && B->bBox)
-    {
-        // Two boxes are compared whole, margins included: they touch where they overlap
-        // along every axis.
-        const btVector3 HalfA = static_cast<const btBoxShape&>(ShapeA).getHalfExtentsWithMargin();
-        const btVector3 HalfB = static_cast<const btBoxShape&>(ShapeB).getHalfExtentsWithMargin();
-        btScalar Separation = -BT_LARGE_FLOAT;
-        for (int Axis = 0; Axis < 3; ++Axis)
-            Separation = std::max(Separation, btFabs(A->Centre[Axis] - B->Centre[Axis]) - HalfA[Axis] - HalfB[Axis]);
-        if (Separation < -UndecidedBand) return true;
-        if (Separation > UndecidedBand) return false;
-        return std::nullopt;
-    }
     btScalar DistanceSquared = 0.f;
     for (int Axis = 0; Axis < 3; ++Axis)
     {

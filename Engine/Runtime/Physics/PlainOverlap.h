@@ -1,7 +1,8 @@
 #pragma once
 // Overlap tests decided by distance: a sphere or an upright capsule against another or
 // against an unrotated box touches or not as plainly as the distance between them says,
-// away from the band where Bullet's own contact tolerances decide.
+// away from the band where Bullet's own contact tolerances decide. Two boxes, turned or
+// not, are decided where they plainly lie apart or deep in each other.
 #include <btBulletCollisionCommon.h>
 
 #include <optional>
@@ -9,9 +10,10 @@
 namespace DuskPhysics
 {
 /// Whether two shapes touch (come within zero distance), where that is plain from their
-/// distance: a sphere or an upright capsule against another or against an unrotated box.
-/// Empty when the shapes are of other kinds (two boxes included) or lie within a millimetre
-/// of touching, where the contact test itself must decide.
+/// distance: a sphere or an upright capsule against another or against an unrotated box;
+/// two boxes. Empty when the shapes are of other kinds or lie within a millimetre of
+/// touching (for turned boxes: neither a millimetre apart along a face of either, nor the
+/// centre of one inside the other), where the contact test itself must decide.
 std::optional<bool> ShapesPlainlyTouch(const btCollisionShape& ShapeA, const btTransform& TransformA, const btCollisionShape& ShapeB,
                                        const btTransform& TransformB);
 } // namespace DuskPhysics
