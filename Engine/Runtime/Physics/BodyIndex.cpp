@@ -11,6 +11,9 @@ namespace
 constexpr btScalar LeafClearance = FBodyIndex::LeafClearance;
 constexpr btScalar LeafSlack = FBodyIndex::LeafSlack;
 
+/// Every body the index finds.
+constexpr auto KeepAll = [](const FPhysicsBody&) { return true; };
+
 btDbvtVolume Grown(const FPhysicsBody& Body, btScalar By)
 {
     const btVector3 Growth(By, By, By);
@@ -143,15 +146,15 @@ uint32 FBodyIndex::NextQueryMark() const
     return QueryMark;
 }
 
-template <typename FEnter>
-void FBodyIndex::Collect(const FEnter& Enter, std::vector<FPhysicsBody*>& Out) const
+template <typename FEnter, typename FKeep>
+void FBodyIndex::Collect(const FEnter& Enter, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const
 {
     Out.clear();
     if (Listed.size() <= ScanLimit)
     {
         // The leaves the walk would reach are exactly those Enter accepts.
         for (FPhysicsBody* Body : Listed)
-            if (Enter(Body->IndexLeaf->volume)) Out.push_back(Body);
+            if (Enter(Body->IndexLeaf->volume) && Keep(*Body)) Out.push_back(Body);
         return;
     }
     if (!Tree.m_root) return;
@@ -162,7 +165,11 @@ void FBodyIndex::Collect(const FEnter& Enter, std::vector<FPhysicsBody*>& Out) c
         const btDbvtNode* Node = Stack.back();
         Stack.pop_back();
         if (!Enter(Node->volume)) continue;
-        if (Node->isleaf()) Out.push_back(static_cast<FPhysicsBody*>(Node->data));
+        if (Node->isleaf())
+        {
+            FPhysicsBody* Body = static_cast<FPhysicsBody*>(Node->data);
+            if (Keep(*Body)) Out.push_back(Body);
+        }
         else
         {
             Stack.push_back(Node->childs[0]);
@@ -178,11 +185,22 @@ void FBodyIndex::Near(const btVector3& Min, const btVector3& Max, btScalar Clear
     // the bounds meets the leaf itself: the tree is searched with the box as it is.
     btAssert(Clearance <= LeafClearance);
     (void)Clearance;
+    NearIf(Min, Max, KeepAll, Out);
+}
+
+void FBodyIndex::NearWithin(const btVector3& Min, const btVector3& Max, const btVector3& GrownMax, std::vector<FPhysicsBody*>& Out) const
+{
+    NearIf(Min, Max, [&](const FPhysicsBody& Body) { return GrownBoundsOverlap(Min, GrownMax, Body.BoundsMin, Body.BoundsMaxGrown); }, Out);
+}
+
+template <typename FKeep>
+void FBodyIndex::NearIf(const btVector3& Min, const btVector3& Max, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const
+{
     const btDbvtVolume Query = btDbvtVolume::FromMM(Min, Max);
     int32 Columns[4];
     if (Listed.size() <= ScanLimit || !ColumnsOf(Min, Max, Columns))
     {
-        Collect([&Query](const btDbvtVolume& Volume) { return Intersect(Volume, Query); }, Out);
+        Collect([&Query](const btDbvtVolume& Volume) { return Intersect(Volume, Query); }, Keep, Out);
         return;
     }
     // A leaf that meets the box reaches into one of its columns at least.
@@ -191,7 +209,7 @@ void FBodyIndex::Near(const btVector3& Min, const btVector3& Max, btScalar Clear
     auto Visit = [&](FPhysicsBody* Body) {
         if (Body->IndexMark == Mark) return;
         Body->IndexMark = Mark;
-        if (Intersect(Body->IndexLeaf->volume, Query)) Out.push_back(Body);
+        if (Intersect(Body->IndexLeaf->volume, Query) && Keep(*Body)) Out.push_back(Body);
     };
     for (FPhysicsBody* Body : Wide) Visit(Body);
     for (int32 X = Columns[0]; X <= Columns[2]; ++X)
@@ -202,6 +220,17 @@ void FBodyIndex::Near(const btVector3& Min, const btVector3& Max, btScalar Clear
 
 void FBodyIndex::AlongSegment(const btVector3& From, const btVector3& To, std::vector<FPhysicsBody*>& Out) const
 {
+    AlongSegmentIf(From, To, KeepAll, Out);
+}
+
+void FBodyIndex::AlongSegmentWithin(const btVector3& From, const btVector3& To, std::vector<FPhysicsBody*>& Out) const
+{
+    AlongSegmentIf(From, To, [&](const FPhysicsBody& Body) { return SegmentNearBounds(From, To, Body.BoundsMin, Body.BoundsMax, QueryClearance); }, Out);
+}
+
+template <typename FKeep>
+void FBodyIndex::AlongSegmentIf(const btVector3& From, const btVector3& To, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const
+{
     // Leaves reach a query clearance further than the bodies need: the slab test on them
     // keeps every body the segment passes within the clearance of, rounding and all.
     // The segment's own bounds first: comparisons alone leave out most of a long trace's
@@ -211,11 +240,11 @@ void FBodyIndex::AlongSegment(const btVector3& From, const btVector3& To, std::v
     Max.setMax(To);
     const btDbvtVolume Bounds = btDbvtVolume::FromMM(Min, Max);
     auto Enter = [&](const btDbvtVolume& Volume) { return Intersect(Volume, Bounds) && SegmentNearBounds(From, To, Volume.Mins(), Volume.Maxs(), 0.f); };
-    if (Listed.size() <= ScanLimit || !SegmentInGrid(From, To, Enter, Out)) Collect(Enter, Out);
+    if (Listed.size() <= ScanLimit || !SegmentInGrid(From, To, Enter, Keep, Out)) Collect(Enter, Keep, Out);
 }
 
-template <typename FEnter>
-bool FBodyIndex::SegmentInGrid(const btVector3& From, const btVector3& To, const FEnter& Enter, std::vector<FPhysicsBody*>& Out) const
+template <typename FEnter, typename FKeep>
+bool FBodyIndex::SegmentInGrid(const btVector3& From, const btVector3& To, const FEnter& Enter, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const
 {
     // The columns the segment passes over, seen from above, row by row, each widened by a
     // margin: a leaf the slab test lets through holds a point within far less than the margin
@@ -236,7 +265,7 @@ bool FBodyIndex::SegmentInGrid(const btVector3& From, const btVector3& To, const
     auto Visit = [&](FPhysicsBody* Body) {
         if (Body->IndexMark == Mark) return;
         Body->IndexMark = Mark;
-        if (Enter(Body->IndexLeaf->volume)) Out.push_back(Body);
+        if (Enter(Body->IndexLeaf->volume) && Keep(*Body)) Out.push_back(Body);
     };
     for (FPhysicsBody* Body : Wide) Visit(Body);
     const int32 FirstRow = int32(std::floor(std::min(V0, V0 + DV) - Margin)), LastRow = int32(std::floor(std::max(V0, V0 + DV) + Margin));

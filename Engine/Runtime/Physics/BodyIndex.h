@@ -54,15 +54,29 @@ public:
     /// some more within LeafClearance + 2 x LeafSlack; in the order they were added.
     void AlongSegment(const btVector3& From, const btVector3& To, std::vector<FPhysicsBody*>& Out) const;
 
+    /// The bodies of Near whose own bounds come within the query clearance of the box
+    /// Min-Max (GrownBoundsOverlap; GrownMax is Max grown by the clearance, GrowByClearance):
+    /// those a sweep or a contact test goes on to test, in the order they were added.
+    void NearWithin(const btVector3& Min, const btVector3& Max, const btVector3& GrownMax, std::vector<FPhysicsBody*>& Out) const;
+    /// The bodies of AlongSegment whose own bounds the segment passes within the query
+    /// clearance of (SegmentNearBounds): those a line trace goes on to test.
+    void AlongSegmentWithin(const btVector3& From, const btVector3& To, std::vector<FPhysicsBody*>& Out) const;
+
 private:
-    /// Walks the tree into every node Enter accepts, listing the leaves' bodies in Out.
-    template <typename FEnter>
-    void Collect(const FEnter& Enter, std::vector<FPhysicsBody*>& Out) const;
+    /// Walks the tree into every node Enter accepts, listing the leaves' bodies that Keep
+    /// accepts in Out.
+    template <typename FEnter, typename FKeep>
+    void Collect(const FEnter& Enter, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const;
+    /// Near and AlongSegment, listing only the bodies Keep accepts.
+    template <typename FKeep>
+    void NearIf(const btVector3& Min, const btVector3& Max, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const;
+    template <typename FKeep>
+    void AlongSegmentIf(const btVector3& From, const btVector3& To, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const;
 
     /// The bodies of AlongSegment from the grid's columns under the segment; false, listing
     /// nothing, for a segment the grid does not take (far out, or over very many columns).
-    template <typename FEnter>
-    bool SegmentInGrid(const btVector3& From, const btVector3& To, const FEnter& Enter, std::vector<FPhysicsBody*>& Out) const;
+    template <typename FEnter, typename FKeep>
+    bool SegmentInGrid(const btVector3& From, const btVector3& To, const FEnter& Enter, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const;
     /// A new mark for a grid query (QueryMark).
     uint32 NextQueryMark() const;
 

@@ -27,10 +27,9 @@ std::vector<FContactCollector::FContact> FPhysScene::FImpl::ProbeContacts(const 
     // bounds lie clear of the probe's, or which plainly does not touch it (a character's
     // floor a couple of centimetres under its feet, a wall beside it), is left out. Contacts
     // come in the order the bodies were added.
-    Index.Near(ProbeMin, ProbeMax, QueryClearance, ContactCandidates);
+    Index.NearWithin(ProbeMin, ProbeMax, GrowByClearance(ProbeMax), ContactCandidates);
     for (FPhysicsBody* Body : ContactCandidates)
     {
-        if (!BoundsOverlap(ProbeMin, ProbeMax, Body->BoundsMin, Body->BoundsMax, QueryClearance)) continue;
         const ECollisionResponse Response = Filter.ResponseOf(*Body);
         if (bBlockingOnly ? Response != ECR_Block : Response == ECR_Ignore) continue;
         btCollisionObject& Object = *Body->Object;
@@ -68,10 +67,10 @@ bool FPhysScene::LineTraceSingle(FHitResult& OutHit, const FVector& Start, const
     const FPhysicsBody* Closest = nullptr;
     FRayHit ClosestHit;
     // The nearest hit; of two at the same distance, the body added first.
-    Impl->Index.AlongSegment(From, To, Impl->TraceCandidates);
+    Impl->Index.AlongSegmentWithin(From, To, Impl->TraceCandidates);
     for (const FPhysicsBody* Body : Impl->TraceCandidates)
     {
-        if (!SegmentNearBounds(From, To, Body->BoundsMin, Body->BoundsMax, QueryClearance) || Filter.ResponseOf(*Body) != ECR_Block) continue;
+        if (Filter.ResponseOf(*Body) != ECR_Block) continue;
         const std::optional<FRayHit> Hit = RayTest(*Body->Object, From, To);
         if (Hit && (!Closest || Hit->Fraction < ClosestHit.Fraction))
         {
@@ -131,14 +130,19 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     // (a character looking for its floor), and spheres and upright capsules against
     // unrotated boxes, upright capsules and spheres, are worked out in closed form (within a
     // couple of millimetres of touching, by the general sweep's own steps over the
-    // closed-form distance); Bullet's general sweep takes the rest. What the closed forms
-    // need of the cast is worked out once, for every body.
-    if (!bListed) Impl->Index.Near(SweptMin, SweptMax, QueryClearance, Candidates);
+    // closed-form distance); Bullet's general sweep takes the rest. The index lists only
+    // the bodies whose bounds come within the query clearance of the sweep's, and what the
+    // closed forms need of the cast is worked out once, for every body.
+    if (bListed)
+        std::erase_if(Candidates, [&](const FPhysicsBody* Body) {
+            return !GrownBoundsOverlap(SweptMin, Callback.SweptMaxGrown, Body->BoundsMin, Body->BoundsMaxGrown);
+        });
+    else Impl->Index.NearWithin(SweptMin, SweptMax, Callback.SweptMaxGrown, Candidates);
     const bool bDrop = IsStraightDrop(*ConvexShape, From, To);
     FSweepCast Cast = SweepCastOf(*ConvexShape, From, To);
     for (const FPhysicsBody* Body : Candidates)
     {
-        if (!GrownBoundsOverlap(SweptMin, Callback.SweptMaxGrown, Body->BoundsMin, Body->BoundsMaxGrown) || Filter.ResponseOf(*Body) != ECR_Block) continue;
+        if (Filter.ResponseOf(*Body) != ECR_Block) continue;
         const btCollisionObject& Object = *Body->Object;
         if (bDrop && DropStraightOntoBoxTop(*ConvexShape, From, To, Object, Callback)) continue;
         std::optional<std::optional<FSweepHit>> Exact = ExactSweep(Cast, Object);

@@ -56,7 +56,6 @@ bool FPhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* Proxy0, btBr
 void FillHit(FHitResult& OutHit, const FVector& Start, const FVector& End, float Fraction, const btVector3& Normal, const btVector3& Point,
              const btCollisionObject* Object)
 {
-    OutHit = FHitResult(Start, End);
     OutHit.bBlockingHit = true;
     OutHit.Time = Fraction;
     OutHit.Location = Start + (End - Start) * Fraction;

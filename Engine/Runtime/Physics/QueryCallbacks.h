@@ -83,7 +83,8 @@ struct FPhysicsPairFilter final : btOverlapFilterCallback
     bool needBroadphaseCollision(btBroadphaseProxy* Proxy0, btBroadphaseProxy* Proxy1) const override;
 };
 
-/// A blocking hit at Fraction of the way from Start to End, with Bullet's normal and point.
+/// A blocking hit at Fraction of the way from Start to End, with Bullet's normal and point,
+/// filled into OutHit as FHitResult(Start, End) made it (the query made it so as it began).
 void FillHit(FHitResult& OutHit, const FVector& Start, const FVector& End, float Fraction, const btVector3& Normal, const btVector3& Point,
              const btCollisionObject* Object);
 /// A blocking hit where a trace from Start towards End starts: inside Body's solid, at

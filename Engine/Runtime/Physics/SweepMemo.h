@@ -6,7 +6,12 @@
 // out those that stand still.
 #include "Runtime/Physics/ExactMatch.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 struct FSweepMemo
 {
@@ -51,10 +56,13 @@ public:
     FSweepMemo* Find(const FVector& Start, const FVector& End, const FRotator& Rotation, ECollisionChannel Channel, const FCollisionShape& Shape,
                      const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams)
     {
-        // A sweep's start is the first thing told apart: compared as bits, side by side.
-        const uint32 Key = KeyOf(Start);
-        for (int32 Slot = 0; Slot < Size; ++Slot)
-            if (Keys[Slot] == Key && Memos[Slot].Matches(Start, End, Rotation, Channel, Shape, Params, ResponseParams)) return &Memos[Slot];
+        // A sweep's start is the first thing told apart: the memos whose start has the same
+        // key, all sixteen compared at once, are the only ones compared in full.
+        for (uint32 Same = SameKeys(KeyOf(Start)); Same != 0; Same &= Same - 1)
+        {
+            FSweepMemo& Memo = Memos[std::countr_zero(Same)];
+            if (Memo.Matches(Start, End, Rotation, Channel, Shape, Params, ResponseParams)) return &Memo;
+        }
         return nullptr;
     }
     /// Marks Memo as just used.
@@ -104,6 +112,24 @@ private:
         std::memcpy(Bits + 1, &Start.Y, sizeof(float));
         std::memcpy(Bits + 2, &Start.Z, sizeof(float));
         return Bits[0] ^ (Bits[1] * 0x9e3779b1u) ^ (Bits[2] * 0x85ebca6bu);
+    }
+    /// The slots whose key is Key, one bit each.
+    uint32 SameKeys(uint32 Key) const
+    {
+#if defined(__SSE2__)
+        const __m128i Wanted = _mm_set1_epi32(int32(Key));
+        uint32 Same = 0;
+        for (int32 Slot = 0; Slot < Size; Slot += 4)
+        {
+            const __m128i Four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keys + Slot));
+            Same |= uint32(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(Four, Wanted)))) << Slot;
+        }
+        return Same;
+#else
+        uint32 Same = 0;
+        for (int32 Slot = 0; Slot < Size; ++Slot) Same |= uint32(Keys[Slot] == Key) << Slot;
+        return Same;
+#endif
     }
     int32 SlotOf(const FSweepMemo& Memo) const { return int32(&Memo - Memos); }
     void Unlink(int32 Slot)

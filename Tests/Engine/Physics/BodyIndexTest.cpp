@@ -30,6 +30,15 @@ protected:
     {
         Body.BoundsMin = Centre - Half;
         Body.BoundsMax = Centre + Half;
+        Body.BoundsMaxGrown = GrowByClearance(Body.BoundsMax);
+    }
+
+    /// The bodies of Found that Keep accepts, in the same order.
+    template <typename FKeep>
+    static std::vector<FPhysicsBody*> Kept(std::vector<FPhysicsBody*> Found, const FKeep& Keep)
+    {
+        std::erase_if(Found, [&](const FPhysicsBody* Body) { return !Keep(*Body); });
+        return Found;
     }
 
     btVector3 RandomHalf()
@@ -120,6 +129,11 @@ protected:
                     Found, [&](const FPhysicsBody& Body) { return BoundsOverlap(Min, Max, Body.BoundsMin, Body.BoundsMax, Clearance); },
                     [&](const FPhysicsBody& Body) { return BoundsOverlap(Min, Max, Body.BoundsMin, Body.BoundsMax, Reach); }, Where + " (box)");
             }
+            // The bodies within the query clearance: those of Near, kept by their own bounds.
+            std::vector<FPhysicsBody*> Within;
+            Index.NearWithin(Min, Max, GrowByClearance(Max), Within);
+            EXPECT_EQ(Within, Kept(Found, [&](const FPhysicsBody& Body) { return BoundsOverlap(Min, Max, Body.BoundsMin, Body.BoundsMax, QueryClearance); }))
+                << Where << " (box within)";
             // Segments of every length and slant, some along an axis.
             const btVector3 From = RandomPoint(16.f);
             btVector3 To = Query % 4 == 0 ? From + btVector3(0.f, 0.f, -2.f) : From + RandomPoint(Query % 2 ? 1.f : 20.f);
@@ -127,6 +141,9 @@ protected:
             ExpectFound(
                 Found, [&](const FPhysicsBody& Body) { return SegmentNearBounds(From, To, Body.BoundsMin, Body.BoundsMax, QueryClearance); },
                 [&](const FPhysicsBody& Body) { return SegmentNearBounds(From, To, Body.BoundsMin, Body.BoundsMax, Reach); }, Where + " (segment)");
+            Index.AlongSegmentWithin(From, To, Within);
+            EXPECT_EQ(Within, Kept(Found, [&](const FPhysicsBody& Body) { return SegmentNearBounds(From, To, Body.BoundsMin, Body.BoundsMax, QueryClearance); }))
+                << Where << " (segment within)";
         }
     }
 
