@@ -82,6 +82,7 @@ void GatherLight(FRenderScene& Scene, const ULightComponent& Light, const AActor
     {
         Out.Location = View.Location + View.Rotation.RotateVector(Light.RelativeLocation);
         Out.Direction = View.Rotation.RotateVector(Light.RelativeRotation.Vector());
+        Out.bOnViewCamera = true;
     }
     else
     {

@@ -54,6 +54,8 @@ struct FSceneLight
     float CosInner = -1.f;
     float OuterConeDegrees = 0.f;
     bool bCastShadows = false;
+    /// Carried on the view's own camera (the player's lamp): it shines from the eye.
+    bool bOnViewCamera = false;
 };
 
 struct FRenderScene

@@ -15,6 +15,10 @@ namespace
 constexpr float Exposure = 0.06f;
 /// The faint light every surface gets, so that the darkest room is not pure black.
 constexpr float AmbientLight = 0.35f;
+/// How much of a lamp's light the air scatters towards the eye, per metre: a faint dust, so
+/// that the beam of the lamp on the view's camera reads as a soft disc even where it reaches
+/// no surface, without veiling what it lights.
+constexpr float HazeDensity = 2.0e-4f;
 constexpr int32 ShadowMapSize = 512;
 constexpr float NearPlane = 4.f;
 constexpr float FarPlane = 20000.f;
@@ -66,8 +70,13 @@ public:
         }
         // One program for the walls now, so that a context that cannot build them fails here;
         // the others are built when a frame first needs them.
-        if (!SurfaceProgram(0, false, OutError)) return false;
+        if (!SurfaceProgram(0, false, false, OutError)) return false;
         if (!Shadow.Build("shadow", RenderShaders::ShadowVertex, RenderShaders::ShadowFragment, OutError)) return false;
+        const FString SkyFragment = FString("#version 330 core\n#define HAZE 1\n") + RenderShaders::PictureFinish + RenderShaders::SkyFragment;
+        if (!Sky.Build("sky", RenderShaders::SkyVertex, SkyFragment.c_str(), OutError)) return false;
+        // The sky's triangle is made from the vertex number alone, but a core context draws
+        // only with a vertex array bound.
+        glGenVertexArrays(1, &SkyArray);
         Cube = std::make_unique<FGlMesh>(MakeCubeMesh());
         Sphere = std::make_unique<FGlMesh>(MakeSphereMesh(12, 20));
         MakeShadowTarget();
@@ -77,6 +86,7 @@ public:
     ~FImpl()
     {
         ReleaseSceneTarget();
+        glDeleteVertexArrays(1, &SkyArray);
         glDeleteFramebuffers(1, &ShadowFramebuffer);
         glDeleteTextures(1, &ShadowTexture);
     }
@@ -124,6 +134,7 @@ public:
         // Shapes go to the program of their surface, and of whether the shadow-casting light
         // reaches them (which then leaves their list, being shaded apart).
         TArray<const FDrawItem*> Groups[SurfaceKinds * 2];
+        const bool bHaze = FindHazeLight(Scene) >= 0;
         for (const FDrawItem& Item : List.Items)
         {
             const bool bShadowed = ShadowLight >= 0 && std::find(Item.Lights.begin(), Item.Lights.end(), ShadowLight) != Item.Lights.end();
@@ -133,7 +144,7 @@ public:
         {
             if (Groups[Group].empty()) continue;
             FString Error;
-            const FGlProgram* Program = SurfaceProgram(Group / 2, Group % 2 == 1, Error);
+            const FGlProgram* Program = SurfaceProgram(Group / 2, Group % 2 == 1, bHaze, Error);
             if (!Program) continue;
             Program->Use();
             SetFrameUniforms(*Program, Scene, View, ViewProjection, ShadowLight);
@@ -148,6 +159,7 @@ public:
                 DrawShape(*Program, Item->Shape, true);
             }
         }
+        if (bHaze) DrawSky(Scene, View);
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
         glUseProgram(0);
@@ -176,6 +188,77 @@ public:
     }
 
 private:
+    /// The lamp on the view's camera, whose beam the air shows; -1 for none.
+    static int32 FindHazeLight(const FRenderScene& Scene)
+    {
+        for (int32 I = 0; I < FMath::Min<int32>(Scene.Lights.Num(), FRenderScene::MaxLights); ++I)
+            if (Scene.Lights[I].bSpot && Scene.Lights[I].bOnViewCamera) return I;
+        return -1;
+    }
+
+    /// Finishes the pixels no surface covered (their depth is still the far plane's) with the
+    /// lamp's haze along their rays, only over the part of the screen its cone covers (the
+    /// software rasteriser's cost is in the pixels shaded).
+    void DrawSky(const FRenderScene& Scene, const FRenderView& View)
+    {
+        const int32 Width = FMath::Max(1, View.Width), Height = FMath::Max(1, View.Height);
+        FVector Forward, Right, Up;
+        View.Rotation.GetAxes(Forward, Right, Up);
+        // The projection's focal lengths (as FMatrix44::Perspective has them): a place x on the
+        // screen looks along x / FocalX.
+        const float FocalX = 1.f / std::tan(FMath::DegreesToRadians(FMath::Clamp(View.FieldOfViewDegrees, 1.f, 170.f)) * 0.5f);
+        const float FocalY = FocalX * static_cast<float>(Width) / static_cast<float>(Height);
+        const FSceneLight& Lamp = Scene.Lights[FindHazeLight(Scene)];
+        int32 Box[4];
+        if (!ConeOnScreen(Lamp, Forward, Right, Up, FocalX, FocalY, Width, Height, Box)) return;
+        const FVector SkyRight = Right / FocalX, SkyUp = Up / FocalY;
+        Sky.Use();
+        SetFinishUniforms(Sky, Scene, View);
+        glUniform3f(Sky.Uniform("uSkyForward"), Forward.X, Forward.Y, Forward.Z);
+        glUniform3f(Sky.Uniform("uSkyRight"), SkyRight.X, SkyRight.Y, SkyRight.Z);
+        glUniform3f(Sky.Uniform("uSkyUp"), SkyUp.X, SkyUp.Y, SkyUp.Z);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(Box[0], Box[1], Box[2] - Box[0], Box[3] - Box[1]);
+        glBindVertexArray(SkyArray);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    /// The pixels (x0, y0, x1, y1, from the bottom left) that hold the lamp's cone: the box
+    /// round its rim's directions as the view projects them, the whole screen when part of the
+    /// rim is beside or behind the eye; false when the cone is off the screen.
+    static bool ConeOnScreen(const FSceneLight& Lamp, const FVector& Forward, const FVector& Right, const FVector& Up, float FocalX,
+                             float FocalY, int32 Width, int32 Height, int32 OutBox[4])
+    {
+        const float Outer = std::acos(FMath::Clamp(Lamp.CosOuter, -1.f, 1.f));
+        const FVector Across = (Lamp.Direction ^ (FMath::Abs(Lamp.Direction.Z) < 0.9f ? FVector(0, 0, 1) : FVector(1, 0, 0))).GetSafeNormal();
+        const FVector Other = Lamp.Direction ^ Across;
+        float MinX = 1e9f, MinY = 1e9f, MaxX = -1e9f, MaxY = -1e9f;
+        bool bWhole = Outer >= FMath::DegreesToRadians(80.f);
+        constexpr int32 RimSteps = 16;
+        for (int32 Step = 0; Step < RimSteps && !bWhole; ++Step)
+        {
+            const float Around = 2.f * FMath::Pi * static_cast<float>(Step) / RimSteps;
+            const FVector Rim = Lamp.Direction * std::cos(Outer) + (Across * std::cos(Around) + Other * std::sin(Around)) * std::sin(Outer);
+            const float Ahead = Rim | Forward;
+            if (Ahead < 0.05f) bWhole = true;
+            else
+            {
+                const float X = (Rim | Right) / Ahead * FocalX, Y = (Rim | Up) / Ahead * FocalY;
+                MinX = FMath::Min(MinX, X), MaxX = FMath::Max(MaxX, X), MinY = FMath::Min(MinY, Y), MaxY = FMath::Max(MaxY, Y);
+            }
+        }
+        if (bWhole) MinX = MinY = -1.f, MaxX = MaxY = 1.f;
+        // The rim between the sampled directions bulges out a little: a margin of 3 % of the box.
+        const float MarginX = (MaxX - MinX) * 0.03f, MarginY = (MaxY - MinY) * 0.03f;
+        auto ToPixel = [](float Place, int32 Size) { return FMath::Clamp(static_cast<int32>(std::floor((Place * 0.5f + 0.5f) * Size)), 0, Size); };
+        OutBox[0] = ToPixel(MinX - MarginX, Width), OutBox[1] = ToPixel(MinY - MarginY, Height);
+        OutBox[2] = FMath::Min(Width, ToPixel(MaxX + MarginX, Width) + 1), OutBox[3] = FMath::Min(Height, ToPixel(MaxY + MarginY, Height) + 1);
+        return OutBox[2] > OutBox[0] && OutBox[3] > OutBox[1];
+    }
+
     const FGlMesh& CapsuleMesh(float Radius, float HalfHeight)
     {
         auto& Mesh = Capsules[{Radius, HalfHeight}];
@@ -202,14 +285,16 @@ private:
         else Cube->Draw();
     }
 
-    /// The surface program for a kind of surface, with or without the shadow-casting light;
-    /// built the first time it is asked for. None, with the compiler's log, if it cannot be.
-    const FGlProgram* SurfaceProgram(int32 Kind, bool bShadowed, FString& OutError)
+    /// The surface program for a kind of surface, with or without the shadow-casting light and
+    /// the lamp's haze; built the first time it is asked for. None, with the compiler's log, if
+    /// it cannot be.
+    const FGlProgram* SurfaceProgram(int32 Kind, bool bShadowed, bool bHaze, FString& OutError)
     {
-        std::unique_ptr<FGlProgram>& Program = Surfaces[Kind * 2 + (bShadowed ? 1 : 0)];
+        std::unique_ptr<FGlProgram>& Program = Surfaces[Kind * 4 + (bShadowed ? 1 : 0) + (bHaze ? 2 : 0)];
         if (Program) return Program.get();
         const FString Fragment = "#version 330 core\n#define SURFACE " + std::to_string(Kind) + "\n#define SHADOWED " +
-                                 (bShadowed ? "1" : "0") + "\n" + RenderShaders::SurfaceFragment;
+                                 (bShadowed ? "1" : "0") + "\n#define HAZE " + (bHaze ? "1" : "0") + "\n" + RenderShaders::PictureFinish +
+                                 RenderShaders::SurfaceFragment;
         auto Built = std::make_unique<FGlProgram>();
         if (!Built->Build("surface", RenderShaders::SurfaceVertex, Fragment.c_str(), OutError)) return nullptr;
         Program = std::move(Built);
@@ -219,15 +304,35 @@ private:
     void SetFrameUniforms(const FGlProgram& Program, const FRenderScene& Scene, const FRenderView& View, const FMatrix44& ViewProjection,
                           int32 ShadowLight)
     {
-        const int32 Width = FMath::Max(1, View.Width), Height = FMath::Max(1, View.Height);
         glUniformMatrix4fv(Program.Uniform("uViewProjection"), 1, GL_FALSE, ViewProjection.M.data());
         glUniform3f(Program.Uniform("uAmbient"), AmbientLight, AmbientLight, AmbientLight * 1.05f);
+        SetFinishUniforms(Program, Scene, View);
+        SetLights(Program, Scene, ShadowLight);
+    }
+
+    /// What PictureFinish reads: exposure, vignette, the screen, and the lamp's haze (none
+    /// without a lamp on the view's camera).
+    static void SetFinishUniforms(const FGlProgram& Program, const FRenderScene& Scene, const FRenderView& View)
+    {
+        const int32 Width = FMath::Max(1, View.Width), Height = FMath::Max(1, View.Height);
         glUniform1f(Program.Uniform("uExposure"), Exposure);
         glUniform1f(Program.Uniform("uVignette"), Scene.VignetteIntensity);
         const float Larger = static_cast<float>(FMath::Max(Width, Height));
         glUniform2f(Program.Uniform("uAspect"), static_cast<float>(Width) / Larger, static_cast<float>(Height) / Larger);
         glUniform2f(Program.Uniform("uViewportSize"), static_cast<float>(Width), static_cast<float>(Height));
-        SetLights(Program, Scene, ShadowLight);
+        glUniform3f(Program.Uniform("uEye"), View.Location.X, View.Location.Y, View.Location.Z);
+        const int32 Haze = FindHazeLight(Scene);
+        const FSceneLight None;
+        const FSceneLight& Lamp = Haze >= 0 ? Scene.Lights[Haze] : None;
+        const FVector Radiance = Haze >= 0 ? Lamp.Radiance * HazeDensity : FVector(0.f, 0.f, 0.f);
+        glUniform3f(Program.Uniform("uHazeRadiance"), Radiance.X, Radiance.Y, Radiance.Z);
+        glUniform3f(Program.Uniform("uHazeDirection"), Lamp.Direction.X, Lamp.Direction.Y, Lamp.Direction.Z);
+        glUniform2f(Program.Uniform("uHazeCone"), Lamp.CosOuter, Lamp.CosInner);
+        const float Reach = FMath::Max(Lamp.Radius, 1.f);
+        glUniform1f(Program.Uniform("uHazeReach"), Reach);
+        // The integral the shader takes at its far end, at the lamp's near end (0.3 m).
+        const float R = Reach * 0.01f, Q = 0.3f / R, Q3 = Q * Q * Q;
+        glUniform1f(Program.Uniform("uHazeFromStart"), 1.f / 0.3f - (Q3 * Q3 * Q / 7.f - Q3 * (2.f / 3.f)) / R);
     }
 
     void SetLights(const FGlProgram& Surface, const FRenderScene& Scene, int32 ShadowLight)
@@ -344,9 +449,10 @@ private:
         SceneFramebuffer = SceneDepth = SceneColour = 0;
     }
 
-    /// By surface kind, without and with the shadow-casting light.
-    std::unique_ptr<FGlProgram> Surfaces[SurfaceKinds * 2];
-    FGlProgram Shadow;
+    /// By surface kind, without and with the shadow-casting light, without and with the haze.
+    std::unique_ptr<FGlProgram> Surfaces[SurfaceKinds * 4];
+    FGlProgram Shadow, Sky;
+    GLuint SkyArray = 0;
     std::unique_ptr<FGlMesh> Cube, Sphere;
     std::map<std::pair<float, float>, std::unique_ptr<FGlMesh>> Capsules;
     GLuint ShadowTexture = 0, ShadowFramebuffer = 0;

@@ -22,16 +22,73 @@ void main()
 }
 )";
 
+// How every pixel is finished for the screen, shared by the lit surfaces and the open sky:
+// the lamp carried on the view's camera lighting the dust in the air (its beam, seen from
+// behind the lamp as a soft disc of haze as far as the lamp reaches), exposure, tone curve, the
+// vignette (darkening by Intensity x 3 x r^2.5, r running from 0 at the centre to 1 in the
+// corners: 0 leaves the picture alone, larger values darken more and reach further in),
+// display gamma.
+//
+// The haze is the light the air scatters towards the eye along the view ray. The lamp shines
+// from the eye, so every point of the ray is in its light (no shadow test) at the same angle
+// to its axis: the cone factor is constant and the inverse-square falloff, windowed to nothing
+// at the lamp's reach as on surfaces, integrates in closed form. Over t metres from the eye,
+// with reach r: the integral of (1 - (t/r)^4)^2 / t^2 is -1/t - 2t^3/(3r^4) + t^7/(7r^8),
+// taken from the lamp's near end (0.3 m) to the surface or the reach. Programs are built with
+// HAZE 1 for frames with such a lamp and HAZE 0 (no haze code at all) for the others.
+const char* const PictureFinish = R"(
+uniform float uExposure;
+uniform float uVignette;
+uniform vec2 uAspect;
+uniform vec2 uViewportSize;
+#if HAZE
+uniform vec3 uEye;
+uniform vec3 uHazeRadiance;
+uniform vec3 uHazeDirection;
+uniform vec2 uHazeCone;
+uniform float uHazeReach;
+/// Minus the integral at the lamp's near end (0.3 m), worked out once a frame.
+uniform float uHazeFromStart;
+
+/// The lamp's light scattered towards the eye over the ray ToPoint (cm) from the eye, out to
+/// at most MaxDistance (cm).
+vec3 LampHaze(vec3 ToPoint, float MaxDistance)
+{
+    float InverseLength = inversesqrt(max(dot(ToPoint, ToPoint), 1.0e-6));
+    float Cone = smoothstep(uHazeCone.x, uHazeCone.y, dot(ToPoint, uHazeDirection) * InverseLength);
+    // Metres. With Q = T / R: 2T^3 / (3R^4) = (2/3) Q^3 / R and T^7 / (7R^8) = Q^7 / (7R).
+    float R = uHazeReach * 0.01;
+    float T = max(min(MaxDistance * 0.01, R), 0.3);
+    float Q = T / R;
+    float Q3 = Q * Q * Q;
+    float Integral = -1.0 / T + (Q3 * Q3 * Q / 7.0 - Q3 * (2.0 / 3.0)) / R + uHazeFromStart;
+    return uHazeRadiance * (Cone * Integral);
+}
+#endif
+
+/// Scene radiance to the screen's colour at this pixel.
+vec4 Finish(vec3 Radiance)
+{
+    vec3 Exposed = Radiance * uExposure;
+    Exposed = Exposed / (1.0 + Exposed);
+    vec2 FromCentre = (gl_FragCoord.xy / uViewportSize * 2.0 - 1.0) * uAspect;
+    float R2 = min(dot(FromCentre, FromCentre) / dot(uAspect, uAspect), 1.0);
+    // r^2.5 as r^2 times the square root of r.
+    Exposed *= 1.0 - clamp(uVignette * 3.0 * R2 * sqrt(sqrt(R2)), 0.0, 1.0);
+    // A display gamma of 2 (a square root) rather than 2.2: close, and far cheaper here.
+    return vec4(sqrt(Exposed), 1.0);
+}
+)";
+
 // Lights are in world units (cm); illuminance is candela over square metres. The surfaces:
 // 0 concrete (walls with seams every 2 m, floors with tiles, mottled), 1 crate (planks),
 // 2 creature skin, 3 eye (glowing), 4 projectile (pale metal). Each shape loops only over the
 // lights that can reach it (uShapeLights). The picture is finished here, in one pass, since
-// every pixel is shaded once (after a depth-only pass): exposure, tone curve, the vignette
-// (darkening by Intensity x 3 x r^2.5, r running from 0 at the centre to 1 in the corners: 0
-// leaves the picture alone, larger values darken more and reach further in), display gamma.
+// every pixel is shaded once (after a depth-only pass).
 // The software rasteriser runs every side of a branch, so the surface kind and whether the
 // shape is lit by the shadow-casting light are chosen when the program is built (SURFACE,
-// SHADOWED), not by uniforms, and the shadow caster is shaded once, outside the loop.
+// SHADOWED), not by uniforms, and the shadow caster is shaded once, outside the loop. The
+// pixel is finished by PictureFinish, which comes before this body.
 const char* const SurfaceFragment = R"(
 const int MaxLights = 16;
 uniform vec3 uLightPosition[MaxLights];
@@ -47,10 +104,6 @@ uniform sampler2DShadow uShadowMap;
 uniform vec3 uAlbedo;
 uniform vec3 uEmissive;
 uniform vec3 uAmbient;
-uniform float uExposure;
-uniform float uVignette;
-uniform vec2 uAspect;
-uniform vec2 uViewportSize;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
@@ -134,14 +187,37 @@ void main()
 #if SHADOWED
     Light += Contribution(uShadowLight, N) * ShadowFactor(N);
 #endif
-    vec3 Exposed = (Colour * Light * 0.3183099 + uEmissive) * uExposure;
-    Exposed = Exposed / (1.0 + Exposed);
-    vec2 FromCentre = (gl_FragCoord.xy / uViewportSize * 2.0 - 1.0) * uAspect;
-    float R2 = min(dot(FromCentre, FromCentre) / dot(uAspect, uAspect), 1.0);
-    // r^2.5 as r^2 times the square root of r.
-    Exposed *= 1.0 - clamp(uVignette * 3.0 * R2 * sqrt(sqrt(R2)), 0.0, 1.0);
-    // A display gamma of 2 (a square root) rather than 2.2: close, and far cheaper here.
-    oColor = vec4(sqrt(Exposed), 1.0);
+    vec3 Radiance = Colour * Light * 0.3183099 + uEmissive;
+#if HAZE
+    vec3 ToSurface = vWorld - uEye;
+    Radiance += LampHaze(ToSurface, length(ToSurface));
+#endif
+    oColor = Finish(Radiance);
+}
+)";
+
+// The open sky: where no surface was drawn, a triangle covering the screen at the far plane
+// finishes the pixel with the lamp's haze along its ray, out to the lamp's reach. Its ray is
+// Forward + x Right + y Up for the pixel's place x, y (-1 to 1) on the screen.
+const char* const SkyVertex = R"(#version 330 core
+uniform vec3 uSkyForward;
+uniform vec3 uSkyRight;
+uniform vec3 uSkyUp;
+out vec3 vRay;
+void main()
+{
+    vec2 Corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vRay = uSkyForward + Corner.x * uSkyRight + Corner.y * uSkyUp;
+    gl_Position = vec4(Corner, 1.0, 1.0);
+}
+)";
+
+const char* const SkyFragment = R"(
+in vec3 vRay;
+out vec4 oColor;
+void main()
+{
+    oColor = Finish(LampHaze(vRay, uHazeReach));
 }
 )";
 

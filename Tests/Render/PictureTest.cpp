@@ -122,6 +122,24 @@ TEST(PlayerLampOnScreen, ShinesWhereTheViewLooksNotAcrossThePicture)
     EXPECT_GT(Lit.CentreLuma(), 4.0 * Lit.MeanLuma(0.88, 0.0, 1.0, 1.0));
 }
 
+// The lamp lights the dust in the air too: above the horizon of an open floor, where no
+// surface is within its reach, its beam shows as haze inside its cone and nowhere else.
+TEST(PlayerLampOnScreen, ItsBeamShowsInTheOpenAirInsideItsCone)
+{
+    FTempFolder Folder("dusk-lamp");
+    const FPicture Unlit = RenderPlay({RenderTestLevel("OpenFloor.json"), WriteScript(Folder, "")});
+    const FPicture Lit = RenderPlay({RenderTestLevel("OpenFloor.json"), WriteScript(Folder, R"({"at": 0, "input": "Light", "pressed": true})")});
+    ASSERT_FALSE(Unlit.Rgba.empty());
+    ASSERT_FALSE(Lit.Rgba.empty());
+    // Rows from the top: the horizon is the middle row, the air above it.
+    const double UnlitAir = Unlit.MeanLuma(0.45, 0.3, 0.55, 0.42), LitAir = Lit.MeanLuma(0.45, 0.3, 0.55, 0.42);
+    EXPECT_LT(UnlitAir, 1.0) << "without the lamp the open air is black";
+    EXPECT_GT(LitAir, 12.0) << "the beam shows where it reaches no surface";
+    EXPECT_LT(LitAir, 120.0) << "as a haze, not a wall of light";
+    EXPECT_LT(Lit.MeanLuma(0.0, 0.0, 0.15, 0.25), 1.0) << "outside the cone the air stays black";
+    EXPECT_LT(Lit.MeanLuma(0.85, 0.0, 1.0, 0.25), 1.0);
+}
+
 struct FMonsterCase
 {
     const char* Name;

@@ -105,6 +105,7 @@ TEST_P(PlayerLamp, ShinesFromTheEyeWhileFiringAndFadesWithTheCharge)
     const FSceneLight& Lamp = Lamps[0];
     EXPECT_TRUE(Lamp.bSpot);
     EXPECT_TRUE(Lamp.bCastShadows);
+    EXPECT_TRUE(Lamp.bOnViewCamera) << "it shines from the eye, so the picture shows its beam";
     EXPECT_FLOAT_EQ(Lamp.Radius, Play.PlayerFloat("LightRange"));
     EXPECT_FLOAT_EQ(Lamp.OuterConeDegrees, Play.PlayerFloat("LightConeAngle"));
     EXPECT_GT((Lamp.Direction | View.Rotation.Vector()), 0.999f) << "it points where the view looks";
