@@ -19,6 +19,9 @@ namespace
 {
 void PrintError(const FString& Message) { PrintPlayError(Message); }
 
+/// The action a lamp-lit capture holds: the content's light.
+const FName CaptureLampAction("Light");
+
 /// A framebuffer of its own, for pictures that are written rather than shown: its size is the
 /// one asked for whatever the screen, and a hidden window still draws into it.
 class FOffscreenTarget
@@ -316,6 +319,18 @@ int FPlayWindow::RunScripted()
     // after the play ended, frames go on without a step: the ending stays on screen, R
     // restarts, the free camera flies, as in a play by hand.
     const double Step = double(Session->GetWorld().GetDeltaSeconds());
+    if (Options.IsLampLitCapture() && FInputSettingsReader::GetProjectSettings()->HasAction(CaptureLampAction))
+    {
+        // Pressed for the first frame and held to the last, as a script step would hold it.
+        FJson Entry = FJson::object();
+        Entry["at"] = Step;
+        Entry["input"] = CaptureLampAction.ToString();
+        Entry["pressed"] = true;
+        FJson Press = FJson::array();
+        Press.push_back(std::move(Entry));
+        const FStatus Queued = Session->QueueScriptSteps(Press, "the capture's lamp");
+        if (!Queued) return PrintError(Queued.GetError()), RunFailure;
+    }
     double Budget = 0.0;
     for (int64 Frame = 0; Frame < Options.Frames && !bQuit; ++Frame)
     {

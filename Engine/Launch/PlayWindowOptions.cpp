@@ -55,7 +55,7 @@ std::optional<FPlayWindowOptions> FPlayWindowCommandLine::Parse(int Argc, const 
     App.add_flag("--fullscreen", Options.bFullscreen, "Fill the screen");
     App.add_flag("--mute", Options.bMute, "No sound (M toggles it while playing)");
     App.add_option("--frames", Options.Frames, "Play N frames as fast as possible, draw the last and exit");
-    (App.add_option("--screenshot", Options.ScreenshotFile, "With --frames: write the last frame to FILE.png")->check)(NonEmptyName());
+    (App.add_option("--screenshot", Options.ScreenshotFile, "With --frames: write the last frame to FILE.png (with no --script, the player holds the light)")->check)(NonEmptyName());
     (App.add_option("--record", Options.RecordFile, "Record what the player does to FILE.script.json")->check)(NonEmptyName());
     (App.add_option("--trace", Options.TraceFile, "Write the JSON Lines trace of the play to FILE (- for standard output)")->check)(NonEmptyName());
     (App.add_option("--sample", Options.SampleEvery, "With --trace: a sample of every actor at frames 0, N, 2N, ... (as duskward run)")->check)(

@@ -30,6 +30,10 @@ struct FPlayWindowOptions
     FString ContentDir;
 
     bool IsScripted() const { return Frames > 0; }
+    /// A picture of the level as its player finds it: frames played for a screenshot with no
+    /// script to play and nothing recorded. Nobody is at the keys, so the player stands where
+    /// the level starts them and holds the light, and the picture shows what the lamp lights.
+    bool IsLampLitCapture() const { return IsScripted() && !ScreenshotFile.empty() && ScriptFile.empty() && RecordFile.empty(); }
 };
 
 namespace FPlayWindowCommandLine

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -36,6 +37,47 @@ TEST(PlayProgram, ScriptedFramesWriteAPictureOfTheAskedSizeWithThePlayersOverlay
     const float RedElsewhere = Picture.Share(240, 0, 480, 150, [](int32 R, int32 G, int32 B) { return R > 150 && G < 80 && B < 80; });
     EXPECT_EQ(RedElsewhere, 0.f);
 }
+
+struct FCaptureCase
+{
+    const char* Name;
+    /// Arguments after the level, --frames 20 --size 320x180 and --trace.
+    FString Arguments;
+    bool bHoldsTheLight;
+};
+
+class PlayProgramCapture : public testing::TestWithParam<FCaptureCase>
+{
+};
+
+// Nobody is at the keys of a capture: a picture taken with no script to play and nothing
+// recorded holds the light from the first frame, so it shows what the lamp lights. A script,
+// a recording or a run without a picture leave the keys alone.
+TEST_P(PlayProgramCapture, APictureWithoutAScriptHoldsTheLight)
+{
+    const FCaptureCase& Case = GetParam();
+    FTempFolder Folder("duskward-play");
+    const FString Trace = Folder.PathOf("trace.jsonl");
+    const FString Empty = Folder.Write("empty.script.json", "[]");
+    FString Arguments = Case.Arguments;
+    for (const auto& [Name, Path] : {std::pair<FString, FString>{"SHOT", Folder.PathOf("shot.png")}, {"EMPTY", Empty}, {"REC", Folder.PathOf("rec.script.json")}})
+        for (size_t At = Arguments.find(Name); At != FString::npos; At = Arguments.find(Name)) Arguments.replace(At, Name.size(), ShellQuote(Path));
+    const FProcessResult Result =
+        RunDuskwardPlay(ShellQuote(DefaultLevel) + " --frames 20 --size 320x180 --trace " + ShellQuote(Trace) + " " + Arguments);
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+    std::ifstream In(Trace);
+    std::stringstream Lines;
+    Lines << In.rdbuf();
+    const bool bHeld = Lines.str().find(R"("frame":0,"time":0.016666668,"event":"input","input":"Light","pressed":true)") != FString::npos;
+    EXPECT_EQ(bHeld, Case.bHoldsTheLight) << Lines.str().substr(0, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PlayProgramCapture,
+                         testing::Values(FCaptureCase{"PictureWithoutAScript", "--screenshot SHOT", true},
+                                         FCaptureCase{"PictureOfAScript", "--script EMPTY --screenshot SHOT", false},
+                                         FCaptureCase{"FramesWithoutAPicture", "", false},
+                                         FCaptureCase{"PictureOfARecordedPlay", "--record REC --screenshot SHOT", false}),
+                         FCaseName());
 
 struct FRefusalCase
 {
