@@ -36,6 +36,17 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
     };
     FSlotWork Work[2];
     int32 WorkCount = 0;
+    // The probes' place, worked out once for all the queries that need it; a rotation the
+    // body already had keeps the basis worked out for it then.
+    btTransform Placed;
+    bool bPlaced = false;
+    const auto Place = [&](const FOverlapMemo& Memo) -> const btTransform& {
+        if (bPlaced) return Placed;
+        if (Memo.Pass != 0 && SameBits(Memo.Rotation, Rotation)) Placed = btTransform(Memo.ProbeTransform.getBasis(), ToBullet(Location));
+        else Placed = Impl->Transform(Location, Rotation);
+        bPlaced = true;
+        return Placed;
+    };
     // The queries that cannot reuse their memo look up the bodies near all of their probes
     // at once: a body near one probe is near their joint bounds, and each query then tests
     // the bounds of its own probe as if it had looked alone.
@@ -67,12 +78,12 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
         }
         if (!bReuse)
         {
+            Memo.ProbeTransform = Place(Memo);
             Memo.Location = Location;
             Memo.Rotation = Rotation;
             Memo.Shape = Shape;
             Memo.Grow = Grow;
             Memo.Collision = Collision;
-            Memo.ProbeTransform = Impl->Transform(Location, Rotation);
             ConvexShape->getAabb(Memo.ProbeTransform, Memo.ProbeMin, Memo.ProbeMax);
             Memo.Overlapping.clear();
             if (!bLookUp)
@@ -100,6 +111,7 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
         const FOverlapFilter& Accept = *Slot.Query->Accept;
         btConvexShape* const ConvexShape = Slot.ConvexShape;
         bool bProbeReady = false;
+        std::optional<FPlainProbe> Plain;
         const btVector3 ProbeMaxGrown = GrowByClearance(Memo.ProbeMax);
         // The cheap tests first, on what the body holds: its bounds, and its collision settings
         // as this pass began (BeginOverlapPass brought them up to date and nothing changes them
@@ -111,9 +123,8 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
         auto Touches = [&](FPhysicsBody& Other) {
             if (!Accept.Accepts(*Other.Component)) return false;
             const btCollisionObject& OtherObject = *Other.Object;
-            if (const std::optional<bool> Plain =
-                    ShapesPlainlyTouch(*ConvexShape, Memo.ProbeTransform, *OtherObject.getCollisionShape(), OtherObject.getWorldTransform()))
-                return *Plain;
+            if (!Plain) Plain.emplace(*ConvexShape, Memo.ProbeTransform);
+            if (const std::optional<bool> Plainly = Plain->Touches(*OtherObject.getCollisionShape(), OtherObject.getWorldTransform())) return *Plainly;
             btCollisionObject& Probe = Impl->OverlapProbe;
             if (!bProbeReady)
             {

@@ -59,9 +59,8 @@ void Release(FOverlapPassState& State, const FPairKey& Pair)
 /// Replaces what a query of the component numbered SourceKey found last (Last) by what it
 /// finds now (Now, of which only numbered components count), holding the pairs it finds
 /// anew and releasing the ones it lost.
-void Settle(FOverlapPassState& State, int32 SourceKey, std::vector<UPrimitiveComponent*>& Last, const TArray<UPrimitiveComponent*>& Now)
+void SettleChanged(FOverlapPassState& State, int32 SourceKey, std::vector<UPrimitiveComponent*>& Last, const TArray<UPrimitiveComponent*>& Now)
 {
-    if (std::equal(Last.begin(), Last.end(), Now.begin(), Now.end())) return;
     std::vector<UPrimitiveComponent*>& Before = State.Before;
     std::vector<UPrimitiveComponent*>& After = State.After;
     Before.assign(Last.begin(), Last.end());
@@ -80,6 +79,11 @@ void Settle(FOverlapPassState& State, int32 SourceKey, std::vector<UPrimitiveCom
     // Whatever Last held was numbered when it was found, and the numbering has not changed since.
     for (UPrimitiveComponent* Other : Before)
         if (!std::binary_search(After.begin(), After.end(), Other, ByAddress)) Release(State, MakeKey(SourceKey, *FindKey(State, Other)));
+}
+
+inline void Settle(FOverlapPassState& State, int32 SourceKey, std::vector<UPrimitiveComponent*>& Last, const TArray<UPrimitiveComponent*>& Now)
+{
+    if (!std::equal(Last.begin(), Last.end(), Now.begin(), Now.end())) SettleChanged(State, SourceKey, Last, Now);
 }
 
 using ECollisionEnabled::AllowsQuery;
@@ -138,7 +142,12 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
             return AllowsQuery(Enabled) && (!bPawnsOnly || ObjectType == ECC_Pawn) &&
                    std::min(Source.GetCollisionResponseToChannel(ObjectType), Responses.GetResponse(Source.GetCollisionObjectType())) == Wanted;
         }
-        bool Accepts(const UPrimitiveComponent& Other) const override { return CanPair(Source, Other, Wanted, bPawnsOnly); }
+        bool Accepts(const UPrimitiveComponent& Other) const override
+        {
+            // Asked only after MayAccept, whose settings are the component's own while the
+            // pass searches: the rest of CanPair.
+            return Other.GetOwner() != Source.GetOwner() && IsAlive(Other) && Other.IsRegistered() && Other.GetPhysicsBody();
+        }
     };
     static const TArray<UPrimitiveComponent*> NoneFound;
     Scene.BeginOverlapPass();

@@ -12,7 +12,6 @@ namespace
 /// inside a box's margin).
 struct FRoundedBox
 {
-    bool bBox = false;
     btVector3 Centre, CoreHalf;
     btScalar Radius = 0.f;
 };
@@ -55,19 +54,19 @@ std::optional<FRoundedBox> RoundedBoxOf(const btCollisionShape& Shape, const btT
     switch (Shape.getShapeType())
     {
     case SPHERE_SHAPE_PROXYTYPE:
-        return FRoundedBox{false, Transform.getOrigin(), btVector3(0, 0, 0), static_cast<const btSphereShape&>(Shape).getRadius()};
+        return FRoundedBox{Transform.getOrigin(), btVector3(0, 0, 0), static_cast<const btSphereShape&>(Shape).getRadius()};
     case CAPSULE_SHAPE_PROXYTYPE:
     {
         const auto& Capsule = static_cast<const btCapsuleShape&>(Shape);
         // Upright only: a turn about the vertical leaves the segment where it is.
         if (!IsUpright(Capsule, Basis)) return std::nullopt;
-        return FRoundedBox{false, Transform.getOrigin(), btVector3(0, 0, Capsule.getHalfHeight()), Capsule.getRadius()};
+        return FRoundedBox{Transform.getOrigin(), btVector3(0, 0, Capsule.getHalfHeight()), Capsule.getRadius()};
     }
     case BOX_SHAPE_PROXYTYPE:
     {
         if (!IsIdentity(Basis)) return std::nullopt;
         const auto& Box = static_cast<const btBoxShape&>(Shape);
-        return FRoundedBox{true, Transform.getOrigin(), Box.getHalfExtentsWithoutMargin(), Box.getMargin()};
+        return FRoundedBox{Transform.getOrigin(), Box.getHalfExtentsWithoutMargin(), Box.getMargin()};
     }
     default:
         return std::nullopt;
@@ -78,20 +77,36 @@ std::optional<FRoundedBox> RoundedBoxOf(const btCollisionShape& Shape, const btT
 std::optional<bool> ShapesPlainlyTouch(const btCollisionShape& ShapeA, const btTransform& TransformA, const btCollisionShape& ShapeB,
                                        const btTransform& TransformB)
 {
-    if (ShapeA.getShapeType() == BOX_SHAPE_PROXYTYPE && ShapeB.getShapeType() == BOX_SHAPE_PROXYTYPE &&
-        !(IsIdentity(TransformA.getBasis()) && IsIdentity(TransformB.getBasis())))
-        return TurnedBoxesTouch(static_cast<const btBoxShape&>(ShapeA), TransformA, static_cast<const btBoxShape&>(ShapeB), TransformB);
-    const std::optional<FRoundedBox> A = RoundedBoxOf(ShapeA, TransformA);
-    if (!A) return std::nullopt;
-    const std::optional<FRoundedBox> B = RoundedBoxOf(ShapeB, TransformB);
+    return FPlainProbe(ShapeA, TransformA).Touches(ShapeB, TransformB);
+}
+
+FPlainProbe::FPlainProbe(const btCollisionShape& InShape, const btTransform& InTransform) : Shape(InShape), Transform(InTransform)
+{
+    bBox = Shape.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    bTurnedBox = bBox && !IsIdentity(Transform.getBasis());
+    if (const std::optional<FRoundedBox> Rounded = RoundedBoxOf(Shape, Transform))
+    {
+        bRounded = true;
+        Centre = Rounded->Centre;
+        CoreHalf = Rounded->CoreHalf;
+        Radius = Rounded->Radius;
+    }
+}
+
+std::optional<bool> FPlainProbe::Touches(const btCollisionShape& Other, const btTransform& OtherTransform) const
+{
+    if (bBox && Other.getShapeType() == BOX_SHAPE_PROXYTYPE && (bTurnedBox || !IsIdentity(OtherTransform.getBasis())))
+        return TurnedBoxesTouch(static_cast<const btBoxShape&>(Shape), Transform, static_cast<const btBoxShape&>(Other), OtherTransform);
+    if (!bRounded) return std::nullopt;
+    const std::optional<FRoundedBox> B = RoundedBoxOf(Other, OtherTransform);
     if (!B) return std::nullopt;
     btScalar DistanceSquared = 0.f;
     for (int Axis = 0; Axis < 3; ++Axis)
     {
-        const btScalar Apart = btFabs(A->Centre[Axis] - B->Centre[Axis]) - A->CoreHalf[Axis] - B->CoreHalf[Axis];
+        const btScalar Apart = btFabs(Centre[Axis] - B->Centre[Axis]) - CoreHalf[Axis] - B->CoreHalf[Axis];
         if (Apart > 0.f) DistanceSquared += Apart * Apart;
     }
-    const btScalar Gap = btSqrt(DistanceSquared) - A->Radius - B->Radius;
+    const btScalar Gap = btSqrt(DistanceSquared) - Radius - B->Radius;
     if (Gap < -UndecidedBand) return true;
     if (Gap > UndecidedBand) return false;
     return std::nullopt;

@@ -16,4 +16,23 @@ namespace DuskPhysics
 /// centre of one inside the other), where the contact test itself must decide.
 std::optional<bool> ShapesPlainlyTouch(const btCollisionShape& ShapeA, const btTransform& TransformA, const btCollisionShape& ShapeB,
                                        const btTransform& TransformB);
+
+/// One shape in one place tested against many others (the overlap pass's probe): the answers
+/// of ShapesPlainlyTouch, with the probe's own part worked out once. Shape and Transform must
+/// outlive it.
+class FPlainProbe
+{
+public:
+    FPlainProbe(const btCollisionShape& InShape, const btTransform& InTransform);
+    std::optional<bool> Touches(const btCollisionShape& Other, const btTransform& OtherTransform) const;
+
+private:
+    const btCollisionShape& Shape;
+    const btTransform& Transform;
+    bool bBox = false, bTurnedBox = false;
+    /// The probe as a rounded box (see PlainOverlap.cpp), when it is one.
+    bool bRounded = false;
+    btVector3 Centre, CoreHalf;
+    btScalar Radius = 0.f;
+};
 } // namespace DuskPhysics
