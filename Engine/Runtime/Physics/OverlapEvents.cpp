@@ -1,5 +1,6 @@
 #include "Runtime/Physics/OverlapEvents.h"
 #include "Runtime/Physics/PhysScene.h"
+#include "Runtime/Physics/PhysicsBody.h"
 #include "Runtime/PrimitiveComponent.h"
 #include "Runtime/World.h"
 
@@ -100,26 +101,11 @@ bool TakesPart(const UPrimitiveComponent& Component)
     return IsAlive(Component) && Component.IsRegistered() && Component.GetPhysicsBody() && AllowsQuery(Component.GetCollisionEnabled());
 }
 
-ECollisionResponse MutualResponse(const UPrimitiveComponent& A, const UPrimitiveComponent& B)
+bool HasOverlapResponse(const FCollisionResponseContainer& Container)
 {
-    return std::min(A.GetCollisionResponseToChannel(B.GetCollisionObjectType()), B.GetCollisionResponseToChannel(A.GetCollisionObjectType()));
-}
-
-bool HasOverlapResponse(const UPrimitiveComponent& Component)
-{
-    const auto& Responses = Component.BodyInstance.Responses.Responses;
+    const auto& Responses = Container.Responses;
     static_assert(sizeof(Responses[0]) == 1, "responses are searched as bytes");
     return std::memchr(Responses.data(), ECR_Overlap, Responses.size()) != nullptr;
-}
-
-bool IsPawn(const UPrimitiveComponent& Component) { return Component.GetCollisionObjectType() == ECC_Pawn; }
-
-/// Whether Other can form a pair of the wanted kind with Source; asked before their shapes
-/// are compared, so that bodies which could never count (the floor under a pawn, which
-/// blocks it) cost nothing.
-bool CanPair(const UPrimitiveComponent& Source, const UPrimitiveComponent& Other, ECollisionResponse Wanted, bool bPawnsOnly)
-{
-    return Other.GetOwner() != Source.GetOwner() && TakesPart(Other) && (!bPawnsOnly || IsPawn(Other)) && MutualResponse(Source, Other) == Wanted;
 }
 
 /// Finds the pairs that overlap now, by the rules in the header: State.Finders is brought up
@@ -136,16 +122,21 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
             : Source(InSource), Wanted(InWanted), bPawnsOnly(bInPawnsOnly)
         {
         }
+        // Other can form a pair of the wanted kind with Source when it belongs to another
+        // actor, takes part (TakesPart), is a pawn if only pawns are wanted, and the weaker of
+        // the two sides' responses to each other is the wanted one. This is asked before
+        // their shapes are compared, so that bodies which could never count (the floor under
+        // a pawn, which blocks it) cost nothing.
         bool MayAccept(ECollisionEnabled::Type Enabled, ECollisionChannel ObjectType, const FCollisionResponseContainer& Responses) const override
         {
-            // The parts of CanPair that the settings alone decide.
+            // The parts that the settings alone decide.
             return AllowsQuery(Enabled) && (!bPawnsOnly || ObjectType == ECC_Pawn) &&
                    std::min(Source.GetCollisionResponseToChannel(ObjectType), Responses.GetResponse(Source.GetCollisionObjectType())) == Wanted;
         }
         bool Accepts(const UPrimitiveComponent& Other) const override
         {
             // Asked only after MayAccept, whose settings are the component's own while the
-            // pass searches: the rest of CanPair.
+            // pass searches: the rest.
             return Other.GetOwner() != Source.GetOwner() && IsAlive(Other) && Other.IsRegistered() && Other.GetPhysicsBody();
         }
     };
@@ -155,9 +146,14 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
     {
         const UPrimitiveComponent& Source = *State.Components[Key];
         auto& Finds = State.Finds[Key];
-        const bool bTakesPart = TakesPart(Source);
-        const bool bPawn = bTakesPart && IsPawn(Source);
-        const bool bOverlaps = bPawn || (bTakesPart && HasOverlapResponse(Source));
+        // Whether the component starts a search, by the rules in the header: its body's
+        // settings first (BeginOverlapPass made them the component's own), then whether it
+        // takes part at all.
+        const FPhysicsBody* Body = Source.GetPhysicsBody();
+        const FBodyCollisionState* Settings = Body ? &Body->Collision : nullptr;
+        const bool bPawn = Settings && Settings->ObjectType == ECC_Pawn;
+        const bool bOverlaps = Settings && AllowsQuery(Settings->Enabled) && (bPawn || HasOverlapResponse(Settings->Responses)) && IsAlive(Source) &&
+                               Source.IsRegistered();
         if (!bOverlaps)
         {
             for (int32 Slot = 0; Slot < 2; ++Slot)
@@ -173,10 +169,10 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
         for (int32 Slot = 0; Slot < 2; ++Slot)
         {
             // What a query remembers from earlier passes is checked again: an actor may have
-            // been destroyed since without its body moving.
-            const FPairFilter& Filter = Slot == 0 ? OverlapFilter : TouchFilter;
+            // been destroyed since without its body moving. (A change of either side's settings
+            // makes the query look at the pair afresh, which the filter then judged.)
             TArray<UPrimitiveComponent*>& Found = State.Found[Slot];
-            std::erase_if(Found, [&](const UPrimitiveComponent* Other) { return !CanPair(Source, *Other, Filter.Wanted, Filter.bPawnsOnly); });
+            std::erase_if(Found, [](const UPrimitiveComponent* Other) { return !(IsAlive(*Other) && Other->IsRegistered() && Other->GetPhysicsBody()); });
             Settle(State, Key, Finds[Slot], Found);
         }
     }
