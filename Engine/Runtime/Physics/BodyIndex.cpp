@@ -67,15 +67,23 @@ std::vector<FPhysicsBody*>& FBodyIndex::ListOf(int32 X, int32 Y) const
 
 void FBodyIndex::AddToGrid(FPhysicsBody& Body)
 {
+    // Lists are kept in the order the bodies were added, so that what a query finds in one
+    // column comes out in order and sorting it costs next to nothing. A body added (as a
+    // level's are) comes last; one moved into a column goes in its place.
+    auto InsertInOrder = [&Body](std::vector<FPhysicsBody*>& List) {
+        auto Place = List.end();
+        while (Place != List.begin() && (*(Place - 1))->Order > Body.Order) --Place;
+        List.insert(Place, &Body);
+    };
     const btDbvtVolume& Volume = Body.IndexLeaf->volume;
     Body.bIndexWide = !ColumnsOf(Volume.Mins(), Volume.Maxs(), Body.IndexColumns);
     if (Body.bIndexWide)
     {
-        Wide.push_back(&Body);
+        InsertInOrder(Wide);
         return;
     }
     for (int32 X = Body.IndexColumns[0]; X <= Body.IndexColumns[2]; ++X)
-        for (int32 Y = Body.IndexColumns[1]; Y <= Body.IndexColumns[3]; ++Y) ListOf(X, Y).push_back(&Body);
+        for (int32 Y = Body.IndexColumns[1]; Y <= Body.IndexColumns[3]; ++Y) InsertInOrder(ListOf(X, Y));
 }
 
 void FBodyIndex::RemoveFromGrid(FPhysicsBody& Body)
@@ -84,8 +92,7 @@ void FBodyIndex::RemoveFromGrid(FPhysicsBody& Body)
         // Once per column: a list shared by two of the body's columns holds it twice.
         const auto It = std::find(List.begin(), List.end(), &Body);
         btAssert(It != List.end());
-        *It = List.back();
-        List.pop_back();
+        List.erase(It);
     };
     if (Body.bIndexWide)
     {

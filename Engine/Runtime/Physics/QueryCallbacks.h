@@ -23,7 +23,10 @@ struct FQueryFilter
     {
         const UPrimitiveComponent& Component = *Body.Component;
         if (!ECollisionEnabled::AllowsQuery(Component.GetCollisionEnabled())) return ECR_Ignore;
-        if (Params.IsIgnored(Component.GetOwner())) return ECR_Ignore;
+        // As Params.IsIgnored tells it, in a plain loop: a query ignores one or two actors.
+        if (const AActor* Owner = Component.GetOwner())
+            for (const AActor* Ignored : Params.IgnoredActors)
+                if (Ignored == Owner) return ECR_Ignore;
         return std::min(Component.GetCollisionResponseToChannel(Channel), ResponseParams.CollisionResponse.GetResponse(Component.GetCollisionObjectType()));
     }
     bool Blocks(const btCollisionObject* Object) const
