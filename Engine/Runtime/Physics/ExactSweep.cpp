@@ -1,4 +1,5 @@
 #include "Runtime/Physics/ExactSweep.h"
+#include "Runtime/Physics/ExactMatch.h"
 #include "Runtime/Physics/RaySpans.h"
 #include "Runtime/Physics/ShapePose.h"
 
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace DuskPhysics
 {
@@ -143,8 +145,29 @@ std::optional<std::optional<FSweepHit>> BandSweep(const btConvexShape& Cast, con
     return BandSweep(Prepared, Cast, From, To, Object);
 }
 
+const btVector3& FTurnMemo::Of(const btMatrix3x3& Basis)
+{
+    uint32 Hash = 0;
+    for (int Row = 0; Row < 3; ++Row)
+        for (int Column = 0; Column < 3; ++Column)
+        {
+            uint32 Bits;
+            std::memcpy(&Bits, &Basis[Row][Column], sizeof(Bits));
+            Hash = (Hash ^ Bits) * 0x9e3779b1u;
+        }
+    FEntry& Entry = Entries[(Hash >> 16) % Size];
+    if (Entry.bValid && SameBits(Entry.Basis[0], Basis[0]) && SameBits(Entry.Basis[1], Basis[1]) && SameBits(Entry.Basis[2], Basis[2])) return Entry.Angular;
+    // Read as the general sweep reads it, from two poses of this basis.
+    const btTransform Pose(Basis);
+    btVector3 Linear;
+    btTransformUtil::calculateVelocity(Pose, Pose, btScalar(1), Linear, Entry.Angular);
+    Entry.Basis = Basis;
+    Entry.bValid = true;
+    return Entry.Angular;
+}
+
 std::optional<std::optional<FSweepHit>> BandSweep(FSweepCast& Cast, const btConvexShape& Shape, const btTransform& From, const btTransform& To,
-                                                  const btCollisionObject& Object)
+                                                  const btCollisionObject& Object, FTurnMemo* Turns)
 {
     const std::optional<FSweepPair> Pair = SweepPairOf(Cast, Object);
     if (!Pair) return std::nullopt;
@@ -158,9 +181,17 @@ std::optional<std::optional<FSweepHit>> BandSweep(FSweepCast& Cast, const btConv
     // The velocities as the general sweep reads them from the two poses of each shape, the
     // rounding of an unchanged turn included, and the reach of that turn (nothing when the
     // turn reads as none: the shape's reach is not asked for then).
+    // The turn depends on the two bases alone (and is the same for any two poses of one).
+    const bool bSameBasis = SameBits(From.getBasis()[0], To.getBasis()[0]) && SameBits(From.getBasis()[1], To.getBasis()[1]) &&
+                            SameBits(From.getBasis()[2], To.getBasis()[2]);
     if (!Cast.bMotion)
     {
-        btTransformUtil::calculateVelocity(From, To, btScalar(1), Cast.Linear, Cast.Angular);
+        if (Turns && bSameBasis)
+        {
+            Cast.Linear = (To.getOrigin() - From.getOrigin()) / btScalar(1);
+            Cast.Angular = Turns->Of(From.getBasis());
+        }
+        else btTransformUtil::calculateVelocity(From, To, btScalar(1), Cast.Linear, Cast.Angular);
         const btScalar Spin = Cast.Angular.length();
         Cast.Turning = Spin == btScalar(0) ? Spin : Spin * Shape.getAngularMotionDisc();
         Cast.bMotion = true;
@@ -172,7 +203,12 @@ std::optional<std::optional<FSweepHit>> BandSweep(FSweepCast& Cast, const btConv
     // An unrotated target reads as still exactly; a turned one may not.
     if (!IsIdentity(TargetTransform.getBasis()))
     {
-        btTransformUtil::calculateVelocity(TargetTransform, TargetTransform, btScalar(1), LinearB, AngularB);
+        if (Turns)
+        {
+            LinearB = (TargetTransform.getOrigin() - TargetTransform.getOrigin()) / btScalar(1);
+            AngularB = Turns->Of(TargetTransform.getBasis());
+        }
+        else btTransformUtil::calculateVelocity(TargetTransform, TargetTransform, btScalar(1), LinearB, AngularB);
         const btScalar Spin = AngularB.length();
         if (Spin != btScalar(0)) Turning += Spin * Object.getCollisionShape()->getAngularMotionDisc();
     }

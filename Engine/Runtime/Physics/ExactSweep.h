@@ -49,6 +49,26 @@ struct FSweepCast
     btScalar Turning = 0;
 };
 
+/// The turn Bullet's general sweep reads from two poses of a shape with one and the same
+/// basis (calculateVelocity's angular velocity: the rounding of no turn at all), remembered
+/// by the basis's exact bits: characters keep their facing over many sweeps, and working the
+/// reading out again takes a matrix inverse, a quaternion and an arc cosine.
+class FTurnMemo
+{
+public:
+    const btVector3& Of(const btMatrix3x3& Basis);
+
+private:
+    struct FEntry
+    {
+        bool bValid = false;
+        btMatrix3x3 Basis;
+        btVector3 Angular;
+    };
+    static constexpr int Size = 64;
+    FEntry Entries[Size];
+};
+
 FSweepCast SweepCastOf(const btConvexShape& Cast, const btTransform& From, const btTransform& To);
 
 /// Where Cast, moved from From to To (the same rotation at both ends), first touches
@@ -73,7 +93,8 @@ std::optional<std::optional<FSweepHit>> ExactSweep(const FSweepCast& Cast, const
 std::optional<std::optional<FSweepHit>> BandSweep(const btConvexShape& Cast, const btTransform& From, const btTransform& To,
                                                   const btCollisionObject& Object);
 /// The same, with the cast worked out beforehand (SweepCastOf of Shape moved from From to To);
-/// the cast's velocities are kept in it for the next body.
+/// the cast's velocities are kept in it for the next body, and the turns read from poses
+/// that keep their basis are taken from Turns (when given).
 std::optional<std::optional<FSweepHit>> BandSweep(FSweepCast& Cast, const btConvexShape& Shape, const btTransform& From, const btTransform& To,
-                                                  const btCollisionObject& Object);
+                                                  const btCollisionObject& Object, FTurnMemo* Turns = nullptr);
 } // namespace DuskPhysics

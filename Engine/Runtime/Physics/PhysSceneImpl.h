@@ -4,6 +4,7 @@
 #include "Runtime/Physics/BasisCache.h"
 #include "Runtime/Physics/BodyIndex.h"
 #include "Runtime/Physics/ChangeLog.h"
+#include "Runtime/Physics/ExactSweep.h"
 #include "Runtime/Physics/PhysScene.h"
 #include "Runtime/Physics/PhysicsBody.h"
 #include "Runtime/Physics/QueryCallbacks.h"
@@ -82,6 +83,8 @@ struct FPhysScene::FImpl
     std::vector<FPhysicsBody*> AwakeUnsimulated;
     FChangeLog Changes;
     FSweepMemos SweepMemos;
+    /// The turns sweeps read from bodies' and casts' bases (BandSweep).
+    DuskPhysics::FTurnMemo Turns;
     /// Counts overlap passes; a body's overlap memo is up to date only for the last one.
     uint64 OverlapPass = 1;
     /// Changes whenever a body goes away: memos may list it, so none is reused.

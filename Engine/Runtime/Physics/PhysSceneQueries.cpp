@@ -146,7 +146,7 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
         const btCollisionObject& Object = *Body->Object;
         if (bDrop && DropStraightOntoBoxTop(*ConvexShape, From, To, Object, Callback)) continue;
         std::optional<std::optional<FSweepHit>> Exact = ExactSweep(Cast, Object);
-        if (!Exact) Exact = BandSweep(Cast, *ConvexShape, From, To, Object);
+        if (!Exact) Exact = BandSweep(Cast, *ConvexShape, From, To, Object, &Impl->Turns);
         if (Exact)
         {
             if (*Exact && (*Exact)->Fraction < Callback.m_closestHitFraction)

@@ -19,6 +19,8 @@
 // was met.
 #include "Runtime/Physics/ExactSweep.h"
 
+#include <LinearMath/btTransformUtil.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -416,7 +419,8 @@ bool SameAnswer(const std::optional<std::optional<FSweepHit>>& A, const std::opt
 }
 
 // A scene sweep works its cast out once (SweepCastOf) and tests it against every body near
-// it, BandSweep keeping the cast's velocities for the next body. Each answer must be the
+// it, BandSweep keeping the cast's velocities for the next body and taking the turns read
+// from bases from the scene's memo of them. Each answer must be the
 // one the cast gives worked out for that body alone, bit for bit: casts of every kind
 // (boxes and tilted capsules too, which the closed forms leave), against bodies near their
 // path, some about touching, in turn.
@@ -426,6 +430,8 @@ TEST(SweepCast, OneCastWorkedOutOnceAnswersEveryBodyAsItsOwnWould)
     std::uniform_real_distribution<btScalar> Unit(0.f, 1.f), Signed(-1.f, 1.f);
     FShapeDraws Draw{Random};
     int Hits = 0, Misses = 0, Left = 0;
+    // The turns read from the bases, remembered over every case as a scene remembers them.
+    FTurnMemo Turns;
     for (int Case = 0; Case < 600; ++Case)
     {
         const std::string Where = "case " + std::to_string(Case);
@@ -452,7 +458,7 @@ TEST(SweepCast, OneCastWorkedOutOnceAnswersEveryBodyAsItsOwnWould)
             Object.setWorldTransform(TargetTransform);
             const auto Exact = ExactSweep(Cast, Object);
             EXPECT_TRUE(SameAnswer(Exact, ExactSweep(*CastMade.Shape, From, To, Object))) << Where << " body " << Body;
-            const auto Band = BandSweep(Cast, *CastMade.Shape, From, To, Object);
+            const auto Band = BandSweep(Cast, *CastMade.Shape, From, To, Object, Body % 2 ? &Turns : nullptr);
             EXPECT_TRUE(SameAnswer(Band, BandSweep(*CastMade.Shape, From, To, Object))) << Where << " body " << Body << " (band)";
             if (!Exact) ++Left;
             else if (*Exact) ++Hits;
@@ -462,5 +468,45 @@ TEST(SweepCast, OneCastWorkedOutOnceAnswersEveryBodyAsItsOwnWould)
     EXPECT_GT(Hits, 100);
     EXPECT_GT(Misses, 100);
     EXPECT_GT(Left, 100);
+}
+
+// The scene's memo of turns read from bases gives what Bullet's calculateVelocity reads from
+// two poses of the basis, bit for bit: bases turned every way and about the vertical alone,
+// the identity and bases far off rotations, each asked for again later (after others have
+// taken its place or not).
+TEST(TurnMemo, GivesTheTurnCalculateVelocityReads)
+{
+    std::mt19937 Random(3371);
+    std::uniform_real_distribution<btScalar> Signed(-1.f, 1.f);
+    std::vector<btMatrix3x3> Bases;
+    for (int Made = 0; Made < 300; ++Made)
+    {
+        btMatrix3x3 Basis;
+        if (Made % 4 == 0) Basis.setEulerZYX(0.f, 0.f, Signed(Random) * 3.14159f);
+        else if (Made % 4 == 1) Basis.setEulerZYX(Signed(Random) * 3.14159f, Signed(Random) * 3.14159f, Signed(Random) * 3.14159f);
+        else if (Made % 4 == 2) Basis.setIdentity();
+        else
+        {
+            // Far off a true rotation (two rows nearly alike), where the reading is a turn.
+            for (int Row = 0; Row < 3; ++Row) Basis[Row] = btVector3(Signed(Random), Signed(Random), Signed(Random));
+            Basis[1] = Basis[0] + Basis[1] * 1.e-4f;
+        }
+        Bases.push_back(Basis);
+    }
+    FTurnMemo Turns;
+    int NonZero = 0;
+    for (int Ask = 0; Ask < 3000; ++Ask)
+    {
+        const btMatrix3x3& Basis = Bases[Ask < 300 ? Ask : Random() % Bases.size()];
+        const btTransform From(Basis, btVector3(Signed(Random), 0.f, 2.f)), To(Basis, btVector3(0.f, Signed(Random), -1.f));
+        btVector3 Linear, Angular;
+        btTransformUtil::calculateVelocity(From, To, btScalar(1), Linear, Angular);
+        const btVector3& Remembered = Turns.Of(Basis);
+        EXPECT_EQ(std::memcmp(Remembered.m_floats, Angular.m_floats, 3 * sizeof(btScalar)), 0) << "ask " << Ask;
+        if (Angular.length2() > 0.f) ++NonZero;
+    }
+    // Rounding reads a turn from some bases and none from others: both kinds were met.
+    EXPECT_GT(NonZero, 0);
+    EXPECT_LT(NonZero, 3000);
 }
 } // namespace
