@@ -200,6 +200,11 @@ void FBodyIndex::NearWithin(const btVector3& Min, const btVector3& Max, const bt
     NearIf(Min, Max, [&](const FPhysicsBody& Body) { return GrownBoundsOverlap(Min, GrownMax, Body.BoundsMin, Body.BoundsMaxGrown); }, Out);
 }
 
+void FBodyIndex::Holding(const btVector3& Point, std::vector<FPhysicsBody*>& Out) const
+{
+    NearIf(Point, Point, [&](const FPhysicsBody& Body) { return BoundsOverlap(Point, Point, Body.BoundsMin, Body.BoundsMax, 0.f); }, Out);
+}
+
 template <typename FKeep>
 void FBodyIndex::NearIf(const btVector3& Min, const btVector3& Max, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const
 {
@@ -247,11 +252,12 @@ void FBodyIndex::AlongSegmentIf(const btVector3& From, const btVector3& To, cons
     Max.setMax(To);
     const btDbvtVolume Bounds = btDbvtVolume::FromMM(Min, Max);
     auto Enter = [&](const btDbvtVolume& Volume) { return Intersect(Volume, Bounds) && SegmentNearBounds(From, To, Volume.Mins(), Volume.Maxs(), 0.f); };
-    if (Listed.size() <= ScanLimit || !SegmentInGrid(From, To, Enter, Keep, Out)) Collect(Enter, Keep, Out);
+    if (Listed.size() <= ScanLimit || !SegmentInGrid(From, To, Bounds, Keep, Out)) Collect(Enter, Keep, Out);
 }
 
-template <typename FEnter, typename FKeep>
-bool FBodyIndex::SegmentInGrid(const btVector3& From, const btVector3& To, const FEnter& Enter, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const
+template <typename FKeep>
+bool FBodyIndex::SegmentInGrid(const btVector3& From, const btVector3& To, const btDbvtVolume& Bounds, const FKeep& Keep,
+                               std::vector<FPhysicsBody*>& Out) const
 {
     // The columns the segment passes over, seen from above, row by row, each widened by a
     // margin: a leaf the slab test lets through holds a point within far less than the margin
@@ -272,7 +278,10 @@ bool FBodyIndex::SegmentInGrid(const btVector3& From, const btVector3& To, const
     auto Visit = [&](FPhysicsBody* Body) {
         if (Body->IndexMark == Mark) return;
         Body->IndexMark = Mark;
-        if (Enter(Body->IndexLeaf->volume) && Keep(*Body)) Out.push_back(Body);
+        // The tree's test of the leaf (its bounds, then its slabs), with Keep's told before
+        // the slabs: Keep leaves out most of what a long trace's bounds take in.
+        const btDbvtVolume& Leaf = Body->IndexLeaf->volume;
+        if (Intersect(Leaf, Bounds) && Keep(*Body) && SegmentNearBounds(From, To, Leaf.Mins(), Leaf.Maxs(), 0.f)) Out.push_back(Body);
     };
     for (FPhysicsBody* Body : Wide) Visit(Body);
     const int32 FirstRow = int32(std::floor(std::min(V0, V0 + DV) - Margin)), LastRow = int32(std::floor(std::max(V0, V0 + DV) + Margin));

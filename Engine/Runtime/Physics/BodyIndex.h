@@ -58,6 +58,9 @@ public:
     /// Min-Max (GrownBoundsOverlap; GrownMax is Max grown by the clearance, GrowByClearance):
     /// those a sweep or a contact test goes on to test, in the order they were added.
     void NearWithin(const btVector3& Min, const btVector3& Max, const btVector3& GrownMax, std::vector<FPhysicsBody*>& Out) const;
+    /// The bodies whose own bounds hold Point (BoundsOverlap with no clearance), in the order
+    /// they were added.
+    void Holding(const btVector3& Point, std::vector<FPhysicsBody*>& Out) const;
     /// The bodies of AlongSegment whose own bounds the segment passes within the query
     /// clearance of (SegmentNearBounds): those a line trace goes on to test.
     void AlongSegmentWithin(const btVector3& From, const btVector3& To, std::vector<FPhysicsBody*>& Out) const;
@@ -73,10 +76,11 @@ private:
     template <typename FKeep>
     void AlongSegmentIf(const btVector3& From, const btVector3& To, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const;
 
-    /// The bodies of AlongSegment from the grid's columns under the segment; false, listing
-    /// nothing, for a segment the grid does not take (far out, or over very many columns).
-    template <typename FEnter, typename FKeep>
-    bool SegmentInGrid(const btVector3& From, const btVector3& To, const FEnter& Enter, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const;
+    /// The bodies of AlongSegment (the segment's bounds are Bounds) from the grid's columns
+    /// under the segment; false, listing nothing, for a segment the grid does not take (far
+    /// out, or over very many columns).
+    template <typename FKeep>
+    bool SegmentInGrid(const btVector3& From, const btVector3& To, const btDbvtVolume& Bounds, const FKeep& Keep, std::vector<FPhysicsBody*>& Out) const;
     /// A new mark for a grid query (QueryMark).
     uint32 NextQueryMark() const;
 

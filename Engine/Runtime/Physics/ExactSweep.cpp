@@ -121,7 +121,45 @@ std::optional<FClosest> ClosestOf(const FSweepPair& Pair, const FVec& At, double
 }
 
 btVector3 ToVector(const FVec& V) { return btVector3(btScalar(V.X), btScalar(V.Y), btScalar(V.Z)); }
+
+/// An upright capsule lies inside the upright cylinder of its radius: whether a sweep of
+/// the point Start (relative to the axis) by Move keeps further than the band from that
+/// cylinder of Radius, seen from above (then it misses).
+bool KeepsClearOfAxis(const FVec& Start, const FVec& Move, double Radius)
+{
+    const double Band = SweepContactBand;
+    const double Across = Move.X * Move.X + Move.Y * Move.Y;
+    const double Nearest = Across > 0 ? std::clamp(-(Start.X * Move.X + Start.Y * Move.Y) / Across, 0.0, 1.0) : 0.0;
+    const double X = Start.X + Move.X * Nearest, Y = Start.Y + Move.Y * Nearest;
+    return X * X + Y * Y > (Radius + Band) * (Radius + Band);
+}
 } // namespace
+
+bool PassesWideOfUpright(const FSweepCast& Cast, const btCollisionObject& Object)
+{
+    // As ExactSweep comes to its first test for these targets (RoundedCoreOf, the radius).
+    if (!Cast.bCovered) return false;
+    const btCollisionShape& Shape = *Object.getCollisionShape();
+    double TargetRadius;
+    switch (Shape.getShapeType())
+    {
+    case SPHERE_SHAPE_PROXYTYPE:
+        TargetRadius = static_cast<const btSphereShape&>(Shape).getRadius();
+        break;
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        const auto& Capsule = static_cast<const btCapsuleShape&>(Shape);
+        if (!IsUpright(Capsule, Object.getWorldTransform().getBasis())) return false;
+        TargetRadius = Capsule.getRadius();
+        break;
+    }
+    default:
+        return false;
+    }
+    const double Radius = Cast.Radius + TargetRadius;
+    if (Radius <= 2 * SweepContactBand) return false;
+    return KeepsClearOfAxis(Sub(Cast.Start, Of(Object.getWorldTransform().getOrigin())), Cast.Move, Radius);
+}
 
 FSweepCast SweepCastOf(const btConvexShape& Cast, const btTransform& From, const btTransform& To)
 {
@@ -264,17 +302,9 @@ std::optional<std::optional<FSweepHit>> ExactSweep(const FSweepCast& Cast, const
     const double Band = SweepContactBand;
     if (Radius <= 2 * Band) return std::nullopt;
 
-    if (Half.X == 0 && Half.Y == 0)
-    {
-        // An upright capsule lies inside the upright cylinder of its radius: a sweep that
-        // keeps further than the band from that cylinder's axis, seen from above, misses.
-        // (Told first: it costs less than the slabs below, and most bodies near a
-        // character are other characters.)
-        const double Across = Move.X * Move.X + Move.Y * Move.Y;
-        const double Nearest = Across > 0 ? std::clamp(-(Start.X * Move.X + Start.Y * Move.Y) / Across, 0.0, 1.0) : 0.0;
-        const double X = Start.X + Move.X * Nearest, Y = Start.Y + Move.Y * Nearest;
-        if (X * X + Y * Y > (Radius + Band) * (Radius + Band)) return std::optional<FSweepHit>();
-    }
+    // A sweep that keeps clear of an upright capsule's cylinder misses (told first: it costs
+    // less than the slabs below, and most bodies near a character are other characters).
+    if (Half.X == 0 && Half.Y == 0 && KeepsClearOfAxis(Start, Move, Radius)) return std::optional<FSweepHit>();
     // The sum lies inside the box it reaches to along each axis: a sweep that never comes
     // within the band of that box is a plain miss, told by its slabs alone.
     FVec BandBox = Half;

@@ -79,6 +79,10 @@ std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, co
                                                    const btCollisionObject& Object);
 /// The same, with the cast worked out beforehand (SweepCastOf of the same cast and poses).
 std::optional<std::optional<FSweepHit>> ExactSweep(const FSweepCast& Cast, const btCollisionObject& Object);
+/// Whether ExactSweep would call the sweep a miss at its first and cheapest test: Object is
+/// a sphere or an upright capsule, and the cast keeps clear of its cylinder, seen from
+/// above. False says nothing.
+bool PassesWideOfUpright(const FSweepCast& Cast, const btCollisionObject& Object);
 
 /// The same sweep as the general sweep answers it where it starts, grazes or ends within
 /// SweepContactBand of touching (the cases ExactSweep leaves): Bullet's conservative

@@ -43,10 +43,9 @@ std::vector<FContactCollector::FContact> FPhysScene::FImpl::ProbeContacts(const 
 const FPhysicsBody* FPhysScene::FImpl::BlockingBodyAt(const btVector3& Point, const FQueryFilter& Filter) const
 {
     // Bodies in the order they were added: the first that holds the point answers.
-    Index.Near(Point, Point, 0.f, TraceCandidates);
+    Index.Holding(Point, TraceCandidates);
     for (const FPhysicsBody* Body : TraceCandidates)
-        if (BoundsOverlap(Point, Point, Body->BoundsMin, Body->BoundsMax, 0.f) && Filter.ResponseOf(*Body) == ECR_Block &&
-            ShapeContainsPoint(*Body->Object->getCollisionShape(), Body->Object->getWorldTransform(), Point))
+        if (Filter.ResponseOf(*Body) == ECR_Block && ShapeContainsPoint(*Body->Object->getCollisionShape(), Body->Object->getWorldTransform(), Point))
             return Body;
     return nullptr;
 }
@@ -142,8 +141,11 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     FSweepCast Cast = SweepCastOf(*ConvexShape, From, To);
     for (const FPhysicsBody* Body : Candidates)
     {
-        if (Filter.ResponseOf(*Body) != ECR_Block) continue;
         const btCollisionObject& Object = *Body->Object;
+        // A character or a sphere the cast plainly passes by adds nothing, whatever its
+        // response: told first, as most bodies near a character in a crowd are passed by.
+        if (PassesWideOfUpright(Cast, Object)) continue;
+        if (Filter.ResponseOf(*Body) != ECR_Block) continue;
         if (bDrop && DropStraightOntoBoxTop(*ConvexShape, From, To, Object, Callback)) continue;
         std::optional<std::optional<FSweepHit>> Exact = ExactSweep(Cast, Object);
         if (!Exact) Exact = BandSweep(Cast, *ConvexShape, From, To, Object, &Impl->Turns);

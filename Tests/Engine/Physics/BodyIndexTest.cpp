@@ -129,6 +129,12 @@ protected:
                     Found, [&](const FPhysicsBody& Body) { return BoundsOverlap(Min, Max, Body.BoundsMin, Body.BoundsMax, Clearance); },
                     [&](const FPhysicsBody& Body) { return BoundsOverlap(Min, Max, Body.BoundsMin, Body.BoundsMax, Reach); }, Where + " (box)");
             }
+            // The bodies holding a point: those of Near about it, kept by their own bounds.
+            std::vector<FPhysicsBody*> Holding, AboutPoint;
+            Index.Holding(Min, Holding);
+            Index.Near(Min, Min, 0.f, AboutPoint);
+            EXPECT_EQ(Holding, Kept(AboutPoint, [&](const FPhysicsBody& Body) { return BoundsOverlap(Min, Min, Body.BoundsMin, Body.BoundsMax, 0.f); }))
+                << Where << " (point)";
             // The bodies within the query clearance: those of Near, kept by their own bounds.
             std::vector<FPhysicsBody*> Within;
             Index.NearWithin(Min, Max, GrowByClearance(Max), Within);

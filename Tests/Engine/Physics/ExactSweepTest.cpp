@@ -432,6 +432,7 @@ TEST(SweepCast, OneCastWorkedOutOnceAnswersEveryBodyAsItsOwnWould)
     int Hits = 0, Misses = 0, Left = 0;
     // The turns read from the bases, remembered over every case as a scene remembers them.
     FTurnMemo Turns;
+    int PassedWide = 0;
     for (int Case = 0; Case < 600; ++Case)
     {
         const std::string Where = "case " + std::to_string(Case);
@@ -458,6 +459,12 @@ TEST(SweepCast, OneCastWorkedOutOnceAnswersEveryBodyAsItsOwnWould)
             Object.setWorldTransform(TargetTransform);
             const auto Exact = ExactSweep(Cast, Object);
             EXPECT_TRUE(SameAnswer(Exact, ExactSweep(*CastMade.Shape, From, To, Object))) << Where << " body " << Body;
+            // The scene leaves out a body the cast plainly passes by before asking anything else.
+            if (PassesWideOfUpright(Cast, Object))
+            {
+                ++PassedWide;
+                EXPECT_TRUE(Exact && !*Exact) << Where << " body " << Body << " passed wide of, not missed";
+            }
             const auto Band = BandSweep(Cast, *CastMade.Shape, From, To, Object, Body % 2 ? &Turns : nullptr);
             EXPECT_TRUE(SameAnswer(Band, BandSweep(*CastMade.Shape, From, To, Object))) << Where << " body " << Body << " (band)";
             if (!Exact) ++Left;
@@ -468,6 +475,7 @@ TEST(SweepCast, OneCastWorkedOutOnceAnswersEveryBodyAsItsOwnWould)
     EXPECT_GT(Hits, 100);
     EXPECT_GT(Misses, 100);
     EXPECT_GT(Left, 100);
+    EXPECT_GT(PassedWide, 100);
 }
 
 // The scene's memo of turns read from bases gives what Bullet's calculateVelocity reads from
