@@ -45,8 +45,7 @@ bool FBodyIndex::ColumnsOf(const btVector3& Min, const btVector3& Max, int32 (&O
     constexpr btScalar Limit = 1.e6f;
     auto Column = [](btScalar Coordinate) {
         const btScalar Cell = Coordinate * (btScalar(1) / ColumnSize);
-        if (!(Cell >= -Limit)) return int32(-Limit);
-        if (!(Cell <= Limit)) return int32(Limit);
+        if (!(btFabs(Cell) <= Limit)) return Cell > 0 ? int32(Limit) : int32(-Limit);
         // Rounded down: a conversion rounds towards zero.
         const int32 Whole = int32(Cell);
         return btScalar(Whole) > Cell ? Whole - 1 : Whole;
@@ -218,16 +217,20 @@ void FBodyIndex::NearIf(const btVector3& Min, const btVector3& Max, const FKeep&
     // A leaf that meets the box reaches into one of its columns at least.
     Out.clear();
     const uint32 Mark = NextQueryMark();
+    // The lists are in order: what they give is often in order already, and then not sorted.
+    bool bInOrder = true;
     auto Visit = [&](FPhysicsBody* Body) {
         if (Body->IndexMark == Mark) return;
         Body->IndexMark = Mark;
-        if (Intersect(Body->IndexLeaf->volume, Query) && Keep(*Body)) Out.push_back(Body);
+        if (!Intersect(Body->IndexLeaf->volume, Query) || !Keep(*Body)) return;
+        if (!Out.empty() && Out.back()->Order > Body->Order) bInOrder = false;
+        Out.push_back(Body);
     };
     for (FPhysicsBody* Body : Wide) Visit(Body);
     for (int32 X = Columns[0]; X <= Columns[2]; ++X)
         for (int32 Y = Columns[1]; Y <= Columns[3]; ++Y)
             for (FPhysicsBody* Body : ListOf(X, Y)) Visit(Body);
-    SortByOrder(Out);
+    if (!bInOrder) SortByOrder(Out);
 }
 
 void FBodyIndex::AlongSegment(const btVector3& From, const btVector3& To, std::vector<FPhysicsBody*>& Out) const
