@@ -31,9 +31,10 @@ struct FPhysScene::FImpl
     std::vector<DuskPhysics::FContactCollector::FContact> ProbeContacts(const FCollisionShape& Shape, const FVector& Location, const FRotator& Rotation,
                                                                         const DuskPhysics::FQueryFilter& Filter, bool bBlockingOnly);
 
-    /// The first body (in the order bodies were added) that Filter finds blocking and
-    /// whose solid shape holds Point (metres) inside it; none when no such body holds it.
-    const FPhysicsBody* BlockingBodyAt(const btVector3& Point, const DuskPhysics::FQueryFilter& Filter) const;
+    /// The first body of Candidates (in the order bodies were added) that Filter finds
+    /// blocking and whose solid shape holds Point (metres) inside it; none when no such body
+    /// holds it. Candidates hold every body whose bounds hold Point, and maybe more.
+    const FPhysicsBody* BlockingBodyAt(const btVector3& Point, const DuskPhysics::FQueryFilter& Filter, const std::vector<FPhysicsBody*>& Candidates) const;
 
     void UpdateBounds(FPhysicsBody& Body);
     /// A body whose transform changed: new bounds, the change logged over where it was and

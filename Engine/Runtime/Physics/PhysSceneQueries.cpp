@@ -40,12 +40,13 @@ std::vector<FContactCollector::FContact> FPhysScene::FImpl::ProbeContacts(const 
     return std::move(Collector.Contacts);
 }
 
-const FPhysicsBody* FPhysScene::FImpl::BlockingBodyAt(const btVector3& Point, const FQueryFilter& Filter) const
+const FPhysicsBody* FPhysScene::FImpl::BlockingBodyAt(const btVector3& Point, const FQueryFilter& Filter,
+                                                      const std::vector<FPhysicsBody*>& Candidates) const
 {
     // Bodies in the order they were added: the first that holds the point answers.
-    Index.Holding(Point, TraceCandidates);
-    for (const FPhysicsBody* Body : TraceCandidates)
-        if (Filter.ResponseOf(*Body) == ECR_Block && ShapeContainsPoint(*Body->Object->getCollisionShape(), Body->Object->getWorldTransform(), Point))
+    for (const FPhysicsBody* Body : Candidates)
+        if (BoundsOverlap(Point, Point, Body->BoundsMin, Body->BoundsMax, 0.f) && Filter.ResponseOf(*Body) == ECR_Block &&
+            ShapeContainsPoint(*Body->Object->getCollisionShape(), Body->Object->getWorldTransform(), Point))
             return Body;
     return nullptr;
 }
@@ -55,18 +56,20 @@ bool FPhysScene::LineTraceSingle(FHitResult& OutHit, const FVector& Start, const
 {
     OutHit = FHitResult(Start, End);
     const FQueryFilter Filter{Channel, Params, ResponseParams};
+    const btVector3 From = ToBullet(Start), To = ToBullet(End);
+    // The bodies the segment passes near, looked up once: they take in every body whose
+    // bounds hold the start (its leaf holds the bounds, and the segment starts inside).
+    Impl->Index.AlongSegmentWithin(From, To, Impl->TraceCandidates);
     // A trace that starts inside a blocking solid is blocked where it starts, however short.
-    if (const FPhysicsBody* Inside = Impl->BlockingBodyAt(ToBullet(Start), Filter))
+    if (const FPhysicsBody* Inside = Impl->BlockingBodyAt(From, Filter, Impl->TraceCandidates))
     {
         FillStartInsideHit(OutHit, Start, End, *Inside);
         return true;
     }
     if (Start == End) return false;
-    const btVector3 From = ToBullet(Start), To = ToBullet(End);
     const FPhysicsBody* Closest = nullptr;
     FRayHit ClosestHit;
     // The nearest hit; of two at the same distance, the body added first.
-    Impl->Index.AlongSegmentWithin(From, To, Impl->TraceCandidates);
     for (const FPhysicsBody* Body : Impl->TraceCandidates)
     {
         if (Filter.ResponseOf(*Body) != ECR_Block) continue;

@@ -278,7 +278,7 @@ TEST_F(BodyIndex, SegmentsFindTheLeavesTheTreeFinds)
         Bodies.push_back(std::move(Made));
     }
     std::vector<FPhysicsBody*> Found;
-    int32 Listed = 0;
+    int32 Listed = 0, Holding = 0;
     for (int32 Query = 0; Query < 600; ++Query)
     {
         btVector3 From, To;
@@ -305,7 +305,22 @@ TEST_F(BodyIndex, SegmentsFindTheLeavesTheTreeFinds)
         }
         EXPECT_EQ(Found, Expected) << "query " << Query;
         Listed += int32(Expected.size());
+
+        // A trace looks for what holds its start among the bodies it passes near: every
+        // body whose bounds hold the start of a segment is among them, a segment starting
+        // inside a body or not, short or long, near or far out.
+        const FPhysicsBody& Inside = *Bodies[Random() % Bodies.size()];
+        const btVector3 Start = Query % 2 ? From : Inside.BoundsMin + (Inside.BoundsMax - Inside.BoundsMin) * Size(Random);
+        const btVector3 End = Query % 3 == 0 ? Start : Start + RandomPoint(Query % 4 ? 2.f : 300.f);
+        Index.AlongSegmentWithin(Start, End, Found);
+        for (const auto& Body : Bodies)
+            if (BoundsOverlap(Start, Start, Body->BoundsMin, Body->BoundsMax, 0.f))
+            {
+                ++Holding;
+                EXPECT_NE(std::find(Found.begin(), Found.end(), Body.get()), Found.end()) << "query " << Query << ": body " << Body->Order << " holds the start";
+            }
     }
     EXPECT_GT(Listed, 200);
+    EXPECT_GT(Holding, 300);
 }
 } // namespace
