@@ -209,7 +209,7 @@ void FBodyIndex::NearIf(const btVector3& Min, const btVector3& Max, const FKeep&
 {
     const btDbvtVolume Query = btDbvtVolume::FromMM(Min, Max);
     int32 Columns[4];
-    if (Listed.size() <= ScanLimit || !ColumnsOf(Min, Max, Columns))
+    if (!ColumnsOf(Min, Max, Columns))
     {
         Collect([&Query](const btDbvtVolume& Volume) { return Intersect(Volume, Query); }, Keep, Out);
         return;
@@ -255,6 +255,7 @@ void FBodyIndex::AlongSegmentIf(const btVector3& From, const btVector3& To, cons
     Max.setMax(To);
     const btDbvtVolume Bounds = btDbvtVolume::FromMM(Min, Max);
     auto Enter = [&](const btDbvtVolume& Volume) { return Intersect(Volume, Bounds) && SegmentNearBounds(From, To, Volume.Mins(), Volume.Maxs(), 0.f); };
+    // In a scene of a few bodies, testing each leaf costs less than walking the columns.
     if (Listed.size() <= ScanLimit || !SegmentInGrid(From, To, Bounds, Keep, Out)) Collect(Enter, Keep, Out);
 }
 

@@ -3,14 +3,14 @@
 // so that a query visits the bodies near what it tests instead of every body of the scene.
 // Each body's leaf holds its bounds grown by twice the query clearance and a little more,
 // and moves only when the body's bounds leave it: small moves cost nothing. Candidates come
-// back in the order the bodies were added, so answers never depend on the tree's shape. A
-// scene of a few bodies is searched leaf by leaf instead, which costs less than walking the
-// tree there and gives the very same candidates. Box queries of a few metres (sweeps,
-// contact tests, the overlap pass) look in a grid of columns over the ground plane instead:
-// each leaf is listed in the columns it reaches into (a leaf over very many, a floor, in a
-// list every such query reads), and the leaves found there are tested just as the tree
-// tests them, so the answers are the tree's. Line traces look in the columns under the
-// segment, row by row.
+// back in the order the bodies were added, so answers never depend on the tree's shape. Box
+// queries of a few metres (sweeps, contact tests, the overlap pass) look in a grid of
+// columns over the ground plane instead, in a scene of any size: each leaf is listed in the
+// columns it reaches into (a leaf over very many, a floor, in a list every such query
+// reads), and the leaves found there are tested just as the tree tests them, so the answers
+// are the tree's. Line traces look in the columns under the segment, row by row, but in a
+// scene of a few bodies test leaf by leaf, as do queries the grid does not take there
+// (elsewhere those walk the tree): that costs less there and gives the very same candidates.
 #include "Core/CoreTypes.h"
 #include "Runtime/Physics/QueryBounds.h"
 
@@ -30,7 +30,8 @@ public:
     /// centimetres a frame moves its leaf every few frames, not every frame.
     static constexpr btScalar LeafSlack = 0.05f;
 
-    /// Up to this many bodies, queries test every leaf in turn instead of walking the tree.
+    /// Up to this many bodies, line traces and queries the grid does not take test every leaf
+    /// in turn instead of walking the tree (or the columns).
     static constexpr size_t ScanLimit = 48;
     /// The width of a column of the grid (metres), about two characters side by side.
     static constexpr btScalar ColumnSize = 2.f;

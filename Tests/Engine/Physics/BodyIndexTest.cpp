@@ -189,15 +189,16 @@ TEST_F(BodyIndex, FindsWhatAScanOfEveryBodyFindsAsBodiesComeMoveAndGo) { Exercis
 
 TEST_F(BodyIndex, ASceneOfAFewBodiesGivesTheSameAnswersLeafByLeaf)
 {
-    // Few enough bodies that the index tests each leaf instead of walking its tree.
+    // Few enough bodies that segments, and boxes the grid does not take (far out, wide),
+    // test each leaf instead of walking the tree.
     static_assert(30 + 30 / 5 <= FBodyIndex::ScanLimit);
     Exercise(30);
 }
 
 TEST_F(BodyIndex, BodiesFarOutAndAcrossColumnEdgesAreFound)
 {
-    // More bodies than are searched leaf by leaf, so that box queries look in the grid of
-    // columns: bodies straddling a column's edge on either side of zero, and bodies
+    // More bodies than are searched leaf by leaf, so that queries the grid does not take
+    // walk the tree; box queries look in the grid of columns: bodies straddling a column's edge on either side of zero, and bodies
     // further out than the grid reaches (they share its outermost columns).
     AddBodies(int32(FBodyIndex::ScanLimit) + 10);
     const btScalar Edge = FBodyIndex::ColumnSize;
