@@ -148,12 +148,9 @@ bool UCharacterMovementComponent::IsWalkableFloorHit(const FHitResult& Hit, cons
     const UWorld* World = GetWorld();
     if (!World) return false;
     const FVector Probe = Hit.ImpactPoint + Outward * EdgeProbeInset;
-    FCollisionQueryParams Params;
-    FCollisionResponseParams Responses;
-    UpdatedComponent->InitSweepCollisionParams(Params, Responses);
     FHitResult SurfaceHit;
     if (!World->LineTraceSingle(SurfaceHit, Probe + FVector(0.f, 0.f, EdgeProbeReach), Probe - FVector(0.f, 0.f, EdgeProbeReach),
-                                UpdatedComponent->GetCollisionObjectType(), Params, Responses))
+                                UpdatedComponent->GetCollisionObjectType(), QueryParamsIgnoring({}), QueryResponseParams))
         return false;
     if (SurfaceHit.GetComponent() != Surface || SurfaceHit.bStartPenetrating || !IsWalkable(SurfaceHit)) return false;
     OutFloorNormal = SurfaceHit.ImpactNormal;
@@ -170,29 +167,34 @@ bool UCharacterMovementComponent::Sweep(const FVector& Start, const FVector& End
         OutHit = FHitResult(Start, End);
         return false;
     }
-    FCollisionQueryParams Params;
-    FCollisionResponseParams Responses;
-    UpdatedComponent->InitSweepCollisionParams(Params, Responses);
-    for (const AActor* Actor : Ignored) Params.AddIgnoredActor(Actor);
     const FCollisionShape Shape = FCollisionShape::MakeCapsule(UpdatedComponent->GetScaledCapsuleRadius() * RadiusScale,
                                                                UpdatedComponent->GetScaledCapsuleHalfHeight());
     return World->SweepSingle(OutHit, Start, End, UpdatedComponent->GetComponentRotation(), UpdatedComponent->GetCollisionObjectType(), Shape,
-                              Params, Responses);
+                              QueryParamsIgnoring(Ignored), QueryResponseParams);
+}
+
+const FCollisionQueryParams& UCharacterMovementComponent::QueryParamsIgnoring(const TArray<const AActor*>& Ignored) const
+{
+    // A new list for every sweep would be made and freed a few times per step; this one
+    // keeps its storage and is filled just as a fresh one would be.
+    QueryParams.TraceTag = NAME_None;
+    QueryParams.bTraceComplex = false;
+    QueryParams.IgnoredActors.Reset();
+    UpdatedComponent->InitSweepCollisionParams(QueryParams, QueryResponseParams);
+    for (const AActor* Actor : Ignored) QueryParams.AddIgnoredActor(Actor);
+    return QueryParams;
 }
 
 bool UCharacterMovementComponent::ResolvePenetration()
 {
     const UWorld* World = GetWorld();
     if (!World || UpdatedComponent->GetCollisionEnabled() == ECollisionEnabled::NoCollision) return true;
-    FCollisionQueryParams Params;
-    FCollisionResponseParams Responses;
-    UpdatedComponent->InitSweepCollisionParams(Params, Responses);
     for (int32 Iteration = 0; Iteration <= MaxPenetrationIterations; ++Iteration)
     {
         FVector Adjustment;
         if (!World->GetPhysicsScene().ComputePenetration(Adjustment, GetLocation(), UpdatedComponent->GetComponentRotation(),
                                                          UpdatedComponent->GetCollisionObjectType(), UpdatedComponent->GetCollisionShape(),
-                                                         Params, Responses))
+                                                         QueryParamsIgnoring({}), QueryResponseParams))
             return true;
         if (Iteration == MaxPenetrationIterations) break;
         SetLocation(GetLocation() + Adjustment + Adjustment.GetSafeNormal() * SkinDistance);

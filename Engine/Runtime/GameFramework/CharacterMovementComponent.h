@@ -153,9 +153,16 @@ private:
     FVector GetLocation() const;
     void SetLocation(const FVector& Location);
 
+    /// The query settings of the capsule's own sweeps and traces (QueryParams, leaving out the
+    /// owner and then the actors in Ignored, and QueryResponseParams), filled again for each
+    /// query in storage kept from one query to the next.
+    const FCollisionQueryParams& QueryParamsIgnoring(const TArray<const AActor*>& Ignored) const;
+
     float WalkableFloorAngle = 44.765f;
     float WalkableFloorZ = 0.71f;
     FVector Acceleration;
     float AnalogInputModifier = 0.f;
     FFindFloorResult CurrentFloor;
+    mutable FCollisionQueryParams QueryParams;
+    mutable FCollisionResponseParams QueryResponseParams;
 };

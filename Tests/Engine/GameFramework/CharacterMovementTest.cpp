@@ -361,6 +361,24 @@ TEST_F(CharacterMovementTest, NeverStandsOnSurfacesThatCannotBeWalkedOn)
     EXPECT_GT(Character->GetActorLocation().Size2D(), 20.f);
 }
 
+TEST_F(CharacterMovementTest, LooksPastABodyUnderTheFeetEveryStep)
+{
+    // The ball's top shows a unit above the floor under the character's middle: every floor
+    // search meets the ball first and looks past it to the floor. A search that went on
+    // leaving the ball out (the list of bodies looked past kept from one step to the next)
+    // would meet the floor first and not say it looked past anything.
+    const AUnwalkableBall* Ball = World.Spawn<AUnwalkableBall>({0, 0, -19});
+    ACharacter* Character = SpawnCharacter();
+    for (int32 Frame = 0; Frame < 10; ++Frame)
+    {
+        World.Step();
+        const FFindFloorResult& Floor = Character->GetCharacterMovement()->GetCurrentFloor();
+        ASSERT_TRUE(Floor.IsWalkableFloor()) << "frame " << Frame;
+        EXPECT_TRUE(Floor.bLookedPastUnwalkable) << "frame " << Frame;
+        EXPECT_NE(Floor.HitResult.GetActor(), Ball) << "frame " << Frame;
+    }
+}
+
 TEST_F(CharacterMovementTest, DoesNotClimbOverSurfacesThatCannotBeWalkedOn)
 {
     // A ball low enough to be a kerb if it were walkable.
