@@ -113,9 +113,15 @@ const TArray<UActorComponent*>& AActor::RebuildComponentCache() const
     // Subobjects are only ever appended, so the list is made again only when there are more.
     const TArray<UObject*>& Subobjects = GetOwnedSubobjects();
     TArray<UActorComponent*> Components;
+    TArray<USceneComponent*> SceneComponents;
     for (UObject* Subobject : Subobjects)
-        if (auto* Component = Cast<UActorComponent>(Subobject)) Components.Add(Component);
+        if (auto* Component = Cast<UActorComponent>(Subobject))
+        {
+            Components.Add(Component);
+            if (auto* SceneComponent = Cast<USceneComponent>(Component)) SceneComponents.Add(SceneComponent);
+        }
     ComponentCache = std::move(Components);
+    SceneComponentCache = std::move(SceneComponents);
     ComponentCacheSubobjects = Subobjects.Num();
     return ComponentCache;
 }

@@ -113,6 +113,12 @@ public:
     {
         return ComponentCacheSubobjects == GetOwnedSubobjects().Num() ? ComponentCache : RebuildComponentCache();
     }
+    /// The scene components among them, in the same order; the same rules hold.
+    const TArray<USceneComponent*>& GetSceneComponentsView() const
+    {
+        if (ComponentCacheSubobjects != GetOwnedSubobjects().Num()) RebuildComponentCache();
+        return SceneComponentCache;
+    }
     template <typename T> T* FindComponentByClass() const
     {
         for (UActorComponent* Component : GetComponentsView())
@@ -156,6 +162,9 @@ private:
     std::vector<std::unique_ptr<FActorGraph>> Graphs;
     /// The components among the owned subobjects, and how many subobjects that list saw.
     mutable TArray<UActorComponent*> ComponentCache;
+    /// The scene components of that list: a transform change looks through them for the
+    /// children of the component that moved, several times a frame for a walking character.
+    mutable TArray<USceneComponent*> SceneComponentCache;
     mutable int32 ComponentCacheSubobjects = -1;
     /// The outer as a world, looked up once: an object's outer never changes.
     mutable UWorld* OuterWorld = nullptr;

@@ -163,6 +163,12 @@ bool UPrimitiveComponent::MoveComponent(const FVector& Delta, const FRotator& Ne
 {
     const FVector Start = GetComponentLocation();
     const FVector End = Start + Delta;
+    // A turn on the spot (an actor's SetActorRotation) sweeps nothing: it is placed at once.
+    if (Delta.IsZero() && !OutHit)
+    {
+        SetWorldLocationAndRotation(End, NewRotation);
+        return true;
+    }
     FHitResult Hit(Start, End);
     UWorld* World = GetWorld();
     const bool bCanSweep = bSweep && World && PhysicsBody && GetCollisionEnabled() != ECollisionEnabled::NoCollision && !Delta.IsZero();

@@ -109,11 +109,12 @@ void USceneComponent::PropagateTransformChanged()
     AActor* Owner = GetOwner();
     if (!Owner) return;
     // Children follow: every scene component of the owner attached (directly or not) to us.
-    const int32 ComponentCount = Owner->GetComponentsView().Num();
+    // The list is fetched again for each entry, as a child's change may add components.
+    const int32 ComponentCount = Owner->GetSceneComponentsView().Num();
     for (int32 Index = 0; Index < ComponentCount; ++Index)
     {
-        auto* Child = Cast<USceneComponent>(Owner->GetComponentsView()[Index]);
-        if (Child && Child->AttachParent == this) Child->PropagateTransformChanged();
+        USceneComponent* Child = Owner->GetSceneComponentsView()[Index];
+        if (Child->AttachParent == this) Child->PropagateTransformChanged();
     }
     // Once the whole actor stands in its new place.
     if (Owner->GetRootComponent() == this) Owner->OnRootComponentMoved();

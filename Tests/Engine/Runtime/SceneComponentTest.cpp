@@ -2,6 +2,7 @@
 // transform through every way either changes, including fields written directly (as the
 // level loader, the physics write-back and content graphs do).
 #include "Engine/CoreUObject/DuskTestsPackage.h"
+#include "Runtime/ShapeComponents.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,24 @@ public:
 };
 IMPLEMENT_REFLECTED_CLASS(AJointed, DuskTestsPackage) { Desc.ClassFlags = CLASS_Native; }
 static const TClassQueue<AJointed> QueuedTestClasses;
+
+// A box as the root, counting the moves the actor hears of.
+class ACountedBox : public AActor
+{
+    DECLARE_CLASS(ACountedBox, AActor)
+public:
+    ACountedBox(const FObjectInitializer& X) : AActor(X)
+    {
+        Box = CreateDefaultSubobject<UBoxComponent>("Box");
+        Box->BoxExtent = {10, 10, 10};
+        RootComponent = Box;
+    }
+    void OnRootComponentMoved() override { ++RootMoves; }
+    UBoxComponent* Box;
+    int32 RootMoves = 0;
+};
+IMPLEMENT_REFLECTED_CLASS(ACountedBox, DuskTestsPackage) { Desc.ClassFlags = CLASS_Native; }
+static const TClassQueue<ACountedBox> QueuedCountedBoxes;
 
 namespace
 {
@@ -108,4 +127,74 @@ TEST(SceneComponent, PlacingAnAttachedComponentGivesTheRelativeTransformThatPuts
     EXPECT_NEAR(Actor->Arm->GetComponentRotation().Yaw, 80.f, 1e-3f);
     EXPECT_NEAR(Actor->Arm->GetComponentLocation().X, 50.f, 1e-3f);
     EXPECT_NEAR(Actor->Arm->GetComponentLocation().Y, 0.f, 1e-3f);
+}
+
+TEST(SceneComponent, BodiesOnAttachedComponentsFollowTheRootIntoQueries)
+{
+    // A box on the grandchild, and another added to the arm once play has begun (after the
+    // actor's list of components was first read): each one's body is where its component
+    // is after every move of the root, for traces to meet.
+    FTestWorld World;
+    auto* Actor = World.Spawn<AJointed>(FVector(0, 0, 0));
+    auto* Glove = Actor->CreateDefaultSubobject<UBoxComponent>("Glove");
+    Glove->BoxExtent = {10, 10, 10};
+    Glove->AttachTo(Actor->Hand);
+    Glove->RegisterComponent();
+    Actor->Hand->RelativeLocation = FVector(100, 0, 0);
+    World.BeginPlay();
+    Actor->SetActorLocation({0, 300, 0});
+    auto* Shield = Actor->CreateDefaultSubobject<UBoxComponent>("Shield");
+    Shield->BoxExtent = {10, 10, 10};
+    Shield->AttachTo(Actor->Arm);
+    Shield->RelativeLocation = FVector(-100, 0, 0);
+    Shield->RegisterComponent();
+
+    auto BodyAt = [&World](float X, float Y) -> const UPrimitiveComponent* {
+        FHitResult Hit;
+        if (!World->LineTraceSingle(Hit, {X, Y, 100}, {X, Y, -100}, ECC_WorldStatic, FCollisionQueryParams())) return nullptr;
+        return Hit.GetComponent();
+    };
+    for (const FVector& Place : {FVector(0, -400, 0), FVector(250, 0, 0)})
+    {
+        Actor->SetActorLocation(Place);
+        EXPECT_EQ(BodyAt(Place.X + 100, Place.Y), Glove) << Place.ToString();
+        EXPECT_EQ(BodyAt(Place.X - 100, Place.Y), Shield) << Place.ToString();
+    }
+    EXPECT_EQ(BodyAt(100, 300), nullptr);
+    EXPECT_EQ(BodyAt(-100, 300), nullptr);
+}
+
+TEST(SceneComponent, PlacingARootWhereItIsStillTellsTheActorAndItsBody)
+{
+    // Turned to the rotation it has, or put where it is, the root still tells its actor of
+    // the move, and its body takes the place its fields were last given, even when they
+    // were written directly.
+    FTestWorld World;
+    auto* Actor = World.Spawn<ACountedBox>(FVector(0, 0, 0), FRotator(0, 30, 0));
+    World.BeginPlay();
+    auto BoxAt = [&World, Actor](float X) {
+        FHitResult Hit;
+        return World->LineTraceSingle(Hit, {X, 0, 100}, {X, 0, -100}, ECC_WorldStatic, FCollisionQueryParams()) && Hit.GetActor() == Actor;
+    };
+    const std::pair<const char*, std::function<bool()>> Placements[] = {
+        {"SetActorRotation", [Actor] { return Actor->SetActorRotation(Actor->GetActorRotation()); }},
+        {"SetActorLocation", [Actor] { return Actor->SetActorLocation(Actor->GetActorLocation()); }},
+        {"SetActorLocationAndRotation", [Actor] { return Actor->SetActorLocationAndRotation(Actor->GetActorLocation(), Actor->GetActorRotation()); }},
+    };
+    float X = 0.f;
+    for (const auto& [Name, Place] : Placements)
+    {
+        const int32 MovesBefore = Actor->RootMoves;
+        EXPECT_TRUE(Place()) << Name;
+        EXPECT_EQ(Actor->RootMoves, MovesBefore + 1) << Name;
+        EXPECT_TRUE(BoxAt(X)) << Name;
+        // Written without telling the body: the next placement where it is carries it over.
+        const float Before = X;
+        X += 100.f;
+        Actor->Box->RelativeLocation.X = X;
+        EXPECT_TRUE(BoxAt(Before)) << Name;
+        EXPECT_TRUE(Place()) << Name;
+        EXPECT_TRUE(BoxAt(X)) << Name;
+        EXPECT_FALSE(BoxAt(Before)) << Name;
+    }
 }
