@@ -57,11 +57,47 @@ FStatus FPlayerInput::SetAxisValue(FName AxisName, float Value)
     return FStatus::Ok();
 }
 
+void FPlayerInput::MakeAxisTable() const
+{
+    for (const FInputAxisKeyMapping& Mapping : GetSettings().AxisMappings)
+    {
+        FAxisKeys* Entry = nullptr;
+        for (FAxisKeys& Known : AxisTable)
+            if (Known.AxisName == Mapping.AxisName) Entry = &Known;
+        if (!Entry) Entry = &AxisTable[AxisTable.Add({Mapping.AxisName, {}})];
+        Entry->Keys.Add({Mapping.Key, Mapping.Scale});
+    }
+    bAxisTableMade = true;
+}
+
+namespace
+{
+// The value KeyValues holds for an axis key (0 while it holds none), remembering its place.
+template <typename TAxisKey> float HeldValue(const TArray<TPair<FName, float>>& KeyValues, const TAxisKey& AxisKey)
+{
+    if (AxisKey.Slot < 0)
+    {
+        // Only the entries added since the last look can hold the key.
+        for (int32 Index = AxisKey.SearchedUpTo; Index < KeyValues.Num() && AxisKey.Slot < 0; ++Index)
+            if (KeyValues[Index].first == AxisKey.Key) AxisKey.Slot = Index;
+        AxisKey.SearchedUpTo = KeyValues.Num();
+        if (AxisKey.Slot < 0) return 0.f;
+    }
+    return KeyValues[AxisKey.Slot].second;
+}
+} // namespace
+
 float FPlayerInput::GetAxisValue(FName AxisName) const
 {
+    if (!bAxisTableMade) MakeAxisTable();
+    // The sum runs over the axis's mappings in the settings' order, as over the whole list.
     float Value = 0.f;
-    for (const FInputAxisKeyMapping& Mapping : GetSettings().AxisMappings)
-        if (Mapping.AxisName == AxisName) Value += GetKeyValue(Mapping.Key) * Mapping.Scale;
+    for (const FAxisKeys& Axis : AxisTable)
+    {
+        if (Axis.AxisName != AxisName) continue;
+        for (const FAxisKey& AxisKey : Axis.Keys) Value += HeldValue(KeyValues, AxisKey) * AxisKey.Scale;
+        break;
+    }
     return Value;
 }
 
@@ -90,7 +126,8 @@ void FPlayerInput::ProcessInputStack(const std::function<UInputComponent*()>& Ge
     for (const FInputAxisBinding& Binding : *Bindings)
     {
         // A handler may have unpossessed the pawn; its bindings then stop at once.
-        if (!Component.Get() || GetInputComponent() != Component.Get()) return;
+        const UInputComponent* Live = Component.Get();
+        if (!Live || GetInputComponent() != Live) return;
         if (Binding.Object.Get()) Binding.Handler(GetAxisValue(Binding.AxisName));
     }
 }

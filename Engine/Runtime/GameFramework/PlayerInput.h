@@ -11,7 +11,12 @@ class FPlayerInput
 public:
     /// Settings default to the project's, fetched on first use (not at construction, since
     /// class defaults are built before any content is known).
-    void SetSettings(std::shared_ptr<const FInputSettings> InSettings) { Settings = std::move(InSettings); }
+    void SetSettings(std::shared_ptr<const FInputSettings> InSettings)
+    {
+        Settings = std::move(InSettings);
+        AxisTable.Reset();
+        bAxisTableMade = false;
+    }
     const FInputSettings& GetSettings() const;
 
     /// A button goes down or up. Returns false when it already was in that state.
@@ -41,11 +46,36 @@ public:
     const TArray<TPair<FName, EInputEvent>>& GetPendingKeyEvents() const { return PendingKeyEvents; }
 
 private:
-    void SetKeyValue(FName Key, float Value);
+    /// One key of an axis, with the place its value holds in KeyValues once it has one.
+    struct FAxisKey
+    {
+        FName Key;
+        float Scale = 1.f;
+        /// Index into KeyValues, or -1 while the key has no value there.
+        mutable int32 Slot = -1;
+        /// KeyValues[0, SearchedUpTo) is known not to hold the key.
+        mutable int32 SearchedUpTo = 0;
+    };
+    /// The mappings of one axis, in the settings' order (the order of the sum).
+    struct FAxisKeys
+    {
+        FName AxisName;
+        TArray<FAxisKey> Keys;
+    };
 
+    void SetKeyValue(FName Key, float Value);
+    /// Fills AxisTable from the settings.
+    void MakeAxisTable() const;
+
+    /// Held as const: settings do not change once a player uses them (SetSettings replaces them).
     mutable std::shared_ptr<const FInputSettings> Settings;
     /// Every key that was ever given a value, with that value; looked up by name identity
-    /// (a player touches only a handful of keys).
+    /// (a player touches only a handful of keys). Entries are only added, never moved or
+    /// removed, so the axis table may remember where a key's value is.
     TArray<TPair<FName, float>> KeyValues;
+    /// The settings' axis mappings grouped by axis, so that an axis value looks at its own
+    /// keys only; made from Settings on first use, dropped when the settings change.
+    mutable TArray<FAxisKeys> AxisTable;
+    mutable bool bAxisTableMade = false;
     TArray<TPair<FName, EInputEvent>> PendingKeyEvents;
 };
