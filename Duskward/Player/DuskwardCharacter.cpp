@@ -92,9 +92,16 @@ void ADuskwardCharacter::AddGaitMovementInput(const FVector& Direction, float Va
     AddMovementInput(Direction, Scale, false);
 }
 
-void ADuskwardCharacter::OnMoveForward(float Value) { AddGaitMovementInput(GetActorForwardVector(), Value); }
+// An idle axis adds no input, so the facing is not worked out for it.
+void ADuskwardCharacter::OnMoveForward(float Value)
+{
+    if (Value != 0.f) AddGaitMovementInput(GetActorForwardVector(), Value);
+}
 
-void ADuskwardCharacter::OnMoveRight(float Value) { AddGaitMovementInput(GetActorRightVector(), Value); }
+void ADuskwardCharacter::OnMoveRight(float Value)
+{
+    if (Value != 0.f) AddGaitMovementInput(GetActorRightVector(), Value);
+}
 
 void ADuskwardCharacter::OnTurnRate(float Rate) { AddControllerYawInput(Rate * BaseTurnRate * UGameplayStatics::GetWorldDeltaSeconds(this)); }
 
