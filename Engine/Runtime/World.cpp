@@ -265,9 +265,5 @@ bool UWorld::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVector
 
 void UWorld::AddPlayerController(AActor* Controller) { PlayerControllers.Add(Controller); }
 
-AActor* UWorld::GetPlayerController(int32 PlayerIndex) const
-{
-    return PlayerControllers.IsValidIndex(PlayerIndex) ? PlayerControllers[PlayerIndex].Get() : nullptr;
-}
 
 static const TClassQueue<UWorld> QueuedClasses;

@@ -102,8 +102,12 @@ public:
 
     /// Player controllers in the order they were added (index 0 is the first player).
     void AddPlayerController(AActor* Controller);
-    /// The controller of a player, or none (also once it was destroyed).
-    AActor* GetPlayerController(int32 PlayerIndex) const;
+    /// The controller of a player, or none (also once it was destroyed). Inline: content
+    /// graphs ask for the player several times a frame for every monster.
+    AActor* GetPlayerController(int32 PlayerIndex) const
+    {
+        return PlayerControllers.IsValidIndex(PlayerIndex) ? PlayerControllers[PlayerIndex].Get() : nullptr;
+    }
     /// The world's game mode, once one was spawned.
     AActor* GetAuthGameMode() const { return GameMode.Get(); }
     void SetAuthGameMode(AActor* InGameMode) { GameMode = InGameMode; }
