@@ -66,25 +66,14 @@ void ReportDisabledGraph(const char* Graph, const AActor& Actor, const FString& 
 
 ACharacter* FindPlayerCharacter(const AActor& Self) { return UGameplayStatics::GetPlayerCharacter(&Self, 0); }
 
-template <typename T> bool FPlayerFinder::FClassCheck::Passes(const UObject& Object)
-{
-    if (Object.GetClass() != Class)
-    {
-        Class = Object.GetClass();
-        bPassed = Object.IsA<T>();
-    }
-    return bPassed;
-}
-
 ACharacter* FPlayerFinder::Find(const AActor& Self)
 {
     // The steps of UGameplayStatics::GetPlayerCharacter, with the two class checks remembered.
     const UWorld* World = Self.GetWorld();
     AActor* ControllerActor = World ? World->GetPlayerController(0) : nullptr;
-    if (!ControllerActor || !Controller.Passes<APlayerController>(*ControllerActor)) return nullptr;
-    APawn* PawnActor = static_cast<APlayerController*>(ControllerActor)->GetPawn();
-    if (!PawnActor || !Pawn.Passes<ACharacter>(*PawnActor)) return nullptr;
-    return static_cast<ACharacter*>(PawnActor);
+    const APlayerController* PlayerController = ControllerActor ? Controller.Cast(*ControllerActor) : nullptr;
+    APawn* PawnActor = PlayerController ? PlayerController->GetPawn() : nullptr;
+    return PawnActor ? Pawn.Cast(*PawnActor) : nullptr;
 }
 
 void GetCapsuleSize(const ACharacter& Character, float& OutRadius, float& OutHalfHeight)

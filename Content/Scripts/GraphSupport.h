@@ -10,6 +10,7 @@
 #include <optional>
 
 class ACharacter;
+class APlayerController;
 class UCameraComponent;
 
 namespace DuskwardGraphs
@@ -66,25 +67,39 @@ inline const FName Charger{"Charger"};
 /// The player's character (player 0) of Self's world, or none.
 ACharacter* FindPlayerCharacter(const AActor& Self);
 
+/// Cast<T> for an object a graph meets every frame: the answer of the class check is
+/// remembered by class, since an object never changes its class and classes (Blueprints'
+/// included) live as long as the program.
+template <typename T> class TCastMemo
+{
+public:
+    T* Cast(UObject& Object)
+    {
+        if (Object.GetClass() != Class)
+        {
+            Class = Object.GetClass();
+            bPassed = Object.IsA<T>();
+        }
+        return bPassed ? static_cast<T*>(&Object) : nullptr;
+    }
+    const T* Cast(const UObject& Object) { return Cast(const_cast<UObject&>(Object)); }
+
+private:
+    const UClass* Class = nullptr;
+    bool bPassed = false;
+};
+
 /// FindPlayerCharacter for a graph that asks every frame. It asks the world for the controller
 /// and its pawn every time, so a player destroyed, unpossessed or replaced is seen at once, and
-/// remembers only the answers of the two class checks, by class: an object never changes its
-/// class, and classes (Blueprints' included) live as long as the program.
+/// remembers only the answers of the two class checks (TCastMemo).
 class FPlayerFinder
 {
 public:
     ACharacter* Find(const AActor& Self);
 
 private:
-    /// The class last checked, and whether it passed.
-    struct FClassCheck
-    {
-        const UClass* Class = nullptr;
-        bool bPassed = false;
-        template <typename T> bool Passes(const UObject& Object);
-    };
-    FClassCheck Controller;
-    FClassCheck Pawn;
+    TCastMemo<APlayerController> Controller;
+    TCastMemo<ACharacter> Pawn;
 };
 
 /// The character's capsule radius and half height (0 without a capsule).

@@ -40,7 +40,7 @@ private:
     bool IsTouchingPlayer(const AActor& Self)
     {
         const ACharacter* Player = PlayerFinder.Find(Self);
-        const auto* Monster = Cast<ACharacter>(&Self);
+        const ACharacter* Monster = SelfAsCharacter.Cast(Self);
         if (!Player || !Monster) return false;
         float MonsterRadius, MonsterHalfHeight, PlayerRadius, PlayerHalfHeight;
         GetCapsuleSize(*Monster, MonsterRadius, MonsterHalfHeight);
@@ -55,6 +55,7 @@ private:
     FActorVariable ContactMargin;
     FActorVariable Intersecting;
     FPlayerFinder PlayerFinder;
+    TCastMemo<ACharacter> SelfAsCharacter;
 };
 
 const FContentGraphRegistrant RegisterMonsterContact("MonsterContact", [] { return std::make_unique<FMonsterContactGraph>(); });

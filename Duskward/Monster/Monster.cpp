@@ -93,11 +93,11 @@ AMonster::~AMonster()
 
 void AMonster::DetectPlayer()
 {
-    State* Top = TopMachine.Current;
     // The whole name must be "Wander": during Agro, a flight included, nothing is noticed,
-    // and nothing is remembered for later.
-    if (!Top || Top->GetName() != "Wander") return;
-    if (auto* Wander = dynamic_cast<WanderState*>(Top)) Wander->PlayerDetected = true;
+    // and nothing is remembered for later. Only a wander state takes a detection, so the
+    // name (which Agro makes afresh each time) is asked of a wander state only.
+    auto* Wander = dynamic_cast<WanderState*>(TopMachine.Current);
+    if (Wander && Wander->GetName() == "Wander") Wander->PlayerDetected = true;
 }
 
 void AMonster::GetHurt(float deltaSeconds)
