@@ -20,7 +20,7 @@ std::vector<FContactCollector::FContact> FPhysScene::FImpl::ProbeContacts(const 
     Probe.setCollisionShape(ConvexShape);
     Probe.setWorldTransform(Transform(Location, Rotation));
     btVector3 ProbeMin, ProbeMax;
-    ConvexShape->getAabb(Probe.getWorldTransform(), ProbeMin, ProbeMax);
+    BoundsOf(*ConvexShape, Probe.getWorldTransform(), ProbeMin, ProbeMax);
     FContactCollector Collector(&Probe, Filter, bBlockingOnly);
     // Each body near the probe is tested as Bullet's contact test tests the bodies its
     // broadphase finds; only contacts at zero distance or closer count, so a body whose

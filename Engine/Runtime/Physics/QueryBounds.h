@@ -30,18 +30,70 @@ inline bool GrownBoundsOverlap(const btVector3& MinA, const btVector3& GrownMaxA
              MinB.z() > GrownMaxA.z());
 }
 
+/// The half size of the bounds Bullet gives a sphere, a capsule or a box turned by Basis
+/// (getAabb puts them about the shape's centre, less and plus this), worked out with
+/// Bullet's own sums but without a call through the shape's table of functions, which
+/// costs more than the sums: queries ask for the bounds of a character's capsule several
+/// times a step. False, giving nothing, for other shapes.
+inline bool CentredExtentOf(const btCollisionShape& Shape, const btMatrix3x3& Basis, btVector3& OutExtent)
+{
+    switch (Shape.getShapeType())
+    {
+    case SPHERE_SHAPE_PROXYTYPE:
+    {
+        // The sphere's margin is its radius.
+        const btScalar Radius = static_cast<const btSphereShape&>(Shape).getRadius();
+        OutExtent.setValue(Radius, Radius, Radius);
+        return true;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        const auto& Capsule = static_cast<const btCapsuleShape&>(Shape);
+        const btScalar Radius = Capsule.getRadius();
+        btVector3 Half(Radius, Radius, Radius);
+        Half[Capsule.getUpAxis()] = Radius + Capsule.getHalfHeight();
+        const btMatrix3x3 Turned = Basis.absolute();
+        OutExtent = Half.dot3(Turned[0], Turned[1], Turned[2]);
+        return true;
+    }
+    case BOX_SHAPE_PROXYTYPE:
+    {
+        // btTransformAabb's sums: the half extents inside the margin, grown by it, turned.
+        const auto& Box = static_cast<const btBoxShape&>(Shape);
+        const btScalar Margin = Box.btConvexInternalShape::getMargin();
+        const btVector3 Half = Box.getHalfExtentsWithoutMargin() + btVector3(Margin, Margin, Margin);
+        const btMatrix3x3 Turned = Basis.absolute();
+        OutExtent = Half.dot3(Turned[0], Turned[1], Turned[2]);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+/// The shape's bounds placed by Transform, bit for bit as its getAabb gives them.
+inline void BoundsOf(const btCollisionShape& Shape, const btTransform& Transform, btVector3& OutMin, btVector3& OutMax)
+{
+    btVector3 Extent;
+    if (!CentredExtentOf(Shape, Transform.getBasis(), Extent))
+    {
+        Shape.getAabb(Transform, OutMin, OutMax);
+        return;
+    }
+    OutMin = Transform.getOrigin() - Extent;
+    OutMax = Transform.getOrigin() + Extent;
+}
+
 /// The bounds of Shape, turned by Basis, over a move from From to To: its bounds (getAabb) at
 /// both ends together. A sphere's, capsule's or box's bounds are its centre less and plus an
-/// extent told by the turn alone, so the extent is asked for once, with the shape at the
-/// origin, and placed at both ends just as getAabb places it.
+/// extent told by the turn alone, so the extent is worked out once and placed at both ends
+/// just as getAabb places it.
 inline void SweptBounds(const btConvexShape& Shape, const btMatrix3x3& Basis, const btVector3& From, const btVector3& To, btVector3& OutMin,
                         btVector3& OutMax)
 {
-    const int Type = Shape.getShapeType();
-    if (Type == SPHERE_SHAPE_PROXYTYPE || Type == CAPSULE_SHAPE_PROXYTYPE || Type == BOX_SHAPE_PROXYTYPE)
+    btVector3 Extent;
+    if (CentredExtentOf(Shape, Basis, Extent))
     {
-        btVector3 Less, Extent;
-        Shape.getAabb(btTransform(Basis, btVector3(0, 0, 0)), Less, Extent);
         OutMin = From - Extent;
         OutMax = From + Extent;
         OutMin.setMin(To - Extent);

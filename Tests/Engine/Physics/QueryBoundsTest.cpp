@@ -1,7 +1,10 @@
 // The bounds a scene sweep works out for its cast over the whole move (SweptBounds) must be
 // the bounds Bullet gives the shape at each end (getAabb) put together, bit for bit: the
 // bodies a sweep looks at, and the region its memo watches, are told by them. Spheres,
-// capsules along each axis and boxes, turned every way, at places near and far.
+// capsules along each axis and boxes, turned every way, at places near and far. The bounds
+// the queries work out for a shape placed once (BoundsOf, without a call through the shape's
+// table) must be getAabb's too, for scaled shapes, boxes with their own margin and shapes
+// given back to getAabb.
 #include "Runtime/Physics/QueryBounds.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -54,5 +58,55 @@ TEST(SweptBounds, AreBothEndsBoundsTogether)
         SweptBounds(*Shape, Basis, From, To, SweptMin, SweptMax);
         EXPECT_TRUE(SameBits(SweptMin, Min) && SameBits(SweptMax, Max)) << "case " << Case;
     }
+}
+
+TEST(BoundsOf, IsGetAabbBitForBit)
+{
+    std::mt19937 Random(7702);
+    std::uniform_real_distribution<btScalar> Unit(0.f, 1.f), Signed(-1.f, 1.f);
+    using FMake = std::unique_ptr<btCollisionShape> (*)(btScalar, btScalar);
+    const std::pair<const char*, FMake> Shapes[] = {
+        {"sphere", [](btScalar A, btScalar) -> std::unique_ptr<btCollisionShape> { return std::make_unique<btSphereShape>(0.01f + A); }},
+        {"scaled sphere",
+         [](btScalar A, btScalar) -> std::unique_ptr<btCollisionShape> {
+             auto Shape = std::make_unique<btSphereShape>(0.01f + A);
+             Shape->setLocalScaling(btVector3(1.7f, 1.7f, 1.7f));
+             return Shape;
+         }},
+        {"capsule z", [](btScalar A, btScalar B) -> std::unique_ptr<btCollisionShape> { return std::make_unique<btCapsuleShapeZ>(0.01f + A, 2.f * B); }},
+        {"capsule y", [](btScalar A, btScalar B) -> std::unique_ptr<btCollisionShape> { return std::make_unique<btCapsuleShape>(0.01f + A, 2.f * B); }},
+        {"capsule x", [](btScalar A, btScalar B) -> std::unique_ptr<btCollisionShape> { return std::make_unique<btCapsuleShapeX>(0.01f + A, 2.f * B); }},
+        {"scaled capsule",
+         [](btScalar A, btScalar B) -> std::unique_ptr<btCollisionShape> {
+             auto Shape = std::make_unique<btCapsuleShapeZ>(0.01f + A, 2.f * B);
+             Shape->setLocalScaling(btVector3(0.6f, 0.6f, 1.3f));
+             return Shape;
+         }},
+        {"box", [](btScalar A, btScalar B) -> std::unique_ptr<btCollisionShape> { return std::make_unique<btBoxShape>(btVector3(0.01f + A, 0.02f + B, 0.5f)); }},
+        {"box with margin",
+         [](btScalar A, btScalar B) -> std::unique_ptr<btCollisionShape> {
+             auto Shape = std::make_unique<btBoxShape>(btVector3(0.3f + A, 0.3f + B, 0.4f));
+             Shape->setMargin(0.1f * A);
+             return Shape;
+         }},
+        {"thin box", [](btScalar, btScalar) -> std::unique_ptr<btCollisionShape> { return std::make_unique<btBoxShape>(btVector3(0.02f, 0.01f, 3.f)); }},
+        {"cylinder (getAabb)",
+         [](btScalar A, btScalar B) -> std::unique_ptr<btCollisionShape> { return std::make_unique<btCylinderShapeZ>(btVector3(0.1f + A, 0.1f + A, 0.1f + B)); }},
+    };
+    for (const auto& [Name, Make] : Shapes)
+        for (int Case = 0; Case < 600; ++Case)
+        {
+            const std::unique_ptr<btCollisionShape> Shape = Make(Unit(Random), Unit(Random));
+            btMatrix3x3 Basis;
+            if (Case % 4 == 0) Basis.setIdentity();
+            else if (Case % 4 == 1) Basis.setEulerZYX(0.f, 0.f, Signed(Random) * 3.14159f);
+            else Basis.setEulerZYX(Signed(Random) * 3.14159f, Signed(Random) * 3.14159f, Signed(Random) * 3.14159f);
+            const btScalar Spread = Case % 3 == 0 ? 1.e5f : 20.f;
+            const btTransform Pose(Basis, btVector3(Signed(Random) * Spread, Signed(Random) * Spread, Signed(Random) * Spread));
+            btVector3 Min, Max, OwnMin, OwnMax;
+            Shape->getAabb(Pose, Min, Max);
+            BoundsOf(*Shape, Pose, OwnMin, OwnMax);
+            EXPECT_TRUE(SameBits(OwnMin, Min) && SameBits(OwnMax, Max)) << Name << ", case " << Case;
+        }
 }
 } // namespace
