@@ -165,7 +165,7 @@ void BM_Check(benchmark::State& State)
         if (FStatus Spawned = Session->Spawn(); !Spawned) return State.SkipWithError(Spawned.GetError().c_str());
         const FLevel& Level = Session->GetLevel();
         const FLevelCheckInput Input{Level, Session->GetWorld(), Session->GetPlayerPawn(), bool(Level.Names.Find(FScriptNames::PlayerName)), Run,
-                                     Session->GetScript(), Options.Seconds};
+                                     Session->GetScript(), false, Options.Seconds};
         benchmark::DoNotOptimize(FLevelCheck::Run(Input).size());
     }
 }

@@ -286,7 +286,7 @@ std::optional<FLevel> FLevelLoader::Load(const FString& File, const FLevelLoadOp
         return std::nullopt;
     }
     const FJson& Root = Document->GetRoot();
-    FLevelReader Reader{*Document, File, Options, Found, {}, {}, {}, {}, &Found};
+    FLevelReader Reader{*Document, File, Options, Found, {}, {}, {}, {}, &Found, {}};
     Reader.Level.File = File;
     // "$schema" names the level schema for editors; the loader checks the level itself.
     FContentJson::CheckKeys(Root, {"$schema", "player", "actors", "script"}, File, "", Found, &*Document);
