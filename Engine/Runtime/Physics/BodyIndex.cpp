@@ -199,6 +199,12 @@ void FBodyIndex::NearWithin(const btVector3& Min, const btVector3& Max, const bt
     NearIf(Min, Max, [&](const FPhysicsBody& Body) { return GrownBoundsOverlap(Min, GrownMax, Body.BoundsMin, Body.BoundsMaxGrown); }, Out);
 }
 
+void FBodyIndex::NearBounds(const btVector3& Min, const btVector3& Max, btScalar Clearance, std::vector<FPhysicsBody*>& Out) const
+{
+    btAssert(Clearance <= LeafClearance);
+    NearIf(Min, Max, [&](const FPhysicsBody& Body) { return BoundsOverlap(Min, Max, Body.BoundsMin, Body.BoundsMax, Clearance); }, Out);
+}
+
 void FBodyIndex::Holding(const btVector3& Point, std::vector<FPhysicsBody*>& Out) const
 {
     NearIf(Point, Point, [&](const FPhysicsBody& Body) { return BoundsOverlap(Point, Point, Body.BoundsMin, Body.BoundsMax, 0.f); }, Out);
@@ -222,7 +228,10 @@ void FBodyIndex::NearIf(const btVector3& Min, const btVector3& Max, const FKeep&
     auto Visit = [&](FPhysicsBody* Body) {
         if (Body->IndexMark == Mark) return;
         Body->IndexMark = Mark;
-        if (!Intersect(Body->IndexLeaf->volume, Query) || !Keep(*Body)) return;
+        // Keep is told first: it reads the body's own bounds, and leaves out nearly every
+        // body whose leaf misses the box (NearWithin's and Holding's keep fewer than the
+        // leaves), so the leaf is seldom read.
+        if (!Keep(*Body) || !Intersect(Body->IndexLeaf->volume, Query)) return;
         if (!Out.empty() && Out.back()->Order > Body->Order) bInOrder = false;
         Out.push_back(Body);
     };

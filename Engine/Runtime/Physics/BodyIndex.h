@@ -59,6 +59,9 @@ public:
     /// Min-Max (GrownBoundsOverlap; GrownMax is Max grown by the clearance, GrowByClearance):
     /// those a sweep or a contact test goes on to test, in the order they were added.
     void NearWithin(const btVector3& Min, const btVector3& Max, const btVector3& GrownMax, std::vector<FPhysicsBody*>& Out) const;
+    /// The bodies of Near whose own bounds come within Clearance (at most LeafClearance) of the
+    /// box Min-Max (BoundsOverlap), in the order they were added.
+    void NearBounds(const btVector3& Min, const btVector3& Max, btScalar Clearance, std::vector<FPhysicsBody*>& Out) const;
     /// The bodies whose own bounds hold Point (BoundsOverlap with no clearance), in the order
     /// they were added.
     void Holding(const btVector3& Point, std::vector<FPhysicsBody*>& Out) const;

@@ -65,7 +65,7 @@ private:
         btMatrix3x3 Basis;
         btVector3 Angular;
     };
-    static constexpr int Size = 64;
+    static constexpr int Size = 256;
     FEntry Entries[Size];
 };
 

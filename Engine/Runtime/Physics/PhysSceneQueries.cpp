@@ -101,8 +101,8 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     btVector3 SweptMin, SweptMax;
     SweptBounds(*ConvexShape, Basis, From.getOrigin(), To.getOrigin(), SweptMin, SweptMax);
 
-    // The bodies near the sweep, looked up once: the index gives the same list whatever
-    // clearance (up to its leaves' own) a query asks for.
+    // The bodies near the sweep, looked up once: those within twice the query clearance
+    // where a memo is found, which take in every body the sweep goes on to test.
     std::vector<FPhysicsBody*>& Candidates = Impl->SweepCandidates;
     bool bListed = false;
     // The very same sweep where nothing changed since gives the very same answer (a
@@ -111,10 +111,9 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     {
         // Settings written straight into a body the sweep may reach, since the last overlap
         // pass, are logged first, so that they count as a change in the region.
-        Impl->Index.Near(SweptMin, SweptMax, 2.f * QueryClearance, Candidates);
+        Impl->Index.NearBounds(SweptMin, SweptMax, 2.f * QueryClearance, Candidates);
         bListed = true;
-        for (FPhysicsBody* Body : Candidates)
-            if (BoundsOverlap(SweptMin, SweptMax, Body->BoundsMin, Body->BoundsMax, 2.f * QueryClearance)) Impl->CatchUpOnCollision(*Body);
+        for (FPhysicsBody* Body : Candidates) Impl->CatchUpOnCollision(*Body);
         if (Impl->Changes.RegionUnchangedSince(Memo->Mark, SweptMin, SweptMax))
         {
             Memo->Mark = Impl->Changes.GetCount();

@@ -140,6 +140,10 @@ protected:
             Index.NearWithin(Min, Max, GrowByClearance(Max), Within);
             EXPECT_EQ(Within, Kept(Found, [&](const FPhysicsBody& Body) { return BoundsOverlap(Min, Max, Body.BoundsMin, Body.BoundsMax, QueryClearance); }))
                 << Where << " (box within)";
+            std::vector<FPhysicsBody*> Bounded;
+            Index.NearBounds(Min, Max, 2.f * QueryClearance, Bounded);
+            EXPECT_EQ(Bounded, Kept(Found, [&](const FPhysicsBody& Body) { return BoundsOverlap(Min, Max, Body.BoundsMin, Body.BoundsMax, 2.f * QueryClearance); }))
+                << Where << " (box within twice the clearance)";
             // Segments of every length and slant, some along an axis.
             const btVector3 From = RandomPoint(16.f);
             btVector3 To = Query % 4 == 0 ? From + btVector3(0.f, 0.f, -2.f) : From + RandomPoint(Query % 2 ? 1.f : 20.f);
