@@ -26,6 +26,24 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
     const FRotator Rotation = Source.GetComponentRotation();
     const FCollisionShape Shape = Source.GetCollisionShape();
     const FBodyCollisionState Collision = FBodyCollisionState::Of(Source);
+    // Within a search every other body's plain-test form is worked out once, by the first
+    // probe that meets it; asked outside one, each is worked out afresh.
+    const uint64 Search = OverlapState ? OverlapState->Search : 0;
+    FPlainForm FreshForm;
+    const auto FormOf = [&](FPhysicsBody& Other) -> const FPlainForm& {
+        const btCollisionObject& OtherObject = *Other.Object;
+        if (Search == 0)
+        {
+            FreshForm = FPlainForm::Of(*OtherObject.getCollisionShape(), OtherObject.getWorldTransform());
+            return FreshForm;
+        }
+        if (Other.FormSearch != Search)
+        {
+            Other.OverlapForm = FPlainForm::Of(*OtherObject.getCollisionShape(), OtherObject.getWorldTransform());
+            Other.FormSearch = Search;
+        }
+        return Other.OverlapForm;
+    };
 
     struct FSlotWork
     {
@@ -122,9 +140,8 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
         };
         auto Touches = [&](FPhysicsBody& Other) {
             if (!Accept.Accepts(*Other.Component)) return false;
-            const btCollisionObject& OtherObject = *Other.Object;
             if (!Plain) Plain.emplace(*ConvexShape, Memo.ProbeTransform);
-            if (const std::optional<bool> Plainly = Plain->Touches(*OtherObject.getCollisionShape(), OtherObject.getWorldTransform())) return *Plainly;
+            if (const std::optional<bool> Plainly = Plain->Touches(FormOf(Other))) return *Plainly;
             btCollisionObject& Probe = Impl->OverlapProbe;
             if (!bProbeReady)
             {
@@ -159,6 +176,8 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
 
 void FPhysScene::BeginOverlapPass()
 {
+    FOverlapPassState& State = GetOverlapPassState();
+    State.Search = ++State.LastSearch;
     for (const auto& Body : Impl->Bodies) Impl->CatchUpOnCollision(*Body);
 }
 
@@ -167,4 +186,5 @@ void FPhysScene::EndOverlapPass()
     for (FPhysicsBody* Body : Impl->Changed) Body->bChangedSincePass = false;
     Impl->Changed.clear();
     ++Impl->OverlapPass;
+    if (OverlapState) OverlapState->Search = 0;
 }

@@ -51,6 +51,10 @@ struct FOverlapPassState
     /// Pairs found but not listed on their components when the last pass ended (a handler
     /// destroyed or switched off one of them before their turn).
     std::vector<FPairKey> Unlisted;
+    /// The number of the search under way (between the scene's BeginOverlapPass and
+    /// EndOverlapPass), 0 when none is: bodies keep what a search worked out about them
+    /// for that search only.
+    uint64 Search = 0, LastSearch = 0;
     /// Scratch lists, kept so that passes do not allocate.
     std::vector<FPairKey> Changed;
     std::vector<UPrimitiveComponent*> Before, After;

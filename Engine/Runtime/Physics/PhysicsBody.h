@@ -3,6 +3,7 @@
 // what the scene keeps about it between queries: its bounds, the collision settings the
 // overlap pass last saw, and the overlap pass's memos.
 #include "Runtime/Physics/ExactMatch.h"
+#include "Runtime/Physics/PlainOverlap.h"
 #include "Runtime/PrimitiveComponent.h"
 
 #include <btBulletCollisionCommon.h>
@@ -84,6 +85,10 @@ struct FPhysicsBody
     FRotator WrittenRotation;
     bool bWritten = false;
     FOverlapMemo Memo[2];
+    /// The body's plain-test form as the overlap pass's search numbered FormSearch found it
+    /// (bodies stay where they are while a search runs).
+    DuskPhysics::FPlainForm OverlapForm;
+    uint64 FormSearch = 0;
 };
 
 namespace DuskPhysics

@@ -80,35 +80,44 @@ std::optional<bool> ShapesPlainlyTouch(const btCollisionShape& ShapeA, const btT
     return FPlainProbe(ShapeA, TransformA).Touches(ShapeB, TransformB);
 }
 
-FPlainProbe::FPlainProbe(const btCollisionShape& InShape, const btTransform& InTransform) : Shape(InShape), Transform(InTransform)
+FPlainForm FPlainForm::Of(const btCollisionShape& Shape, const btTransform& Transform)
 {
-    bBox = Shape.getShapeType() == BOX_SHAPE_PROXYTYPE;
-    bTurnedBox = bBox && !IsIdentity(Transform.getBasis());
+    FPlainForm Form;
+    Form.Shape = &Shape;
+    Form.Transform = &Transform;
+    Form.bBox = Shape.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    Form.bTurnedBox = Form.bBox && !IsIdentity(Transform.getBasis());
     if (const std::optional<FRoundedBox> Rounded = RoundedBoxOf(Shape, Transform))
     {
-        bRounded = true;
-        Centre = Rounded->Centre;
-        CoreHalf = Rounded->CoreHalf;
-        Radius = Rounded->Radius;
+        Form.bRounded = true;
+        Form.Centre = Rounded->Centre;
+        Form.CoreHalf = Rounded->CoreHalf;
+        Form.Radius = Rounded->Radius;
     }
+    return Form;
 }
 
-std::optional<bool> FPlainProbe::Touches(const btCollisionShape& Other, const btTransform& OtherTransform) const
+std::optional<bool> FormsPlainlyTouch(const FPlainForm& A, const FPlainForm& B)
 {
-    if (bBox && Other.getShapeType() == BOX_SHAPE_PROXYTYPE && (bTurnedBox || !IsIdentity(OtherTransform.getBasis())))
-        return TurnedBoxesTouch(static_cast<const btBoxShape&>(Shape), Transform, static_cast<const btBoxShape&>(Other), OtherTransform);
-    if (!bRounded) return std::nullopt;
-    const std::optional<FRoundedBox> B = RoundedBoxOf(Other, OtherTransform);
-    if (!B) return std::nullopt;
+    if (A.bBox && B.bBox && (A.bTurnedBox || B.bTurnedBox))
+        return TurnedBoxesTouch(static_cast<const btBoxShape&>(*A.Shape), *A.Transform, static_cast<const btBoxShape&>(*B.Shape), *B.Transform);
+    if (!A.bRounded || !B.bRounded) return std::nullopt;
     btScalar DistanceSquared = 0.f;
     for (int Axis = 0; Axis < 3; ++Axis)
     {
-        const btScalar Apart = btFabs(Centre[Axis] - B->Centre[Axis]) - CoreHalf[Axis] - B->CoreHalf[Axis];
+        const btScalar Apart = btFabs(A.Centre[Axis] - B.Centre[Axis]) - A.CoreHalf[Axis] - B.CoreHalf[Axis];
         if (Apart > 0.f) DistanceSquared += Apart * Apart;
     }
-    const btScalar Gap = btSqrt(DistanceSquared) - Radius - B->Radius;
+    const btScalar Gap = btSqrt(DistanceSquared) - A.Radius - B.Radius;
     if (Gap < -UndecidedBand) return true;
     if (Gap > UndecidedBand) return false;
     return std::nullopt;
+}
+
+FPlainProbe::FPlainProbe(const btCollisionShape& InShape, const btTransform& InTransform) : Form(FPlainForm::Of(InShape, InTransform)) {}
+
+std::optional<bool> FPlainProbe::Touches(const btCollisionShape& Other, const btTransform& OtherTransform) const
+{
+    return FormsPlainlyTouch(Form, FPlainForm::Of(Other, OtherTransform));
 }
 } // namespace DuskPhysics

@@ -115,6 +115,37 @@ TEST_F(OverlapEventsTest, BodiesThatOnlyBlockEachOtherRaiseNothing)
     EXPECT_THAT(Walker->Capsule->GetOverlappingComponents(), IsEmpty());
 }
 
+// A trigger that stays where it is tests again only the bodies that moved, from the plain
+// form each search works out about them: a ball carried between two places by its corner,
+// both inside the zone's bounds, one touching and one clear (of the corner as the contact
+// test rounds it, by the box's margin), must be seen where it is in every frame, never where
+// an earlier search found it.
+TEST_F(OverlapEventsTest, AStillTriggerSeesABallWhereEachFrameFindsIt)
+{
+    ATestTrigger* Zone = SpawnTrigger("Zone", {0, 0, 0}, {100, 100, 100});
+    auto* Ball = World.Spawn<ATestBall>(FVector(103.5f, 103.5f, 0), FRotator::ZeroRotator, "Ball"); // radius 5
+    Ball->Movement->ProjectileGravityScale = 0.f;
+    // A body the zone lets through, blocking everything itself, so that it starts no search
+    // of its own: only the zone's finds it.
+    Ball->Sphere->BodyInstance.ObjectType = ECC_PhysicsBody;
+    for (int32 Channel = 0; Channel < ECC_MAX; ++Channel) Ball->Sphere->BodyInstance.Responses.SetResponse(ECollisionChannel(Channel), ECR_Block);
+    Log.Watch(*Ball);
+    World.Step(2);
+    EXPECT_THAT(Log.Lines, IsEmpty());
+    for (int32 Round = 0; Round < 2; ++Round)
+    {
+        Ball->SetActorLocation({102, 102, 0});
+        World.Step();
+        EXPECT_THAT(Log.Lines, ElementsAre("Zone begins Ball/Sphere", "Zone begins Ball", "Ball begins Zone")) << "round " << Round;
+        Log.Clear();
+        Ball->SetActorLocation({103.5f, 103.5f, 0});
+        World.Step();
+        EXPECT_THAT(Log.Lines, ElementsAre("Zone ends Ball/Sphere", "Zone ends Ball", "Ball ends Zone")) << "round " << Round;
+        Log.Clear();
+    }
+    EXPECT_TRUE(Zone->Box->GetOverlappingComponents().empty());
+}
+
 TEST_F(OverlapEventsTest, ATriggerThatIgnoresPawnsRaisesNothingForThem)
 {
     ATestTrigger* Zone = SpawnTrigger("Zone", {0, 0, 0}, {100, 100, 100});
