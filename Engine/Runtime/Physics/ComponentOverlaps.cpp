@@ -3,6 +3,7 @@
 #include "Runtime/Physics/OverlapEvents.h"
 #include "Runtime/Physics/PhysSceneImpl.h"
 #include "Runtime/Physics/PlainOverlap.h"
+#include "Runtime/Physics/QueryBounds.h"
 
 #include <algorithm>
 #include <optional>
@@ -102,7 +103,7 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
             Memo.Shape = Shape;
             Memo.Grow = Grow;
             Memo.Collision = Collision;
-            ConvexShape->getAabb(Memo.ProbeTransform, Memo.ProbeMin, Memo.ProbeMax);
+            BoundsOf(*ConvexShape, Memo.ProbeTransform, Memo.ProbeMin, Memo.ProbeMax);
             Memo.Overlapping.clear();
             if (!bLookUp)
             {
