@@ -179,7 +179,10 @@ void FPhysScene::BeginOverlapPass()
 {
     FOverlapPassState& State = GetOverlapPassState();
     State.Search = ++State.LastSearch;
-    for (const auto& Body : Impl->Bodies) Impl->CatchUpOnCollision(*Body);
+    // Settings may have been written straight into a component, so every body's are read;
+    // the few that changed are caught up (and marked changed) by the scene.
+    for (const auto& Body : Impl->Bodies)
+        if (!Body->Collision.Matches(*Body->Component)) Impl->CatchUpOnCollision(*Body);
 }
 
 void FPhysScene::EndOverlapPass()
