@@ -222,6 +222,25 @@ void FBodyIndex::NearIf(const btVector3& Min, const btVector3& Max, const FKeep&
     }
     // A leaf that meets the box reaches into one of its columns at least.
     Out.clear();
+    if (Columns[0] == Columns[2] && Columns[1] == Columns[3])
+    {
+        // A box within one column (most of a crowd's sweeps): the wide leaves and the one list
+        // hold each body once, but for a body listed twice in the list (two of its columns
+        // share it), and the list is in order, so the copies lie side by side: no marks.
+        for (FPhysicsBody* Body : Wide)
+            if (Keep(*Body) && Intersect(Body->IndexLeaf->volume, Query)) Out.push_back(Body);
+        const size_t FromWide = Out.size();
+        const FPhysicsBody* Last = nullptr;
+        for (FPhysicsBody* Body : ListOf(Columns[0], Columns[1]))
+        {
+            if (Body == Last) continue;
+            Last = Body;
+            if (Keep(*Body) && Intersect(Body->IndexLeaf->volume, Query)) Out.push_back(Body);
+        }
+        // Both parts are in order; a wide leaf added after a body of the column puts them out.
+        if (FromWide > 0 && FromWide < Out.size() && Out[FromWide - 1]->Order > Out[FromWide]->Order) SortByOrder(Out);
+        return;
+    }
     const uint32 Mark = NextQueryMark();
     // The lists are in order: what they give is often in order already, and then not sorted.
     bool bInOrder = true;

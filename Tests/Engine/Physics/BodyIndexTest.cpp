@@ -226,6 +226,78 @@ TEST_F(BodyIndex, BodiesFarOutAndAcrossColumnEdgesAreFound)
     ExpectQueriesAgreeWithTheScan("with far bodies");
 }
 
+TEST_F(BodyIndex, ABodyListedTwiceInOneColumnListIsFoundOnce)
+{
+    // Columns share lists by a hash of their place: find two columns a body can span whose
+    // lists are one (the index's hash), and span them with a body between two others in
+    // the same columns, one added before and one after. Queries in one column, in both, and
+    // across the span find each body once, in order, as the body moves and goes.
+    AddBodies(int32(FBodyIndex::ScanLimit) + 10);
+    auto ListOf = [](int32 X, int32 Y) { return (uint32(X) * 73856093u ^ uint32(Y) * 19349663u) & 4095u; };
+    int32 X = 0, Y = 0, DX = 0, DY = 0;
+    bool bFound = false;
+    for (int32 AtX = -60; AtX < 60 && !bFound; ++AtX)
+        for (int32 AtY = -60; AtY < 60 && !bFound; ++AtY)
+            for (int32 StepX = 0; StepX < 7 && !bFound; ++StepX)
+                for (int32 StepY = 0; StepY < 7 && !bFound; ++StepY)
+                    if ((StepX || StepY) && ListOf(AtX, AtY) == ListOf(AtX + StepX, AtY + StepY))
+                        X = AtX, Y = AtY, DX = StepX, DY = StepY, bFound = true;
+    ASSERT_TRUE(bFound);
+    const btScalar Column = FBodyIndex::ColumnSize;
+    // The body reaches from inside column X, Y to inside column X + DX, Y + DY.
+    const btVector3 Low(X * Column + 0.4f * Column, Y * Column + 0.4f * Column, -1.f);
+    const btVector3 High((X + DX) * Column + 0.6f * Column, (Y + DY) * Column + 0.6f * Column, 1.f);
+    std::vector<std::unique_ptr<FPhysicsBody>> Made;
+    for (int32 Which = 0; Which < 3; ++Which)
+    {
+        auto Body = std::make_unique<FPhysicsBody>();
+        Body->Order = NextOrder++;
+        Place(*Body, (Low + High) * 0.5f, (High - Low) * 0.5f);
+        Index.Add(*Body);
+        Made.push_back(std::move(Body));
+    }
+    const std::vector<FPhysicsBody*> All{Made[0].get(), Made[1].get(), Made[2].get()};
+    auto ExpectEach = [&](const btVector3& Min, const btVector3& Max, const std::vector<FPhysicsBody*>& Expected, const std::string& Where) {
+        std::vector<FPhysicsBody*> Found;
+        Index.NearWithin(Min, Max, GrowByClearance(Max), Found);
+        std::vector<FPhysicsBody*> Ours;
+        for (FPhysicsBody* Body : Found)
+            if (std::find(All.begin(), All.end(), Body) != All.end()) Ours.push_back(Body);
+        EXPECT_EQ(Ours, Expected) << Where;
+        EXPECT_TRUE(std::adjacent_find(Found.begin(), Found.end(), [](const FPhysicsBody* A, const FPhysicsBody* B) { return A->Order >= B->Order; }) ==
+                    Found.end())
+            << Where << ": bodies out of order or twice";
+        Index.Holding(Min, Found);
+        EXPECT_EQ(std::adjacent_find(Found.begin(), Found.end()), Found.end()) << Where << " (point)";
+    };
+    const btVector3 InFirst(X * Column + 0.5f * Column, Y * Column + 0.5f * Column, 0.f);
+    const btVector3 InLast((X + DX) * Column + 0.5f * Column, (Y + DY) * Column + 0.5f * Column, 0.f);
+    const btVector3 Small(0.1f, 0.1f, 0.1f);
+    for (int32 Round = 0; Round < 3; ++Round)
+    {
+        const std::string Where = "round " + std::to_string(Round);
+        std::vector<FPhysicsBody*> Expected;
+        for (FPhysicsBody* Body : All)
+            if (Body->IndexLeaf) Expected.push_back(Body);
+        ExpectEach(InFirst, InFirst + Small, Expected, Where + ", first column");
+        ExpectEach(InLast, InLast + Small, Expected, Where + ", last column");
+        ExpectEach(InFirst, InLast, Expected, Where + ", across");
+        ExpectEach(InFirst - btVector3(Column, Column, 0.f), InFirst - btVector3(Column, Column, 0.f) + Small, {}, Where + ", beside");
+        if (Round == 0)
+        {
+            // The middle body moves by a column and back: out of its lists and into them again.
+            const btVector3 Half = (High - Low) * 0.5f;
+            Place(*Made[1], (Low + High) * 0.5f + btVector3(Column, 0.f, 0.f), Half);
+            Index.Update(*Made[1]);
+            Place(*Made[1], (Low + High) * 0.5f, Half);
+            Index.Update(*Made[1]);
+        }
+        else if (Round == 1) Index.Remove(*Made[1]);
+    }
+    for (auto& Body : Made)
+        if (Body->IndexLeaf) Index.Remove(*Body);
+}
+
 TEST_F(BodyIndex, ABodyTouchingAQueryOnlyAtTheClearanceIsFound)
 {
     // Bounds a hair under the clearance away, along each axis and each side: where the body
