@@ -122,44 +122,7 @@ std::optional<FClosest> ClosestOf(const FSweepPair& Pair, const FVec& At, double
 
 btVector3 ToVector(const FVec& V) { return btVector3(btScalar(V.X), btScalar(V.Y), btScalar(V.Z)); }
 
-/// An upright capsule lies inside the upright cylinder of its radius: whether a sweep of
-/// the point Start (relative to the axis) by Move keeps further than the band from that
-/// cylinder of Radius, seen from above (then it misses).
-bool KeepsClearOfAxis(const FVec& Start, const FVec& Move, double Radius)
-{
-    const double Band = SweepContactBand;
-    const double Across = Move.X * Move.X + Move.Y * Move.Y;
-    const double Nearest = Across > 0 ? std::clamp(-(Start.X * Move.X + Start.Y * Move.Y) / Across, 0.0, 1.0) : 0.0;
-    const double X = Start.X + Move.X * Nearest, Y = Start.Y + Move.Y * Nearest;
-    return X * X + Y * Y > (Radius + Band) * (Radius + Band);
-}
 } // namespace
-
-bool PassesWideOfUpright(const FSweepCast& Cast, const btCollisionObject& Object)
-{
-    // As ExactSweep comes to its first test for these targets (RoundedCoreOf, the radius).
-    if (!Cast.bCovered) return false;
-    const btCollisionShape& Shape = *Object.getCollisionShape();
-    double TargetRadius;
-    switch (Shape.getShapeType())
-    {
-    case SPHERE_SHAPE_PROXYTYPE:
-        TargetRadius = static_cast<const btSphereShape&>(Shape).getRadius();
-        break;
-    case CAPSULE_SHAPE_PROXYTYPE:
-    {
-        const auto& Capsule = static_cast<const btCapsuleShape&>(Shape);
-        if (!IsUpright(Capsule, Object.getWorldTransform().getBasis())) return false;
-        TargetRadius = Capsule.getRadius();
-        break;
-    }
-    default:
-        return false;
-    }
-    const double Radius = Cast.Radius + TargetRadius;
-    if (Radius <= 2 * SweepContactBand) return false;
-    return KeepsClearOfAxis(Sub(Cast.Start, Of(Object.getWorldTransform().getOrigin())), Cast.Move, Radius);
-}
 
 FSweepCast SweepCastOf(const btConvexShape& Cast, const btTransform& From, const btTransform& To)
 {

@@ -8,9 +8,11 @@
 // the two radii of the box (or upright segment) made by stretching the target's core by the
 // cast's segment. So the sweep is a ray test against a rounded box or a capsule.
 #include "Runtime/Physics/RaySpans.h"
+#include "Runtime/Physics/ShapePose.h"
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace DuskPhysics
@@ -79,10 +81,47 @@ std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, co
                                                    const btCollisionObject& Object);
 /// The same, with the cast worked out beforehand (SweepCastOf of the same cast and poses).
 std::optional<std::optional<FSweepHit>> ExactSweep(const FSweepCast& Cast, const btCollisionObject& Object);
+/// An upright capsule lies inside the upright cylinder of its radius: whether a sweep of
+/// the point Start (relative to the axis) by Move keeps further than the band from that
+/// cylinder of Radius, seen from above (then it misses).
+inline bool KeepsClearOfAxis(const FVec& Start, const FVec& Move, double Radius)
+{
+    const double Band = SweepContactBand;
+    const double Across = Move.X * Move.X + Move.Y * Move.Y;
+    const double Nearest = Across > 0 ? std::clamp(-(Start.X * Move.X + Start.Y * Move.Y) / Across, 0.0, 1.0) : 0.0;
+    const double X = Start.X + Move.X * Nearest, Y = Start.Y + Move.Y * Nearest;
+    return X * X + Y * Y > (Radius + Band) * (Radius + Band);
+}
 /// Whether ExactSweep would call the sweep a miss at its first and cheapest test: Object is
 /// a sphere or an upright capsule, and the cast keeps clear of its cylinder, seen from
 /// above. False says nothing.
-bool PassesWideOfUpright(const FSweepCast& Cast, const btCollisionObject& Object);
+/// Told in line, for every body near a sweep: most bodies near a character in a crowd are
+/// passed by.
+inline bool PassesWideOfUpright(const FSweepCast& Cast, const btCollisionObject& Object)
+{
+    // As ExactSweep comes to its first test for these targets (RoundedCoreOf, the radius).
+    if (!Cast.bCovered) return false;
+    const btCollisionShape& Shape = *Object.getCollisionShape();
+    double TargetRadius;
+    switch (Shape.getShapeType())
+    {
+    case SPHERE_SHAPE_PROXYTYPE:
+        TargetRadius = static_cast<const btSphereShape&>(Shape).getRadius();
+        break;
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        const auto& Capsule = static_cast<const btCapsuleShape&>(Shape);
+        if (!IsUpright(Capsule, Object.getWorldTransform().getBasis())) return false;
+        TargetRadius = Capsule.getRadius();
+        break;
+    }
+    default:
+        return false;
+    }
+    const double Radius = Cast.Radius + TargetRadius;
+    if (Radius <= 2 * SweepContactBand) return false;
+    return KeepsClearOfAxis(Sub(Cast.Start, FVec{Object.getWorldTransform().getOrigin().x(), Object.getWorldTransform().getOrigin().y(), Object.getWorldTransform().getOrigin().z()}), Cast.Move, Radius);
+}
 
 /// The same sweep as the general sweep answers it where it starts, grazes or ends within
 /// SweepContactBand of touching (the cases ExactSweep leaves): Bullet's conservative

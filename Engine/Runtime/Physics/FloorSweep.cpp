@@ -32,9 +32,12 @@ bool DropStraightOntoBoxTop(const btConvexShape& Cast, const btTransform& From, 
     // The top is flat inside the box's margin, where its edges are rounded; the footprint
     // keeps a further centimetre clear of that.
     constexpr btScalar EdgeClearance = 0.01f;
-    const btVector3 Half = Box.getHalfExtentsWithMargin();
+    // The box's margin read once, not through its table of functions (a box keeps its own;
+    // getHalfExtentsWithMargin adds it just so).
+    const btScalar Margin = Box.btConvexInternalShape::getMargin();
+    const btVector3 Half = Box.getHalfExtentsWithoutMargin() + btVector3(Margin, Margin, Margin);
     const btVector3& Centre = BoxTransform.getOrigin();
-    const btScalar Inset = Box.getMargin() + EdgeClearance + Capsule.getRadius();
+    const btScalar Inset = Margin + EdgeClearance + Capsule.getRadius();
     for (int Axis = 0; Axis < 2; ++Axis)
         if (Start[Axis] < Centre[Axis] - Half[Axis] + Inset || Start[Axis] > Centre[Axis] + Half[Axis] - Inset) return false;
 
