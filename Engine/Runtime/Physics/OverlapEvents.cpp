@@ -101,11 +101,21 @@ bool TakesPart(const UPrimitiveComponent& Component)
     return IsAlive(Component) && Component.IsRegistered() && Component.GetPhysicsBody() && AllowsQuery(Component.GetCollisionEnabled());
 }
 
+/// Whether any response is Overlap, read eight bytes at a time (asked of every component in
+/// every pass).
 bool HasOverlapResponse(const FCollisionResponseContainer& Container)
 {
     const auto& Responses = Container.Responses;
-    static_assert(sizeof(Responses[0]) == 1, "responses are searched as bytes");
-    return std::memchr(Responses.data(), ECR_Overlap, Responses.size()) != nullptr;
+    static_assert(sizeof(Responses[0]) == 1 && sizeof(Responses) >= 8, "responses are searched as bytes");
+    constexpr uint64 Ones = 0x0101010101010101ull;
+    uint64 Word;
+    std::memcpy(&Word, Responses.data(), 8);
+    // A byte equal to Overlap becomes a zero byte, which the sum finds.
+    const uint64 Marked = Word ^ (Ones * ECR_Overlap);
+    if (((Marked - Ones) & ~Marked & (Ones << 7)) != 0) return true;
+    for (size_t Index = 8; Index < Responses.size(); ++Index)
+        if (Responses[Index] == ECR_Overlap) return true;
+    return false;
 }
 
 /// Finds the pairs that overlap now, by the rules in the header: State.Finders is brought up

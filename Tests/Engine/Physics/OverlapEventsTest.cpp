@@ -146,6 +146,34 @@ TEST_F(OverlapEventsTest, AStillTriggerSeesABallWhereEachFrameFindsIt)
     EXPECT_TRUE(Zone->Box->GetOverlappingComponents().empty());
 }
 
+// A zone whose one Overlap response is to a single channel starts a search of its own, and
+// finds a ball of that channel which blocks everything (and so starts none): for each
+// channel, in every place the responses are kept.
+class OneOverlapResponse : public testing::TestWithParam<int32>
+{
+};
+
+TEST_P(OneOverlapResponse, StartsTheZonesSearch)
+{
+    const auto Channel = ECollisionChannel(GetParam());
+    FTestWorld World;
+    FOverlapLog Log;
+    auto* Zone = World.SpawnBox<ATestTrigger>({0, 0, 0}, {100, 100, 100}, "Zone");
+    for (int32 Each = 0; Each < ECC_MAX; ++Each) Zone->Box->BodyInstance.Responses.SetResponse(ECollisionChannel(Each), Each == Channel ? ECR_Overlap : ECR_Block);
+    auto* Ball = World.Spawn<ATestBall>(FVector(300, 0, 0), FRotator::ZeroRotator, "Ball");
+    Ball->Movement->ProjectileGravityScale = 0.f;
+    Ball->Sphere->BodyInstance.ObjectType = Channel;
+    for (int32 Each = 0; Each < ECC_MAX; ++Each) Ball->Sphere->BodyInstance.Responses.SetResponse(ECollisionChannel(Each), ECR_Block);
+    Log.Watch(*Zone);
+    World.Step();
+    Ball->SetActorLocation({50, 0, 0});
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("Zone begins Ball/Sphere", "Zone begins Ball"));
+}
+
+// Every channel but the pawns' (a pawn starts a search of its own).
+INSTANTIATE_TEST_SUITE_P(Channels, OneOverlapResponse, testing::Values(0, 1, 3, 4, 5, 6, 7, 8, 9));
+
 TEST_F(OverlapEventsTest, ATriggerThatIgnoresPawnsRaisesNothingForThem)
 {
     ATestTrigger* Zone = SpawnTrigger("Zone", {0, 0, 0}, {100, 100, 100});
