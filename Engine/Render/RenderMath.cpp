@@ -75,9 +75,14 @@ FMatrix44 FMatrix44::ViewAlong(const FVector& Location, const FVector& Direction
     return ViewFromAxes(Location, Forward, Right, Up);
 }
 
+float FMatrix44::FocalLength(float HorizontalFovDegrees)
+{
+    return 1.f / std::tan(FMath::DegreesToRadians(FMath::Clamp(HorizontalFovDegrees, 1.f, 170.f)) * 0.5f);
+}
+
 FMatrix44 FMatrix44::Perspective(float HorizontalFovDegrees, float Aspect, float NearPlane, float FarPlane)
 {
-    const float FocalX = 1.f / std::tan(FMath::DegreesToRadians(FMath::Clamp(HorizontalFovDegrees, 1.f, 170.f)) * 0.5f);
+    const float FocalX = FocalLength(HorizontalFovDegrees);
     FMatrix44 Out;
     Out.M.fill(0.f);
     Out.At(0, 0) = FocalX;

@@ -25,6 +25,9 @@ struct FMatrix44
     static FMatrix44 ViewAlong(const FVector& Location, const FVector& Direction);
     /// A perspective projection from a horizontal field of view (degrees) and width / height.
     static FMatrix44 Perspective(float HorizontalFovDegrees, float Aspect, float NearPlane, float FarPlane);
+    /// The projection's horizontal focal length for that field of view: a point x across the
+    /// screen (-1 to 1) looks along x / FocalLength to the right of the view's forward.
+    static float FocalLength(float HorizontalFovDegrees);
 };
 
 /// The 3x3 matrix that turns a shape's normals into world space for FMatrix44::Model with the

@@ -19,6 +19,16 @@ constexpr float AmbientLight = 0.35f;
 /// that the beam of the lamp on the view's camera reads as a soft disc even where it reaches
 /// no surface, without veiling what it lights.
 constexpr float HazeDensity = 2.0e-4f;
+/// Where the haze starts, in metres from the lamp (the shader's integral has no end at 0).
+constexpr float HazeStartMetres = 0.3f;
+
+/// The integral of the lamp's windowed inverse-square falloff over the view ray, at T metres
+/// with reach R metres, as the shader's LampHaze takes it (PictureFinish).
+float HazeIntegral(float T, float R)
+{
+    const float Q = T / R, Q3 = Q * Q * Q;
+    return -1.f / T + (Q3 * Q3 * Q / 7.f - Q3 * (2.f / 3.f)) / R;
+}
 constexpr int32 ShadowMapSize = 512;
 constexpr float NearPlane = 4.f;
 constexpr float FarPlane = 20000.f;
@@ -134,7 +144,8 @@ public:
         // Shapes go to the program of their surface, and of whether the shadow-casting light
         // reaches them (which then leaves their list, being shaded apart).
         TArray<const FDrawItem*> Groups[SurfaceKinds * 2];
-        const bool bHaze = FindHazeLight(Scene) >= 0;
+        const int32 HazeLight = FindHazeLight(Scene);
+        const bool bHaze = HazeLight >= 0;
         for (const FDrawItem& Item : List.Items)
         {
             const bool bShadowed = ShadowLight >= 0 && std::find(Item.Lights.begin(), Item.Lights.end(), ShadowLight) != Item.Lights.end();
@@ -147,7 +158,7 @@ public:
             const FGlProgram* Program = SurfaceProgram(Group / 2, Group % 2 == 1, bHaze, Error);
             if (!Program) continue;
             Program->Use();
-            SetFrameUniforms(*Program, Scene, View, ViewProjection, ShadowLight);
+            SetFrameUniforms(*Program, Scene, View, ViewProjection, ShadowLight, HazeLight);
             for (const FDrawItem* Item : Groups[Group])
             {
                 GLint Lights[FRenderScene::MaxLights] = {};
@@ -159,7 +170,7 @@ public:
                 DrawShape(*Program, Item->Shape, true);
             }
         }
-        if (bHaze) DrawSky(Scene, View);
+        if (bHaze) DrawSky(Scene, View, HazeLight);
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
         glUseProgram(0);
@@ -199,21 +210,19 @@ private:
     /// Finishes the pixels no surface covered (their depth is still the far plane's) with the
     /// lamp's haze along their rays, only over the part of the screen its cone covers (the
     /// software rasteriser's cost is in the pixels shaded).
-    void DrawSky(const FRenderScene& Scene, const FRenderView& View)
+    void DrawSky(const FRenderScene& Scene, const FRenderView& View, int32 HazeLight)
     {
         const int32 Width = FMath::Max(1, View.Width), Height = FMath::Max(1, View.Height);
         FVector Forward, Right, Up;
         View.Rotation.GetAxes(Forward, Right, Up);
-        // The projection's focal lengths (as FMatrix44::Perspective has them): a place x on the
-        // screen looks along x / FocalX.
-        const float FocalX = 1.f / std::tan(FMath::DegreesToRadians(FMath::Clamp(View.FieldOfViewDegrees, 1.f, 170.f)) * 0.5f);
+        const float FocalX = FMatrix44::FocalLength(View.FieldOfViewDegrees);
         const float FocalY = FocalX * static_cast<float>(Width) / static_cast<float>(Height);
-        const FSceneLight& Lamp = Scene.Lights[FindHazeLight(Scene)];
+        const FSceneLight& Lamp = Scene.Lights[HazeLight];
         int32 Box[4];
         if (!ConeOnScreen(Lamp, Forward, Right, Up, FocalX, FocalY, Width, Height, Box)) return;
         const FVector SkyRight = Right / FocalX, SkyUp = Up / FocalY;
         Sky.Use();
-        SetFinishUniforms(Sky, Scene, View);
+        SetFinishUniforms(Sky, Scene, View, HazeLight);
         glUniform3f(Sky.Uniform("uSkyForward"), Forward.X, Forward.Y, Forward.Z);
         glUniform3f(Sky.Uniform("uSkyRight"), SkyRight.X, SkyRight.Y, SkyRight.Z);
         glUniform3f(Sky.Uniform("uSkyUp"), SkyUp.X, SkyUp.Y, SkyUp.Z);
@@ -302,17 +311,17 @@ private:
     }
 
     void SetFrameUniforms(const FGlProgram& Program, const FRenderScene& Scene, const FRenderView& View, const FMatrix44& ViewProjection,
-                          int32 ShadowLight)
+                          int32 ShadowLight, int32 HazeLight)
     {
         glUniformMatrix4fv(Program.Uniform("uViewProjection"), 1, GL_FALSE, ViewProjection.M.data());
         glUniform3f(Program.Uniform("uAmbient"), AmbientLight, AmbientLight, AmbientLight * 1.05f);
-        SetFinishUniforms(Program, Scene, View);
+        SetFinishUniforms(Program, Scene, View, HazeLight);
         SetLights(Program, Scene, ShadowLight);
     }
 
-    /// What PictureFinish reads: exposure, vignette, the screen, and the lamp's haze (none
-    /// without a lamp on the view's camera).
-    static void SetFinishUniforms(const FGlProgram& Program, const FRenderScene& Scene, const FRenderView& View)
+    /// What PictureFinish reads: exposure, vignette, the screen, and the haze of the lamp
+    /// Scene.Lights[HazeLight] (none for -1).
+    static void SetFinishUniforms(const FGlProgram& Program, const FRenderScene& Scene, const FRenderView& View, int32 HazeLight)
     {
         const int32 Width = FMath::Max(1, View.Width), Height = FMath::Max(1, View.Height);
         glUniform1f(Program.Uniform("uExposure"), Exposure);
@@ -321,18 +330,17 @@ private:
         glUniform2f(Program.Uniform("uAspect"), static_cast<float>(Width) / Larger, static_cast<float>(Height) / Larger);
         glUniform2f(Program.Uniform("uViewportSize"), static_cast<float>(Width), static_cast<float>(Height));
         glUniform3f(Program.Uniform("uEye"), View.Location.X, View.Location.Y, View.Location.Z);
-        const int32 Haze = FindHazeLight(Scene);
-        const FSceneLight None;
-        const FSceneLight& Lamp = Haze >= 0 ? Scene.Lights[Haze] : None;
-        const FVector Radiance = Haze >= 0 ? Lamp.Radiance * HazeDensity : FVector(0.f, 0.f, 0.f);
+        if (HazeLight < 0) return;
+        const FSceneLight& Lamp = Scene.Lights[HazeLight];
+        const FVector Radiance = Lamp.Radiance * HazeDensity;
         glUniform3f(Program.Uniform("uHazeRadiance"), Radiance.X, Radiance.Y, Radiance.Z);
         glUniform3f(Program.Uniform("uHazeDirection"), Lamp.Direction.X, Lamp.Direction.Y, Lamp.Direction.Z);
         glUniform2f(Program.Uniform("uHazeCone"), Lamp.CosOuter, Lamp.CosInner);
         const float Reach = FMath::Max(Lamp.Radius, 1.f);
         glUniform1f(Program.Uniform("uHazeReach"), Reach);
-        // The integral the shader takes at its far end, at the lamp's near end (0.3 m).
-        const float R = Reach * 0.01f, Q = 0.3f / R, Q3 = Q * Q * Q;
-        glUniform1f(Program.Uniform("uHazeFromStart"), 1.f / 0.3f - (Q3 * Q3 * Q / 7.f - Q3 * (2.f / 3.f)) / R);
+        glUniform1f(Program.Uniform("uHazeStart"), HazeStartMetres);
+        // The integral the shader takes at its far end, at the lamp's near end, once a frame.
+        glUniform1f(Program.Uniform("uHazeFromStart"), -HazeIntegral(HazeStartMetres, Reach * 0.01f));
     }
 
     void SetLights(const FGlProgram& Surface, const FRenderScene& Scene, int32 ShadowLight)

@@ -34,8 +34,9 @@ void main()
 // to its axis: the cone factor is constant and the inverse-square falloff, windowed to nothing
 // at the lamp's reach as on surfaces, integrates in closed form. Over t metres from the eye,
 // with reach r: the integral of (1 - (t/r)^4)^2 / t^2 is -1/t - 2t^3/(3r^4) + t^7/(7r^8),
-// taken from the lamp's near end (0.3 m) to the surface or the reach. Programs are built with
-// HAZE 1 for frames with such a lamp and HAZE 0 (no haze code at all) for the others.
+// taken from the lamp's near end (uHazeStart, 0.3 m) to the surface or the reach. Programs
+// are built with HAZE 1 for frames with such a lamp and HAZE 0 (no haze code at all) for the
+// others.
 const char* const PictureFinish = R"(
 uniform float uExposure;
 uniform float uVignette;
@@ -47,7 +48,9 @@ uniform vec3 uHazeRadiance;
 uniform vec3 uHazeDirection;
 uniform vec2 uHazeCone;
 uniform float uHazeReach;
-/// Minus the integral at the lamp's near end (0.3 m), worked out once a frame.
+/// Metres from the lamp where the haze starts, and minus the integral there (worked out once
+/// a frame, by the renderer's HazeIntegral).
+uniform float uHazeStart;
 uniform float uHazeFromStart;
 
 /// The lamp's light scattered towards the eye over the ray ToPoint (cm) from the eye, out to
@@ -58,7 +61,7 @@ vec3 LampHaze(vec3 ToPoint, float MaxDistance)
     float Cone = smoothstep(uHazeCone.x, uHazeCone.y, dot(ToPoint, uHazeDirection) * InverseLength);
     // Metres. With Q = T / R: 2T^3 / (3R^4) = (2/3) Q^3 / R and T^7 / (7R^8) = Q^7 / (7R).
     float R = uHazeReach * 0.01;
-    float T = max(min(MaxDistance * 0.01, R), 0.3);
+    float T = max(min(MaxDistance * 0.01, R), uHazeStart);
     float Q = T / R;
     float Q3 = Q * Q * Q;
     float Integral = -1.0 / T + (Q3 * Q3 * Q / 7.0 - Q3 * (2.0 / 3.0)) / R + uHazeFromStart;
