@@ -22,6 +22,20 @@ void PrintError(const FString& Message) { PrintPlayError(Message); }
 /// The action a lamp-lit capture holds: the content's light.
 const FName CaptureLampAction("Light");
 
+/// The time the world will have during the frame about to run, computed as it does.
+double NextFrameTime(const UWorld& World) { return double(World.GetFrameNumber() + 1) * double(World.GetDeltaSeconds()); }
+
+/// A window input as the script step that plays it at At.
+FJson InputStepJson(double At, const FNamedInputStep& Step)
+{
+    FJson Entry = FJson::object();
+    Entry["at"] = At;
+    Entry["input"] = Step.Name.ToString();
+    if (Step.bAxis) Entry["axis"] = FContentJson::Float(Step.Value);
+    else Entry["pressed"] = Step.bPressed;
+    return Entry;
+}
+
 /// A framebuffer of its own, for pictures that are written rather than shown: its size is the
 /// one asked for whatever the screen, and a hidden window still draws into it.
 class FOffscreenTarget
@@ -222,17 +236,11 @@ int FPlayWindow::StepFrame()
         const TArray<FNamedInputStep> Steps = Input->TakeFrameSteps();
         if (!Steps.empty())
         {
-            // The time the world will have during the frame about to run, computed as it does.
-            const double At = double(World.GetFrameNumber() + 1) * double(World.GetDeltaSeconds());
+            const double At = NextFrameTime(World);
             FJson Json = FJson::array();
             for (const FNamedInputStep& Step : Steps)
             {
-                FJson Entry = FJson::object();
-                Entry["at"] = At;
-                Entry["input"] = Step.Name.ToString();
-                if (Step.bAxis) Entry["axis"] = FContentJson::Float(Step.Value);
-                else Entry["pressed"] = Step.bPressed;
-                Json.push_back(std::move(Entry));
+                Json.push_back(InputStepJson(At, Step));
                 if (Recorder && Step.bAxis) Recorder->AddAxis(At, Step.Name.ToString(), Step.Value);
                 if (Recorder && !Step.bAxis) Recorder->AddAction(At, Step.Name.ToString(), Step.bPressed);
             }
@@ -322,12 +330,8 @@ int FPlayWindow::RunScripted()
     if (Options.IsLampLitCapture() && FInputSettingsReader::GetProjectSettings()->HasAction(CaptureLampAction))
     {
         // Pressed for the first frame and held to the last, as a script step would hold it.
-        FJson Entry = FJson::object();
-        Entry["at"] = Step;
-        Entry["input"] = CaptureLampAction.ToString();
-        Entry["pressed"] = true;
         FJson Press = FJson::array();
-        Press.push_back(std::move(Entry));
+        Press.push_back(InputStepJson(NextFrameTime(Session->GetWorld()), {CaptureLampAction, false, true, 0.f}));
         const FStatus Queued = Session->QueueScriptSteps(Press, "the capture's lamp");
         if (!Queued) return PrintError(Queued.GetError()), RunFailure;
     }
