@@ -105,18 +105,9 @@ bool IsWithinRange(const FVector& Origin, const FVector& Target, float Range)
     return !((Target - Origin).SizeSquared() > Range * Range);
 }
 
-bool HasClearLine(const UWorld& World, const FVector& From, const FVector& To, const AActor* IgnoreA, const AActor* IgnoreB)
-{
-    FCollisionQueryParams Params;
-    Params.AddIgnoredActor(IgnoreA);
-    Params.AddIgnoredActor(IgnoreB);
-    FHitResult Hit;
-    return !World.LineTraceSingle(Hit, From, To, ECC_WorldStatic, Params);
-}
-
 bool FClearLineQuery::HasClearLine(const UWorld& World, const FVector& From, const FVector& To, const AActor* IgnoreA, const AActor* IgnoreB)
 {
-    // The same query as the free HasClearLine makes: no tag, simple collision, the two ends left out.
+    // No tag, simple collision, the two ends left out; the list of actors left out keeps its memory.
     Params.IgnoredActors.Reset();
     Params.AddIgnoredActor(IgnoreA);
     Params.AddIgnoredActor(IgnoreB);

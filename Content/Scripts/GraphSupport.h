@@ -113,15 +113,13 @@ bool IsWithinCone(const FVector& Origin, const FVector& Forward, const FVector& 
 /// Whether Target lies within Range of Origin: IsWithinCone's first test, which a graph
 /// makes before working out the direction it looks in.
 bool IsWithinRange(const FVector& Origin, const FVector& Target, float Range);
-/// Whether an ECC_WorldStatic line trace from From to To meets nothing that blocks it,
-/// leaving out the two actors at its ends.
-bool HasClearLine(const UWorld& World, const FVector& From, const FVector& To, const AActor* IgnoreA, const AActor* IgnoreB);
-
-/// HasClearLine for a graph that traces every frame: it keeps its query (and the memory of
+/// The sight lines of a graph that traces every frame: it keeps its query (and the memory of
 /// its list of actors to leave out) from one line to the next.
 class FClearLineQuery
 {
 public:
+    /// Whether an ECC_WorldStatic line trace from From to To meets nothing that blocks it,
+    /// leaving out the two actors at its ends.
     bool HasClearLine(const UWorld& World, const FVector& From, const FVector& To, const AActor* IgnoreA, const AActor* IgnoreB);
 
 private:
