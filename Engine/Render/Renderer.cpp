@@ -82,8 +82,6 @@ public:
         // the others are built when a frame first needs them.
         if (!SurfaceProgram(0, false, false, OutError)) return false;
         if (!Shadow.Build("shadow", RenderShaders::ShadowVertex, RenderShaders::ShadowFragment, OutError)) return false;
-        const FString SkyFragment = FString("#version 330 core\n#define HAZE 1\n") + RenderShaders::PictureFinish + RenderShaders::SkyFragment;
-        if (!Sky.Build("sky", RenderShaders::SkyVertex, SkyFragment.c_str(), OutError)) return false;
         // The sky's triangle is made from the vertex number alone, but a core context draws
         // only with a vertex array bound.
         glGenVertexArrays(1, &SkyArray);
@@ -221,11 +219,14 @@ private:
         int32 Box[4];
         if (!ConeOnScreen(Lamp, Forward, Right, Up, FocalX, FocalY, Width, Height, Box)) return;
         const FVector SkyRight = Right / FocalX, SkyUp = Up / FocalY;
-        Sky.Use();
-        SetFinishUniforms(Sky, Scene, View, HazeLight);
-        glUniform3f(Sky.Uniform("uSkyForward"), Forward.X, Forward.Y, Forward.Z);
-        glUniform3f(Sky.Uniform("uSkyRight"), SkyRight.X, SkyRight.Y, SkyRight.Z);
-        glUniform3f(Sky.Uniform("uSkyUp"), SkyUp.X, SkyUp.Y, SkyUp.Z);
+        FString Error;
+        const FGlProgram* Program = SkyProgram(Error);
+        if (!Program) return;
+        Program->Use();
+        SetFinishUniforms(*Program, Scene, View, HazeLight);
+        glUniform3f(Program->Uniform("uSkyForward"), Forward.X, Forward.Y, Forward.Z);
+        glUniform3f(Program->Uniform("uSkyRight"), SkyRight.X, SkyRight.Y, SkyRight.Z);
+        glUniform3f(Program->Uniform("uSkyUp"), SkyUp.X, SkyUp.Y, SkyUp.Z);
         glDisable(GL_CULL_FACE);
         glEnable(GL_SCISSOR_TEST);
         glScissor(Box[0], Box[1], Box[2] - Box[0], Box[3] - Box[1]);
@@ -308,6 +309,19 @@ private:
         if (!Built->Build("surface", RenderShaders::SurfaceVertex, Fragment.c_str(), OutError)) return nullptr;
         Program = std::move(Built);
         return Program.get();
+    }
+
+    /// The sky's program, built the first frame with a haze lamp asks for it, as the surfaces'
+    /// programs are (building it at start, beside the others, also left a window program under
+    /// the leak checker crashing its tracer at exit now and then). None if it cannot be built.
+    const FGlProgram* SkyProgram(FString& OutError)
+    {
+        if (Sky || bSkyFailed) return Sky.get();
+        const FString Fragment = FString("#version 330 core\n#define HAZE 1\n") + RenderShaders::PictureFinish + RenderShaders::SkyFragment;
+        auto Built = std::make_unique<FGlProgram>();
+        if (!Built->Build("sky", RenderShaders::SkyVertex, Fragment.c_str(), OutError)) return bSkyFailed = true, nullptr;
+        Sky = std::move(Built);
+        return Sky.get();
     }
 
     void SetFrameUniforms(const FGlProgram& Program, const FRenderScene& Scene, const FRenderView& View, const FMatrix44& ViewProjection,
@@ -459,7 +473,9 @@ private:
 
     /// By surface kind, without and with the shadow-casting light, without and with the haze.
     std::unique_ptr<FGlProgram> Surfaces[SurfaceKinds * 4];
-    FGlProgram Shadow, Sky;
+    FGlProgram Shadow;
+    std::unique_ptr<FGlProgram> Sky;
+    bool bSkyFailed = false;
     GLuint SkyArray = 0;
     std::unique_ptr<FGlMesh> Cube, Sphere;
     std::map<std::pair<float, float>, std::unique_ptr<FGlMesh>> Capsules;
