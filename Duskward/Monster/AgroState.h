@@ -21,6 +21,8 @@ public:
     void Exit() override;
     /// "Agro", or "Agro::" followed by the current sub-state's name.
     std::string GetName() const override;
+    /// The sub-machine's current state.
+    const State* GetCurrentSubState() const override { return SubMachine.Current; }
     /// The sub-machine: a transition made by Agro itself changes its sub-state.
     StateMachine* GetStateMachine() override;
     /// The sub-machine; the monster gives it to each sub-state as its Machine.

@@ -342,7 +342,21 @@ void AMonster::GetDebugDescription(FDebugDescription& Out) const
 bool AMonster::GetDebugState(FDebugValue& OutState) const
 {
     if (!TopMachine.Current) return false;
-    OutState = GetBehaviourStateName();
+    // The chain of current states (the top level, then each composite's current sub-state)
+    // names the state; the name is built again only when the chain differs from the one it
+    // was built for.
+    bool bSameChain = true;
+    const State* Level = TopMachine.Current;
+    for (const State*& Remembered : DebugStateChain)
+    {
+        if (Remembered != Level) Remembered = Level, bSameChain = false;
+        if (Level) Level = Level->GetCurrentSubState();
+    }
+    // A chain deeper than the memo (Level still set) is named afresh every time.
+    if (!bSameChain || Level) DebugStateName = GetBehaviourStateName();
+    // Written into the text OutState holds, when it holds one, so its storage is reused.
+    if (FString* Text = std::get_if<FString>(&OutState)) *Text = DebugStateName;
+    else OutState = DebugStateName;
     return true;
 }
 

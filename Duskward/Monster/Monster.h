@@ -147,4 +147,11 @@ private:
     TWeakObjectPtr<ADuskwardCharacter> PlayerRef;
     /// Wander has been entered once; a change to no state later is left as it is.
     bool bBehaviourStarted = false;
+    /// The last state name GetDebugState worked out, and the chain of states (the top-level
+    /// state, then each current sub-state) it was worked out for: tools ask every frame, and
+    /// the name changes only with the chain.
+    /// A chain deeper than DebugChainLength is named afresh every time.
+    static constexpr int32 DebugChainLength = 4;
+    mutable std::string DebugStateName;
+    mutable const State* DebugStateChain[DebugChainLength] = {};
 };

@@ -24,8 +24,12 @@ public:
     virtual void Update() = 0;
     /// Runs when the state stops being current.
     virtual void Exit() = 0;
-    /// The state's name as a new string ("Wander"; a composite adds its sub-state's).
+    /// The state's name as a new string ("Wander"; a composite adds its sub-state's). It
+    /// depends on nothing but the state and, for a composite, its current sub-state, so a
+    /// name worked out once holds while those stay the same.
     virtual std::string GetName() const;
+    /// A composite's current sub-state, whose name is part of this one's; none for a plain state.
+    virtual const State* GetCurrentSubState() const { return nullptr; }
     /// The machine this state switches when it makes a transition.
     virtual StateMachine* GetStateMachine();
 

@@ -79,6 +79,15 @@ void AddFinderFailures(const FGameSettings& Settings, const FLevel* Level, FLoad
     }
     for (const UClass* Class : Used) ConstructorHelpers::AddFailuresOf(Class, Problems);
 }
+/// Whether two debug values are equal, with the usual case (two state names) compared
+/// without a visit of the variant.
+bool SameDebugValue(const FDebugValue& A, const FDebugValue& B)
+{
+    const FString* TextA = std::get_if<FString>(&A);
+    const FString* TextB = std::get_if<FString>(&B);
+    if (TextA && TextB) return *TextA == *TextB;
+    return A == B;
+}
 } // namespace
 
 class FGameSession::FRunContext : public FScriptRunContext
@@ -332,9 +341,11 @@ void FGameSession::ReportStateChanges(FSessionListener& Listener)
     // The watches are mostly in the order the actors come in, so each search starts just
     // after the entry the last one found: a crowd costs one look per actor, not one per pair.
     int32 Next = 0;
+    // One value is filled again for each actor: a state name written into the text it
+    // already holds reuses its storage, so a frame in which no state changes allocates nothing.
+    FDebugValue& State = StateScratch;
     for (const AActor* Actor : World->GetActorsReportingState())
     {
-        FDebugValue State;
         if (Actor->IsPendingKill() || !Actor->GetDebugState(State)) continue;
         FStateWatch* Watch = nullptr;
         // The address finds the entry cheaply; the weak reference confirms it is still this
@@ -350,7 +361,7 @@ void FGameSession::ReportStateChanges(FSessionListener& Listener)
                 break;
             }
         }
-        if (Watch && Watch->State == State)
+        if (Watch && SameDebugValue(Watch->State, State))
         {
             Watch->LastCheck = StateCheck;
             continue;
@@ -360,7 +371,8 @@ void FGameSession::ReportStateChanges(FSessionListener& Listener)
         Event["state"] = FTraceSample::DebugValueToJson(State);
         Listener.OnEvent(Event);
         if (!Watch) Watch = &LastStates.Emplace_GetRef(FStateWatch{Actor, Actor, {}, 0});
-        Watch->State = std::move(State);
+        // Swapped, not moved: the scratch value keeps a buffer for the next actor's name.
+        std::swap(Watch->State, State);
         Watch->LastCheck = StateCheck;
     }
     std::erase_if(LastStates, [this](const FStateWatch& Entry) { return Entry.LastCheck != StateCheck; });

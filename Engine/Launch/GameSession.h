@@ -148,6 +148,8 @@ private:
         int64 LastCheck = 0;
     };
     TArray<FStateWatch> LastStates;
+    /// Filled by each actor's GetDebugState in turn; kept so its text storage is reused.
+    FDebugValue StateScratch;
     int64 StateCheck = 0;
     int64 FrameCount = 0;
     int64 FramesRun = 0;

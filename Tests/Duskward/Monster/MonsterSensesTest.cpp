@@ -2,6 +2,7 @@
 // and the debug description.
 #include "Assets/PropertyJson.h"
 #include "CoreUObject/PropertyAccess.h"
+#include "Monster/AgroState.h"
 #include "Monster/WanderState.h"
 #include "MonsterTestWorld.h"
 #include "Support/CaseName.h"
@@ -249,5 +250,36 @@ TEST_F(MonsterSenses, TheDebugDescriptionNamesTheFullStateAndTheRoute)
     EXPECT_EQ(std::get<bool>(ByKey.at("FollowingPath")), Monster->FollowingPath);
     EXPECT_EQ(std::get<FVector>(ByKey.at("CurrentWaypoint")), Monster->CurrentWaypoint);
     EXPECT_EQ(std::get<TArray<FVector>>(ByKey.at("RemainingPath")), Monster->RemainingPath);
+}
+
+TEST_F(MonsterSenses, TheDebugStateFollowsEveryChangeOfTheCurrentStates)
+{
+    // The states are set directly, one level at a time, so that each change of the chain of
+    // current states (top level, Agro's sub-state, none) is met on its own; the one value is
+    // filled again each time, as a tool that watches every frame does.
+    auto* Agro = static_cast<AgroState*>(Monster->GetState(MonsterStateId::Agro));
+    State* Run = Monster->GetState(MonsterStateId::RunToPlayer);
+    State* Wait = Monster->GetState(MonsterStateId::WaitToHitPlayer);
+    const struct
+    {
+        State* Top;
+        State* Sub;
+    } Steps[] = {{nullptr, nullptr}, {Wander(), nullptr}, {Agro, Run},  {Agro, Wait},   {Agro, nullptr}, {Agro, Run},
+                 {Wander(), Run},    {nullptr, Run},      {Agro, Run},  {Agro, Run},    {Monster->GetState(MonsterStateId::RunAway), Run}};
+    FDebugValue Watched = 7;
+    for (const auto& Step : Steps)
+    {
+        Monster->TopMachine.Current = Step.Top;
+        Agro->SubMachine.Current = Step.Sub;
+        const bool bNamed = Monster->GetDebugState(Watched);
+        const FString Expected = Monster->GetBehaviourStateName();
+        EXPECT_EQ(bNamed, Step.Top != nullptr) << Expected;
+        if (!bNamed) continue;
+        ASSERT_TRUE(std::holds_alternative<FString>(Watched)) << Expected;
+        EXPECT_EQ(std::get<FString>(Watched), Expected);
+        FDebugValue Fresh;
+        ASSERT_TRUE(Monster->GetDebugState(Fresh));
+        EXPECT_EQ(Fresh, Watched) << "a fresh value and a refilled one agree";
+    }
 }
 } // namespace
