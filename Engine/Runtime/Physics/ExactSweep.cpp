@@ -268,6 +268,10 @@ std::optional<std::optional<FSweepHit>> ExactSweep(const FSweepCast& Cast, const
     // A sweep that keeps clear of an upright capsule's cylinder misses (told first: it costs
     // less than the slabs below, and most bodies near a character are other characters).
     if (Half.X == 0 && Half.Y == 0 && KeepsClearOfAxis(Start, Move, Radius)) return std::optional<FSweepHit>();
+    // Starting inside the band about an upright capsule (characters pressed together in a
+    // crowd) is told by the start alone: the spans below would begin at or before it, and
+    // leave the sweep to the general one.
+    if (Half.X == 0 && Half.Y == 0 && StartsInsideUprightCapsule(Start, Radius + Band, Half.Z)) return std::nullopt;
     // The sum lies inside the box it reaches to along each axis: a sweep that never comes
     // within the band of that box is a plain miss, told by its slabs alone.
     FVec BandBox = Half;

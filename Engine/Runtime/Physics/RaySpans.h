@@ -3,6 +3,7 @@
 // boxes, capsules and rounded boxes (every point within a radius of a box). Worked out in
 // doubles: the roots and slabs of a ray a few metres long keep their digits, and callers
 // round each answer to float once at the end. The ray is From + t * Move; spans are in t.
+#include <cmath>
 #include <optional>
 
 namespace DuskPhysics
@@ -31,6 +32,15 @@ std::optional<FSpan> BoxSpan(const FVec& From, const FVec& Move, const FVec& Hal
 /// The capsule about the origin along axis Up: every point within Radius of the segment
 /// from -HalfHeight to HalfHeight along Up.
 std::optional<FSpan> CapsuleSpan(const FVec& From, const FVec& Move, int Up, double Radius, double HalfHeight);
+/// Whether From lies inside the upright capsule about the origin (every point within Radius
+/// of the segment from -HalfHeight to HalfHeight along Z), told by the very sum CapsuleSpan
+/// starts its wall from: then the span CapsuleSpan(From, Move, 2, Radius, HalfHeight) gives,
+/// whatever the move, begins at or before 0 and ends at or after it. False says nothing (about
+/// the round ends, or the surface): a cheap first test for a sweep that starts inside.
+inline bool StartsInsideUprightCapsule(const FVec& From, double Radius, double HalfHeight)
+{
+    return From.X * From.X + From.Y * From.Y - Radius * Radius < 0 && std::fabs(From.Z) <= HalfHeight;
+}
 /// The rounded box about the origin: every point within Radius of the box of half size Half.
 std::optional<FSpan> RoundedBoxSpan(const FVec& From, const FVec& Move, const FVec& Half, double Radius);
 } // namespace DuskPhysics
