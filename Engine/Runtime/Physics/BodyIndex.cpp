@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace DuskPhysics;
 
 namespace
@@ -43,6 +47,16 @@ bool FBodyIndex::ColumnsOf(const btVector3& Min, const btVector3& Max, int32 (&O
     // Far-out or broken coordinates land in the outermost columns (and in the wide list,
     // whose leaf test decides as the tree's would).
     constexpr btScalar Limit = 1.e6f;
+#if defined(__SSE2__)
+    // The four at once (a query asks for its columns every time): held to the outermost
+    // columns, where the maximum gives its second operand, -Limit, for a broken coordinate,
+    // then rounded down (a conversion rounds towards zero).
+    const __m128 Cells = _mm_mul_ps(_mm_setr_ps(Min.x(), Min.y(), Max.x(), Max.y()), _mm_set1_ps(btScalar(1) / ColumnSize));
+    const __m128 Held = _mm_min_ps(_mm_max_ps(Cells, _mm_set1_ps(-Limit)), _mm_set1_ps(Limit));
+    const __m128i Whole = _mm_cvttps_epi32(Held);
+    const __m128i Above = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(Whole), Held));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(OutColumns), _mm_add_epi32(Whole, Above));
+#else
     auto Column = [](btScalar Coordinate) {
         const btScalar Cell = Coordinate * (btScalar(1) / ColumnSize);
         if (!(btFabs(Cell) <= Limit)) return Cell > 0 ? int32(Limit) : int32(-Limit);
@@ -54,6 +68,7 @@ bool FBodyIndex::ColumnsOf(const btVector3& Min, const btVector3& Max, int32 (&O
     OutColumns[1] = Column(Min.y());
     OutColumns[2] = Column(Max.x());
     OutColumns[3] = Column(Max.y());
+#endif
     const int64 Count = (int64(OutColumns[2]) - OutColumns[0] + 1) * (int64(OutColumns[3]) - OutColumns[1] + 1);
     return Count > 0 && Count <= MaxColumns;
 }

@@ -69,6 +69,11 @@ public:
     /// clearance of (SegmentNearBounds): those a line trace goes on to test.
     void AlongSegmentWithin(const btVector3& From, const btVector3& To, std::vector<FPhysicsBody*>& Out) const;
 
+    /// The columns a box reaches into (the lowest and highest along X and Y: MinX, MinY, MaxX,
+    /// MaxY), each coordinate rounded down to its column and held within a million columns of
+    /// the origin (a broken one, NaN, in the lowest); false when they are more than MaxColumns.
+    static bool ColumnsOf(const btVector3& Min, const btVector3& Max, int32 (&OutColumns)[4]);
+
 private:
     /// Walks the tree into every node Enter accepts, listing the leaves' bodies that Keep
     /// accepts in Out.
@@ -88,8 +93,6 @@ private:
     /// A new mark for a grid query (QueryMark).
     uint32 NextQueryMark() const;
 
-    /// The columns a box reaches into; false when they are more than MaxColumns.
-    static bool ColumnsOf(const btVector3& Min, const btVector3& Max, int32 (&OutColumns)[4]);
     /// The list of the column at X, Y (columns share lists by a hash: a list may hold
     /// leaves of other columns, which the leaf test leaves out).
     std::vector<FPhysicsBody*>& ListOf(int32 X, int32 Y) const;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -399,5 +400,49 @@ TEST_F(BodyIndex, SegmentsFindTheLeavesTheTreeFinds)
     }
     EXPECT_GT(Listed, 200);
     EXPECT_GT(Holding, 300);
+}
+// The columns a box reaches into, all four worked out at once, against the plain rule for one
+// coordinate at a time (its column rounded down, held within a million columns of the origin,
+// a NaN in the lowest): coordinates about column edges on both sides of zero, a hair either
+// side, negative zero, far out, infinite and NaN.
+TEST(BodyIndexColumns, EachCoordinateIsRoundedDownToItsColumnAndHeldWithinTheGrid)
+{
+    auto PlainColumn = [](btScalar Coordinate) {
+        const double Cell = double(Coordinate) / double(FBodyIndex::ColumnSize);
+        if (std::isnan(Cell)) return int32(-1000000);
+        return int32(std::clamp(std::floor(Cell), -1.e6, 1.e6));
+    };
+    std::mt19937 Random(2603);
+    std::uniform_real_distribution<btScalar> Signed(-1.f, 1.f);
+    std::vector<btScalar> Coordinates = {0.f, -0.f, 2.f, -2.f, 1.9999999f, -1.9999999f, 2.0000002f, -2.0000002f, 1.e-30f, -1.e-30f, 2.e6f, -2.e6f,
+                                         2.0000002e6f, -2.0000002e6f, 1.e10f, -1.e10f, INFINITY, -INFINITY, NAN};
+    for (int Made = 0; Made < 400; ++Made)
+    {
+        const btScalar Edge = FBodyIndex::ColumnSize * btScalar(int(Random() % 2001) - 1000);
+        Coordinates.push_back(Edge);
+        Coordinates.push_back(std::nextafter(Edge, -INFINITY));
+        Coordinates.push_back(std::nextafter(Edge, INFINITY));
+        Coordinates.push_back(Signed(Random) * std::pow(10.f, Signed(Random) * 8.f));
+    }
+    std::uniform_real_distribution<btScalar> Extent(0.f, 6.f);
+    int Wide = 0, Taken = 0;
+    for (size_t Index = 0; Index < Coordinates.size(); ++Index)
+    {
+        // A box of a few metres from each coordinate (from a broken one, broken too), and one
+        // between it and another coordinate.
+        const btScalar Other = Coordinates[(Index * 7 + 3) % Coordinates.size()];
+        const btVector3 Min(Coordinates[Index], Index % 2 ? Coordinates[Index] : Other, 0.f);
+        const btVector3 Max = Index % 3 ? Min + btVector3(Extent(Random), Extent(Random), 1.f) : btVector3(Other, Coordinates[Index], 1.f);
+        int32 Columns[4];
+        const bool bTaken = FBodyIndex::ColumnsOf(Min, Max, Columns);
+        const int32 Expected[4] = {PlainColumn(Min.x()), PlainColumn(Min.y()), PlainColumn(Max.x()), PlainColumn(Max.y())};
+        for (int Corner = 0; Corner < 4; ++Corner) EXPECT_EQ(Columns[Corner], Expected[Corner]) << "coordinate " << Index << ", corner " << Corner;
+        const int64 Count = (int64(Expected[2]) - Expected[0] + 1) * (int64(Expected[3]) - Expected[1] + 1);
+        EXPECT_EQ(bTaken, Count > 0 && Count <= FBodyIndex::MaxColumns) << "coordinate " << Index;
+        ++(bTaken ? Taken : Wide);
+    }
+    // Boxes of a few columns, taken, and wide or broken ones, left to the wide list, were met.
+    EXPECT_GT(Taken, 20);
+    EXPECT_GT(Wide, 100);
 }
 } // namespace
