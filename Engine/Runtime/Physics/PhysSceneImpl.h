@@ -4,6 +4,7 @@
 #include "Runtime/Physics/BasisCache.h"
 #include "Runtime/Physics/BodyIndex.h"
 #include "Runtime/Physics/ChangeLog.h"
+#include "Runtime/Physics/ContactPairTester.h"
 #include "Runtime/Physics/ExactSweep.h"
 #include "Runtime/Physics/PhysScene.h"
 #include "Runtime/Physics/PhysicsBody.h"
@@ -27,9 +28,10 @@ struct FPhysScene::FImpl
 
     /// The contacts of Shape placed at Location and Rotation with the bodies Filter lets
     /// through (only the blocking ones with bBlockingOnly); none when the shape cannot be
-    /// queried.
-    std::vector<DuskPhysics::FContactCollector::FContact> ProbeContacts(const FCollisionShape& Shape, const FVector& Location, const FRotator& Rotation,
-                                                                        const DuskPhysics::FQueryFilter& Filter, bool bBlockingOnly);
+    /// queried. The list is the scene's own, good until the next call.
+    const std::vector<DuskPhysics::FContactCollector::FContact>& ProbeContacts(const FCollisionShape& Shape, const FVector& Location,
+                                                                               const FRotator& Rotation, const DuskPhysics::FQueryFilter& Filter,
+                                                                               bool bBlockingOnly);
 
     /// The first body of Candidates (in the order bodies were added) that Filter finds
     /// blocking and whose solid shape holds Point (metres) inside it; none when no such body
@@ -64,6 +66,14 @@ struct FPhysScene::FImpl
     btSequentialImpulseConstraintSolver Solver;
     btDiscreteDynamicsWorld DynamicsWorld{&Dispatcher, &Broadphase, &Solver, &Configuration};
     DuskPhysics::FPhysicsPairFilter PairFilter;
+    /// Contact tests of a probe against one body at a time, as the world's own makes them.
+    DuskPhysics::FContactPairTester ContactTests{Configuration, Dispatcher, DynamicsWorld.getDispatchInfo()};
+    /// The contact queries' probe (never added to the world) and the contacts it last found;
+    /// the last shape it was given and that shape's contact breaking threshold.
+    btCollisionObject ContactProbe;
+    FCollisionShape ContactProbeShape;
+    btScalar ContactProbeThreshold = 0.f;
+    std::vector<DuskPhysics::FContactCollector::FContact> ContactsFound;
     /// The overlap pass's probe for pair tests, given its shape and place before each use
     /// (never added to the world).
     btCollisionObject OverlapProbe;

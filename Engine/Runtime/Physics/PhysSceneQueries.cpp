@@ -11,33 +11,46 @@
 
 using namespace DuskPhysics;
 
-std::vector<FContactCollector::FContact> FPhysScene::FImpl::ProbeContacts(const FCollisionShape& Shape, const FVector& Location, const FRotator& Rotation,
-                                                                          const FQueryFilter& Filter, bool bBlockingOnly)
+const std::vector<FContactCollector::FContact>& FPhysScene::FImpl::ProbeContacts(const FCollisionShape& Shape, const FVector& Location,
+                                                                                 const FRotator& Rotation, const FQueryFilter& Filter, bool bBlockingOnly)
 {
+    FContactCollector Collector(&ContactProbe, Filter, bBlockingOnly);
+    // The contacts are gathered in the kept list, which keeps its storage from call to call.
+    ContactsFound.clear();
+    Collector.Contacts.swap(ContactsFound);
     btConvexShape* ConvexShape = QueryShapes.Get(Shape);
-    if (!ConvexShape) return {};
-    btCollisionObject Probe;
+    if (!ConvexShape) return ContactsFound;
+    btCollisionObject& Probe = ContactProbe;
     Probe.setCollisionShape(ConvexShape);
     Probe.setWorldTransform(Transform(Location, Rotation));
     btVector3 ProbeMin, ProbeMax;
     BoundsOf(*ConvexShape, Probe.getWorldTransform(), ProbeMin, ProbeMax);
-    FContactCollector Collector(&Probe, Filter, bBlockingOnly);
     // Each body near the probe is tested as Bullet's contact test tests the bodies its
     // broadphase finds; only contacts at zero distance or closer count, so a body whose
     // bounds lie clear of the probe's, or which plainly does not touch it (a character's
     // floor a couple of centimetres under its feet, a wall beside it), is left out. Contacts
-    // come in the order the bodies were added.
+    // come in the order the bodies were added. The pair tests are contactPairTest's own
+    // (ContactPairTester.h), with the probe's and each body's contact thresholds, which never
+    // change for a shape, read once.
     Index.NearWithin(ProbeMin, ProbeMax, GrowByClearance(ProbeMax), ContactCandidates);
+    const FPlainProbe Plain(*ConvexShape, Probe.getWorldTransform());
+    if (!SameShape(ContactProbeShape, Shape))
+    {
+        ContactProbeShape = Shape;
+        ContactProbeThreshold = FContactPairTester::ShapeBreakingThreshold(*ConvexShape);
+    }
     for (FPhysicsBody* Body : ContactCandidates)
     {
         const ECollisionResponse Response = Filter.ResponseOf(*Body);
         if (bBlockingOnly ? Response != ECR_Block : Response == ECR_Ignore) continue;
         btCollisionObject& Object = *Body->Object;
-        const std::optional<bool> Plain = ShapesPlainlyTouch(*ConvexShape, Probe.getWorldTransform(), *Object.getCollisionShape(), Object.getWorldTransform());
-        if (Plain && !*Plain) continue;
-        DynamicsWorld.contactPairTest(&Probe, &Object, Collector);
+        const std::optional<bool> Touches = Plain.Touches(*Object.getCollisionShape(), Object.getWorldTransform());
+        if (Touches && !*Touches) continue;
+        if (Body->BreakingThreshold < 0.f) Body->BreakingThreshold = FContactPairTester::ShapeBreakingThreshold(*Object.getCollisionShape());
+        ContactTests.Test(DynamicsWorld, Probe, Object, ContactTests.PairBreakingThreshold(ContactProbeThreshold, Body->BreakingThreshold), Collector);
     }
-    return std::move(Collector.Contacts);
+    ContactsFound.swap(Collector.Contacts);
+    return ContactsFound;
 }
 
 const FPhysicsBody* FPhysScene::FImpl::BlockingBodyAt(const btVector3& Point, const FQueryFilter& Filter,
@@ -197,7 +210,7 @@ bool FPhysScene::ComputePenetration(FVector& OutAdjustment, const FVector& Locat
 {
     OutAdjustment = FVector::ZeroVector;
     const FQueryFilter Filter{Channel, Params, ResponseParams};
-    const std::vector<FContactCollector::FContact> Contacts = Impl->ProbeContacts(Shape, Location, Rotation, Filter, true);
+    const std::vector<FContactCollector::FContact>& Contacts = Impl->ProbeContacts(Shape, Location, Rotation, Filter, true);
     if (Contacts.empty()) return false;
     // The deepest contact decides; callers repeat the test after moving.
     const auto Deepest = std::max_element(Contacts.begin(), Contacts.end(), [](const auto& A, const auto& B) { return A.Depth < B.Depth; });

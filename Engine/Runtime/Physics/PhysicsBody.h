@@ -89,6 +89,9 @@ struct FPhysicsBody
     /// (bodies stay where they are while a search runs).
     DuskPhysics::FPlainForm OverlapForm;
     uint64 FormSearch = 0;
+    /// The contact breaking threshold of the body's shape, which never changes, worked out by
+    /// the first contact query that tests the body (less than zero until then).
+    btScalar BreakingThreshold = -1.f;
 };
 
 namespace DuskPhysics

@@ -35,8 +35,7 @@ btScalar FContactCollector::addSingleResult(btManifoldPoint& Point, const btColl
     const bool bProbeIsFirst = Wrap0->getCollisionObject() == Probe;
     const btCollisionObject* Other = bProbeIsFirst ? Wrap1->getCollisionObject() : Wrap0->getCollisionObject();
     // The normal on B points from B towards A; turn it to push the probe out.
-    const btVector3 Push = bProbeIsFirst ? Point.m_normalWorldOnB : -Point.m_normalWorldOnB;
-    Contacts.push_back({BodyOf(Other), Push, -Point.getDistance()});
+    Keep(Other, bProbeIsFirst ? Point.m_normalWorldOnB : -Point.m_normalWorldOnB, Point.getDistance());
     return 0.f;
 }
 

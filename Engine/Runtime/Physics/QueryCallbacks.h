@@ -67,6 +67,13 @@ struct FContactCollector final : btCollisionWorld::ContactResultCallback
     }
     bool needsCollision(btBroadphaseProxy* Proxy) const override;
     btScalar addSingleResult(btManifoldPoint& Point, const btCollisionObjectWrapper* Wrap0, int, int, const btCollisionObjectWrapper* Wrap1, int, int) override;
+    /// A point at Distance (metres, less than zero inside) from Other, Push turning the probe
+    /// away from it: kept when at contact or closer.
+    void Keep(const btCollisionObject* Other, const btVector3& Push, btScalar Distance)
+    {
+        if (Distance > 0.f) return;
+        Contacts.push_back({BodyOf(Other), Push, -Distance});
+    }
 
     struct FContact
     {
