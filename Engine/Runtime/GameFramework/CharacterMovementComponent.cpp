@@ -6,6 +6,7 @@
 #include "CoreUObject/ObjectInitializer.h"
 
 #include <cmath>
+#include <cstring>
 
 IMPLEMENT_REFLECTED_CLASS(UCharacterMovementComponent, EnginePackage)
 {
@@ -175,6 +176,16 @@ bool UCharacterMovementComponent::Sweep(const FVector& Start, const FVector& End
 
 const FCollisionQueryParams& UCharacterMovementComponent::QueryParamsIgnoring(const TArray<const AActor*>& Ignored) const
 {
+    // Nearly every query of a step leaves out the owner alone, as the last one did: the
+    // settings already hold just what filling them again would give (the tag and the flag
+    // are never set otherwise), unless the owner or the capsule's responses changed since.
+    const auto& Responses = UpdatedComponent->BodyInstance.Responses.Responses;
+    if (Ignored.Num() == 0 && std::memcmp(QueryResponseParams.CollisionResponse.Responses.data(), Responses.data(), sizeof(Responses)) == 0)
+    {
+        const AActor* Owner = UpdatedComponent->GetOwner();
+        const TArray<const AActor*>& Kept = QueryParams.IgnoredActors;
+        if (Owner ? Kept.Num() == 1 && Kept[0] == Owner : Kept.Num() == 0) return QueryParams;
+    }
     // A new list for every sweep would be made and freed a few times per step; this one
     // keeps its storage and is filled just as a fresh one would be.
     QueryParams.TraceTag = NAME_None;
@@ -215,9 +226,10 @@ bool UCharacterMovementComponent::SweepFreeing(const FVector& Start, const FVect
 
 bool UCharacterMovementComponent::SafeMove(const FVector& Delta, FHitResult& OutHit)
 {
-    OutHit = FHitResult(GetLocation(), GetLocation() + Delta);
+    const FVector From = GetLocation();
+    OutHit = FHitResult(From, From + Delta);
     if (Delta.IsNearlyZero(1.e-6f)) return false;
-    if (!SweepFreeing(GetLocation(), Delta, OutHit))
+    if (!SweepFreeing(From, Delta, OutHit))
     {
         SetLocation(OutHit.TraceEnd);
         return false;

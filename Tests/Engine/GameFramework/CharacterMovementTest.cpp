@@ -410,6 +410,25 @@ TEST_F(CharacterMovementTest, CharactersBlockEachOther)
     EXPECT_NEAR(Blocker->GetActorLocation().X, 300.f, 1e-3f);
 }
 
+// The capsule's responses, written straight into it between steps (as content may), decide
+// its very next sweeps: set to ignore pawns it walks through one, set back to block the next
+// one stops it.
+TEST_F(CharacterMovementTest, SweepsFollowResponsesChangedBetweenSteps)
+{
+    World.Spawn<ACharacter>({300, 0, StandingZ});
+    World.Spawn<ACharacter>({1200, 0, StandingZ});
+    ACharacter* Character = SpawnCharacter();
+    FCollisionResponseContainer& Responses = Character->GetCapsuleComponent()->BodyInstance.Responses;
+    HoldInput(Character, {1, 0, 0}, 1.f, World.FramesIn(1.f));
+    EXPECT_NEAR(Character->GetActorLocation().X, 300.f - 68.f, 1.f) << "blocked by the first";
+    Responses.SetResponse(ECC_Pawn, ECR_Ignore);
+    HoldInput(Character, {1, 0, 0}, 1.f, World.FramesIn(0.5f));
+    EXPECT_GT(Character->GetActorLocation().X, 300.f + 68.f) << "through the first";
+    Responses.SetResponse(ECC_Pawn, ECR_Block);
+    HoldInput(Character, {1, 0, 0}, 1.f, World.FramesIn(2.f));
+    EXPECT_NEAR(Character->GetActorLocation().X, 1200.f - 68.f, 1.f) << "blocked by the second";
+}
+
 TEST_F(CharacterMovementTest, FreesACharacterSpawnedInsideGeometry)
 {
     World.SpawnBox({0, 0, 25}, {300, 300, 25}, "Slab");
