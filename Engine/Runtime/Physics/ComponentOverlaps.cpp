@@ -26,10 +26,12 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
     const FVector Location = Source.GetComponentLocation();
     const FRotator Rotation = Source.GetComponentRotation();
     const FCollisionShape Shape = Source.GetCollisionShape();
-    const FBodyCollisionState Collision = FBodyCollisionState::Of(Source);
+    const uint64 Search = OverlapState ? OverlapState->Search : 0;
+    // Within a search the body's settings are its component's (BeginOverlapPass).
+    FBodyCollisionState ReadCollision;
+    const FBodyCollisionState& Collision = Search != 0 ? SourceBody->Collision : (ReadCollision = FBodyCollisionState::Of(Source));
     // Within a search every other body's plain-test form is worked out once, by the first
     // probe that meets it; asked outside one, each is worked out afresh.
-    const uint64 Search = OverlapState ? OverlapState->Search : 0;
     FPlainForm FreshForm;
     const auto FormOf = [&](FPhysicsBody& Other) -> const FPlainForm& {
         const btCollisionObject& OtherObject = *Other.Object;
@@ -68,8 +70,9 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
     };
     // The queries that cannot reuse their memo look up the bodies near all of their probes
     // at once: a body near one probe is near their joint bounds, and each query then tests
-    // the bounds of its own probe as if it had looked alone.
-    bool bLookUp = false;
+    // the bounds of its own probe as if it had looked alone. When all of them accept only
+    // pawns and bodies with an Overlap response, they look among those alone.
+    bool bLookUp = false, bPairableOnly = true;
     btVector3 LookUpMin, LookUpMax;
     for (int32 Index = 0; Index < Count && WorkCount < 2; ++Index)
     {
@@ -105,6 +108,7 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
             Memo.Collision = Collision;
             BoundsOf(*ConvexShape, Memo.ProbeTransform, Memo.ProbeMin, Memo.ProbeMax);
             Memo.Overlapping.clear();
+            bPairableOnly = bPairableOnly && Query.bPairableOnly;
             if (!bLookUp)
             {
                 LookUpMin = Memo.ProbeMin;
@@ -121,7 +125,12 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
         Memo.Epoch = Impl->MemoEpoch;
         Work[WorkCount++] = {&Query, &Memo, ConvexShape, bReuse};
     }
-    if (bLookUp) Impl->Index.Near(LookUpMin, LookUpMax, QueryClearance, Impl->OverlapCandidates);
+    if (bLookUp)
+    {
+        if (bPairableOnly && Search != 0 && OverlapState->Pairable.Takes(LookUpMin, LookUpMax))
+            OverlapState->Pairable.Near(LookUpMin, GrowByClearance(LookUpMax), Impl->OverlapCandidates);
+        else Impl->Index.Near(LookUpMin, LookUpMax, QueryClearance, Impl->OverlapCandidates);
+    }
 
     for (int32 Index = 0; Index < WorkCount; ++Index)
     {
@@ -180,9 +189,16 @@ void FPhysScene::BeginOverlapPass()
     FOverlapPassState& State = GetOverlapPassState();
     State.Search = ++State.LastSearch;
     // Settings may have been written straight into a component, so every body's are read;
-    // the few that changed are caught up (and marked changed) by the scene.
+    // the few that changed are caught up (and marked changed) by the scene. The bodies that
+    // pawns can pair with are listed as they are now.
+    State.Pairable.Reset();
     for (const auto& Body : Impl->Bodies)
+    {
         if (!Body->Collision.Matches(*Body->Component)) Impl->CatchUpOnCollision(*Body);
+        const FBodyCollisionState& Collision = Body->Collision;
+        if (IsPairable(Collision.Enabled, Collision.ObjectType, Collision.bOverlapResponse)) State.Pairable.Add(*Body);
+    }
+    State.Pairable.Finish();
 }
 
 void FPhysScene::EndOverlapPass()

@@ -5,7 +5,6 @@
 #include "Runtime/World.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -101,23 +100,6 @@ bool TakesPart(const UPrimitiveComponent& Component)
     return IsAlive(Component) && Component.IsRegistered() && Component.GetPhysicsBody() && AllowsQuery(Component.GetCollisionEnabled());
 }
 
-/// Whether any response is Overlap, read eight bytes at a time (asked of every component in
-/// every pass).
-bool HasOverlapResponse(const FCollisionResponseContainer& Container)
-{
-    const auto& Responses = Container.Responses;
-    static_assert(sizeof(Responses[0]) == 1 && sizeof(Responses) >= 8, "responses are searched as bytes");
-    constexpr uint64 Ones = 0x0101010101010101ull;
-    uint64 Word;
-    std::memcpy(&Word, Responses.data(), 8);
-    // A byte equal to Overlap becomes a zero byte, which the sum finds.
-    const uint64 Marked = Word ^ (Ones * ECR_Overlap);
-    if (((Marked - Ones) & ~Marked & (Ones << 7)) != 0) return true;
-    for (size_t Index = 8; Index < Responses.size(); ++Index)
-        if (Responses[Index] == ECR_Overlap) return true;
-    return false;
-}
-
 /// Finds the pairs that overlap now, by the rules in the header: State.Finders is brought up
 /// to date, and the pairs found anew or no longer found are added to State.Changed.
 void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
@@ -162,8 +144,7 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
         const FPhysicsBody* Body = Source.GetPhysicsBody();
         const FBodyCollisionState* Settings = Body ? &Body->Collision : nullptr;
         const bool bPawn = Settings && Settings->ObjectType == ECC_Pawn;
-        const bool bOverlaps = Settings && AllowsQuery(Settings->Enabled) && (bPawn || HasOverlapResponse(Settings->Responses)) && IsAlive(Source) &&
-                               Source.IsRegistered();
+        const bool bOverlaps = Settings && AllowsQuery(Settings->Enabled) && (bPawn || Settings->bOverlapResponse) && IsAlive(Source) && Source.IsRegistered();
         if (!bOverlaps)
         {
             for (int32 Slot = 0; Slot < 2; ++Slot)
@@ -172,8 +153,11 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
         }
         const FPairFilter OverlapFilter(Source, ECR_Overlap, false);
         const FPairFilter TouchFilter(Source, ECR_Block, true);
-        const FPhysScene::FOverlapQuery Queries[2] = {{0, 0.f, &OverlapFilter, &State.Found[0]},
-                                                      {1, FOverlapTracker::TouchTolerance, &TouchFilter, &State.Found[1]}};
+        // Without an Overlap response of its own, the component can pair only with pawns and
+        // bodies that have one (IsPairable).
+        const bool bPairableOnly = !Settings->bOverlapResponse;
+        const FPhysScene::FOverlapQuery Queries[2] = {{0, 0.f, &OverlapFilter, &State.Found[0], bPairableOnly},
+                                                      {1, FOverlapTracker::TouchTolerance, &TouchFilter, &State.Found[1], bPairableOnly}};
         Scene.FindComponentOverlaps(Source, Queries, bPawn ? 2 : 1);
         if (!bPawn) State.Found[1].Reset();
         for (int32 Slot = 0; Slot < 2; ++Slot)

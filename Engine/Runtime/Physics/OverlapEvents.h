@@ -17,6 +17,7 @@
 // overlapping pair. A destroyed actor's overlaps end in the pass of the frame it was
 // destroyed in, with events only on the side that lives on.
 #include "Runtime/EngineTypes.h"
+#include "Runtime/Physics/PairableBodies.h"
 
 #include <array>
 #include <unordered_map>
@@ -55,6 +56,8 @@ struct FOverlapPassState
     /// EndOverlapPass), 0 when none is: bodies keep what a search worked out about them
     /// for that search only.
     uint64 Search = 0, LastSearch = 0;
+    /// The bodies a pawn's queries look among during the search under way.
+    FPairableBodies Pairable;
     /// Scratch lists, kept so that passes do not allocate.
     std::vector<FPairKey> Changed;
     std::vector<UPrimitiveComponent*> Before, After;

@@ -91,6 +91,10 @@ public:
         float Grow = 0.f;
         const FOverlapFilter* Accept = nullptr;
         TArray<UPrimitiveComponent*>* Out = nullptr;
+        /// Accept lets through only pawns and bodies with an Overlap response (true of the
+        /// pass's queries of a body that has no Overlap response itself): the query then looks
+        /// among those bodies alone (FPairableBodies).
+        bool bPairableOnly = false;
     };
     /// Runs Source's overlap queries (Count of them, in distinct slots). Accept is asked
     /// (MayAccept, then Accepts) before any shapes are compared. What a body that neither

@@ -3,6 +3,7 @@
 // what the scene keeps about it between queries: its bounds, the collision settings the
 // overlap pass last saw, and the overlap pass's memos.
 #include "Runtime/Physics/ExactMatch.h"
+#include "Runtime/Physics/PairableBodies.h"
 #include "Runtime/Physics/PlainOverlap.h"
 #include "Runtime/PrimitiveComponent.h"
 
@@ -19,10 +20,13 @@ struct FBodyCollisionState
     ECollisionEnabled::Type Enabled = ECollisionEnabled::NoCollision;
     ECollisionChannel ObjectType = ECC_WorldStatic;
     FCollisionResponseContainer Responses{ECR_Ignore};
+    /// Whether any of Responses is Overlap (told by them; worked out when they are read).
+    bool bOverlapResponse = false;
 
     static FBodyCollisionState Of(const UPrimitiveComponent& Component)
     {
-        return {Component.GetCollisionEnabled(), Component.GetCollisionObjectType(), Component.BodyInstance.Responses};
+        const FCollisionResponseContainer& Responses = Component.BodyInstance.Responses;
+        return {Component.GetCollisionEnabled(), Component.GetCollisionObjectType(), Responses, DuskPhysics::HasOverlapResponse(Responses)};
     }
     /// Whether the component's settings are these, read in place.
     bool Matches(const UPrimitiveComponent& Component) const
