@@ -19,6 +19,11 @@ TArray<FCatalogueClass> FClassCatalogue::GetPlaceableNativeClasses(const FString
     const FString Origin = Package == EnginePackage ? "engine" : "module";
     for (UClass* Class : Found->GetClasses())
         if (FLevelLoader::WhyNotPlaceable(*Class).empty()) Out.Add({Class, Class->GetClassPath(), Origin});
+    // A module lists its classes in the order of its own class table; the engine's classes
+    // register from each file's static initialisers, in an order the linker picks (and
+    // link-time optimisation changes), so they are listed by name, the same from every build.
+    if (Package == EnginePackage)
+        std::sort(Out.begin(), Out.end(), [](const FCatalogueClass& A, const FCatalogueClass& B) { return A.Path < B.Path; });
     return Out;
 }
 
