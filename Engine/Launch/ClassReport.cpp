@@ -238,7 +238,11 @@ FString FClassReport::FormatDesignerText(const FJson& Classes)
         {
             Out += "  function " + Function["name"].get<FString>() + "(";
             FString Params;
-            for (const FJson& Param : Function["params"]) Params += (Params.empty() ? "" : ", ") + Param["name"].get<FString>() + ": " + Param["kind"].get<FString>();
+            for (const FJson& Param : Function["params"])
+            {
+                if (!Params.empty()) Params += ", ";
+                Params += Param["name"].get<FString>() + ": " + Param["kind"].get<FString>();
+            }
             Out += Params + ") [" + Join(Function["flags"]) + "]\n";
         }
     }

@@ -114,7 +114,7 @@ TEST_P(ContentProblemBypassTest, IsALoadProblemNamingTheFileAtFault)
     EXPECT_NE(Result.Err.find("duskward: " + File + Case.Expected), FString::npos) << Result.Err.substr(0, 2000);
     std::istringstream Lines(Result.Err);
     for (FString Line; std::getline(Lines, Line);)
-        if (Line.find(File) != FString::npos) EXPECT_EQ(Line.rfind("duskward: ", 0), 0u) << "the cause goes unreported: " << Line;
+        if (Line.find(File) != FString::npos) { EXPECT_EQ(Line.rfind("duskward: ", 0), 0u) << "the cause goes unreported: " << Line; }
     // Steps that then lack a player add nothing to the cause: no knock-on "there is no
     // player" for each of them.
     EXPECT_EQ(Result.Err.find("there is no player"), FString::npos) << Result.Err.substr(0, 2000);

@@ -60,11 +60,11 @@ TEST_P(ClassesAllClassTest, IsListedWithItsPathAndLevelKeys)
     ASSERT_TRUE(Class.is_object()) << Case.Name << " is not listed";
     EXPECT_EQ(Class["origin"], Case.Origin);
     EXPECT_EQ(Class["placeable"], *Case.Path != 0);
-    if (*Case.Path) EXPECT_EQ(Class["path"], Case.Path);
+    if (*Case.Path) { EXPECT_EQ(Class["path"], Case.Path); }
     const FJson& Keys = Class["levelKeys"];
     auto Has = [&](const char* Key) { return std::find(Keys.begin(), Keys.end(), FJson(Key)) != Keys.end(); };
-    if (*Case.HasKey) EXPECT_TRUE(Has(Case.HasKey)) << Keys.dump();
-    if (*Case.LacksKey) EXPECT_FALSE(Has(Case.LacksKey)) << Keys.dump();
+    if (*Case.HasKey) { EXPECT_TRUE(Has(Case.HasKey)) << Keys.dump(); }
+    if (*Case.LacksKey) { EXPECT_FALSE(Has(Case.LacksKey)) << Keys.dump(); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, ClassesAllClassTest,
@@ -130,9 +130,11 @@ TEST(ClassesAllTest, EveryPlaceableClassSaysWhatItIs)
 {
     for (const FJson& Class : AllClasses())
         if (Class["placeable"] == true)
+        {
             EXPECT_FALSE(Class["description"].get<FString>().empty())
                 << Class["name"] << " has no description: give it one beside its class (Engine/Launch/EngineClassNotes.cpp, Duskward/ClassNotes.cpp "
                 << "or, for a Blueprint, Content/Scripts/ContentNotes.cpp)";
+        }
 }
 
 TEST(ClassesAllTest, TextNamesEachClassWithItsOriginAndPath)

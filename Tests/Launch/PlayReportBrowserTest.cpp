@@ -139,7 +139,7 @@ TEST_F(PlayReportInBrowser, TheSliderMovesThePlayerAndThePlotsHoldEverySample)
         Plotted.Add(Plot["actor"].get<FString>() + "." + Plot["value"].get<FString>());
         EXPECT_EQ(Plot["points"], Samples) << Plot;
         EXPECT_EQ(Plot["hitMarks"], 2) << Plot;
-        if (Plot["value"] == "Pain") EXPECT_GT(Plot["stateMarks"], 0) << Plot;
+        if (Plot["value"] == "Pain") { EXPECT_GT(Plot["stateMarks"], 0) << Plot; }
     }
     EXPECT_EQ(Plotted, (TArray<FString>{"Player.Health", "Player.LightRem", "Player.SprintRem", "Stalker.Pain", "Lurker.Pain"}));
 

@@ -98,7 +98,7 @@ TEST(RecordReplayTest, APlayDrivenThroughTheWindowReplaysHeadlessToTheSameTraceB
     // The light is pressed once though two buttons hold it, and released once both let go.
     EXPECT_EQ(StepsByInput["Light"], 2);
     for (const FJson& Step : Recorded["steps"])
-        if (Step["input"] == "Light" && Step["pressed"] == false) EXPECT_EQ(Step["at"].get<double>(), FrameTime(175)) << "F still held the light";
+        if (Step["input"] == "Light" && Step["pressed"] == false) { EXPECT_EQ(Step["at"].get<double>(), FrameTime(175)) << "F still held the light"; }
 
     const FProcessResult Replay = RunDuskward("run " + ShellQuote(DefaultLevel) + " --script " + ShellQuote(Recording) + " --trace " + ShellQuote(ReplayTrace));
     ASSERT_EQ(Replay.ExitCode, 0) << Replay.Err;

@@ -149,7 +149,7 @@ TEST_P(WindowKeyTable, FindsTheSdlInput)
     EXPECT_EQ(Found->Kind, GetParam().Kind);
     EXPECT_EQ(Found->Code, GetParam().Code);
     EXPECT_EQ(Found->bAxisAsButton, GetParam().bAxisAsButton);
-    if (Found->Kind == EWindowInputKind::Keyboard) EXPECT_EQ(FWindowKeys::FromScancode(Found->Code), FName(GetParam().Key));
+    if (Found->Kind == EWindowInputKind::Keyboard) { EXPECT_EQ(FWindowKeys::FromScancode(Found->Code), FName(GetParam().Key)); }
 }
 INSTANTIATE_TEST_SUITE_P(
     Keys, WindowKeyTable,

@@ -128,7 +128,7 @@ TEST_P(ContentJsonPlaceTest, FindsEachValueAndItsKeyByItsPointer)
     ASSERT_TRUE(Document.has_value()) << Problems.ToString();
     EXPECT_EQ(Document->PlaceAt(GetParam().Pointer), GetParam().Value);
     EXPECT_EQ(Document->KeyPlaceAt(GetParam().Pointer), GetParam().Key);
-    if (const FJson* Value = Document->Find(GetParam().Pointer)) EXPECT_EQ(Document->PlaceOf(*Value), GetParam().Value);
+    if (const FJson* Value = Document->Find(GetParam().Pointer)) { EXPECT_EQ(Document->PlaceOf(*Value), GetParam().Value); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ContentJsonPlaceTest,
