@@ -80,7 +80,7 @@ bool FPhysScene::FImpl::AllAtRest() const
         bAnyAwake = true;
     }
     if (!bAnyAwake) return true;
-    const btBroadphasePairArray& Pairs = const_cast<btDiscreteDynamicsWorld&>(DynamicsWorld).getPairCache()->getOverlappingPairArray();
+    const btBroadphasePairArray& Pairs = const_cast<DuskPhysics::FDynamicsWorld&>(DynamicsWorld).getPairCache()->getOverlappingPairArray();
     for (int32 Index = 0; Index < Pairs.size(); ++Index)
     {
         const auto* A = static_cast<const btCollisionObject*>(Pairs[Index].m_pProxy0->m_clientObject);

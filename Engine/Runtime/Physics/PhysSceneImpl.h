@@ -5,6 +5,7 @@
 #include "Runtime/Physics/BodyIndex.h"
 #include "Runtime/Physics/ChangeLog.h"
 #include "Runtime/Physics/ContactPairTester.h"
+#include "Runtime/Physics/DynamicsWorld.h"
 #include "Runtime/Physics/ExactSweep.h"
 #include "Runtime/Physics/PhysScene.h"
 #include "Runtime/Physics/PhysicsBody.h"
@@ -64,7 +65,8 @@ struct FPhysScene::FImpl
     btCollisionDispatcher Dispatcher{&Configuration};
     btDbvtBroadphase Broadphase;
     btSequentialImpulseConstraintSolver Solver;
-    btDiscreteDynamicsWorld DynamicsWorld{&Dispatcher, &Broadphase, &Solver, &Configuration};
+    /// Bullet's world, but for bounds it would hand its broadphase again unchanged.
+    DuskPhysics::FDynamicsWorld DynamicsWorld{Dispatcher, Broadphase, Solver, Configuration};
     DuskPhysics::FPhysicsPairFilter PairFilter;
     /// Contact tests of a probe against one body at a time, as the world's own makes them.
     DuskPhysics::FContactPairTester ContactTests{Configuration, Dispatcher, DynamicsWorld.getDispatchInfo()};
