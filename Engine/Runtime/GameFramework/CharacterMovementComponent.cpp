@@ -280,19 +280,25 @@ FFindFloorResult UCharacterMovementComponent::FindFloor(float Distance) const
     FFindFloorResult Result;
     if (!UpdatedComponent) return Result;
     const FVector Start = GetLocation();
-    auto MakeFloor = [&](const FHitResult& Hit, float Lift) {
-        FFindFloorResult Floor;
+    // What the hit in Floor (found Lift above Start) says of the floor; the rest of Floor as
+    // a new result holds it.
+    auto Judge = [&](FFindFloorResult& Floor, float Lift) {
+        const FHitResult& Hit = Floor.HitResult;
         Floor.bBlockingHit = true;
-        Floor.HitResult = Hit;
         Floor.FloorDist = Hit.Time * (Distance + Lift) - Lift;
         Floor.bWalkableFloor = IsWalkableFloorHit(Hit, Hit.Location, Floor.FloorNormal, Floor.SurfaceZ);
-        return Floor;
     };
     TArray<const AActor*> LookedPast;
-    FHitResult Hit;
     float Lift = 0.f;
-    if (!SweepForFloor(Start, Distance, LookedPast, Hit, Lift)) return Result;
-    Result = MakeFloor(Hit, Lift);
+    // Swept straight into the result, which is judged in place: a step looks for its floor
+    // at least once.
+    if (!SweepForFloor(Start, Distance, LookedPast, Result.HitResult, Lift))
+    {
+        Result.HitResult = FHitResult();
+        return Result;
+    }
+    Judge(Result, Lift);
+    if (!IsUnwalkableBody(Result.HitResult)) return Result;
 
     // A body that may not be stood on (a projectile, another character) under the capsule's
     // edge is an obstacle beside the feet, not the ground: look past it for the floor. That
@@ -300,13 +306,17 @@ FFindFloorResult UCharacterMovementComponent::FindFloor(float Distance) const
     // on it without being held up by the body; further down, the body carries the character
     // and it must slide off instead.
     const float Reach = Result.FloorDist + MaxFloorGap;
-    for (int32 Pass = 0; Pass < MaxBodiesLookedPast && IsUnwalkableBody(Hit); ++Pass)
+    FFindFloorResult Beyond;
+    Beyond.HitResult = Result.HitResult;
+    for (int32 Pass = 0; Pass < MaxBodiesLookedPast && IsUnwalkableBody(Beyond.HitResult); ++Pass)
     {
-        const AActor* Body = Hit.GetActor();
+        const AActor* Body = Beyond.HitResult.GetActor();
         if (!Body) break;
         LookedPast.Add(Body);
-        if (!SweepForFloor(Start, Distance, LookedPast, Hit, Lift)) break;
-        const FFindFloorResult Beyond = MakeFloor(Hit, Lift);
+        if (!SweepForFloor(Start, Distance, LookedPast, Beyond.HitResult, Lift)) break;
+        Beyond.FloorNormal = FVector(0.f, 0.f, 1.f);
+        Beyond.SurfaceZ = 0.f;
+        Judge(Beyond, Lift);
         if (Beyond.FloorDist > Reach) break;
         if (Beyond.IsWalkableFloor())
         {

@@ -379,6 +379,29 @@ TEST_F(CharacterMovementTest, LooksPastABodyUnderTheFeetEveryStep)
     }
 }
 
+// A floor search that meets nothing reports no floor and a hit that is none (as a hit made
+// afresh), not what its sweep left behind; one that meets the floor reports it.
+TEST_F(CharacterMovementTest, AFloorSearchReportsTheFloorItMeetsOrNone)
+{
+    ACharacter* Character = SpawnCharacter({0, 0, 1000});
+    const UCharacterMovementComponent* Movement = Character->GetCharacterMovement();
+    const FFindFloorResult None = Movement->FindFloor(48.f);
+    EXPECT_FALSE(None.bBlockingHit);
+    EXPECT_FALSE(None.IsWalkableFloor());
+    EXPECT_FALSE(None.HitResult.bBlockingHit);
+    EXPECT_EQ(None.HitResult.Time, 1.f);
+    EXPECT_EQ(None.HitResult.TraceStart, FVector::ZeroVector);
+    EXPECT_EQ(None.HitResult.TraceEnd, FVector::ZeroVector);
+    EXPECT_EQ(None.FloorNormal, FVector(0.f, 0.f, 1.f));
+
+    const FFindFloorResult Floor = Movement->FindFloor(1000.f);
+    ASSERT_TRUE(Floor.IsWalkableFloor());
+    EXPECT_NEAR(Floor.FloorDist, 1000.f - ACharacter::DefaultCapsuleHalfHeight, 0.01f);
+    EXPECT_NEAR(Floor.SurfaceZ, 0.f, 0.01f);
+    EXPECT_EQ(Floor.HitResult.TraceStart, FVector(0.f, 0.f, 1000.f));
+    EXPECT_FALSE(Floor.bLookedPastUnwalkable);
+}
+
 TEST_F(CharacterMovementTest, DoesNotClimbOverSurfacesThatCannotBeWalkedOn)
 {
     // A ball low enough to be a kerb if it were walkable.
