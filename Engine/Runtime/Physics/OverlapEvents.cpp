@@ -134,8 +134,25 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
     };
     static const TArray<UPrimitiveComponent*> NoneFound;
     Scene.BeginOverlapPass();
+    // Only the components whose bodies' settings let them start a search (Pairable's) and
+    // those that found something last time can have anything to do; the others are passed by.
+    for (FPhysicsBody* Body : State.Pairable.GetMembers())
+    {
+        int32 Key = Body->OverlapKey;
+        if (Key < 0 || Key >= State.Components.Num() || State.Components[Key] != Body->Component)
+        {
+            const int32* Numbered = FindKey(State, Body->Component);
+            if (!Numbered) continue;
+            Key = Body->OverlapKey = *Numbered;
+        }
+        State.Visit[Key] = 1;
+    }
+    for (const int32 Key : State.Holding) State.Visit[Key] = 1;
+    State.NextHolding.clear();
     for (int32 Key = 0; Key < State.Components.Num(); ++Key)
     {
+        if (!State.Visit[Key]) continue;
+        State.Visit[Key] = 0;
         const UPrimitiveComponent& Source = *State.Components[Key];
         auto& Finds = State.Finds[Key];
         // Whether the component starts a search, by the rules in the header: its body's
@@ -169,7 +186,9 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
             std::erase_if(Found, [](const UPrimitiveComponent* Other) { return !(IsAlive(*Other) && Other->IsRegistered() && Other->GetPhysicsBody()); });
             Settle(State, Key, Finds[Slot], Found);
         }
+        if (!Finds[0].empty() || !Finds[1].empty()) State.NextHolding.push_back(Key);
     }
+    std::swap(State.Holding, State.NextHolding);
     Scene.EndOverlapPass();
 }
 
@@ -225,6 +244,8 @@ void FOverlapTracker::UpdateOverlaps(UWorld& World)
     {
         // Numbered afresh: nothing found before counts, and every listed pair is looked at.
         State.Finds.assign(Components.Num(), {});
+        State.Holding.clear();
+        State.Visit.assign(size_t(Components.Num()), 0);
         State.Finders.clear();
         State.Unlisted.clear();
         for (int32 Key = 0; Key < Components.Num(); ++Key)
@@ -258,22 +279,24 @@ void FOverlapTracker::UpdateOverlaps(UWorld& World)
     // Handlers run between the pairs and may destroy, move or switch off anything, so each
     // pair is checked again just before its events. A pair still found stays listed until
     // the begins, so "listed" there means it overlapped before this pass.
+    bool bRaised = false;
     for (const FPairKey& Pair : Changed)
     {
         UPrimitiveComponent& A = *Components[Pair.first];
         UPrimitiveComponent& B = *Components[Pair.second];
-        if (!IsFound(State, Pair) && A.IsOverlappingComponent(&B)) EndPair(A, B);
+        if (!IsFound(State, Pair) && A.IsOverlappingComponent(&B)) EndPair(A, B), bRaised = true;
     }
     for (const FPairKey& Pair : Changed)
     {
         UPrimitiveComponent& A = *Components[Pair.first];
         UPrimitiveComponent& B = *Components[Pair.second];
-        if (IsFound(State, Pair) && TakesPart(A) && TakesPart(B) && !A.IsOverlappingComponent(&B)) BeginPair(A, B);
+        if (IsFound(State, Pair) && TakesPart(A) && TakesPart(B) && !A.IsOverlappingComponent(&B)) BeginPair(A, B), bRaised = true;
     }
 
     // Whatever a handler destroyed during this pass is freed at the end of the frame, so its
-    // overlaps end now rather than in the next pass.
-    for (bool bEnded = true; bEnded;)
+    // overlaps end now rather than in the next pass. (Without a handler run, nothing was: the
+    // overlaps of what was destroyed before the pass were all lost by their finds and ended.)
+    for (bool bEnded = bRaised; bEnded;)
     {
         bEnded = false;
         for (int32 Key = 0; Key < Components.Num(); ++Key)

@@ -56,8 +56,15 @@ struct FOverlapPassState
     /// EndOverlapPass), 0 when none is: bodies keep what a search worked out about them
     /// for that search only.
     uint64 Search = 0, LastSearch = 0;
-    /// The bodies a pawn's queries look among during the search under way.
+    /// The bodies a pawn's queries look among during the search under way: those whose
+    /// settings let them start a search of their own.
     FPairableBodies Pairable;
+    /// The numbers of the components whose queries found something in the last pass. With
+    /// the components of Pairable's bodies, they are all that a pass has to look at.
+    std::vector<int32> Holding, NextHolding;
+    /// Marks, by component number, the components the pass under way looks at (all clear
+    /// between passes).
+    std::vector<uint8> Visit;
     /// Scratch lists, kept so that passes do not allocate.
     std::vector<FPairKey> Changed;
     std::vector<UPrimitiveComponent*> Before, After;

@@ -56,6 +56,8 @@ public:
     /// Lists a body; its bounds (BoundsMin, BoundsMaxGrown) are read by Finish and must stay
     /// as they are until the list is made again.
     void Add(FPhysicsBody& Body) { Members.push_back(&Body); }
+    /// The bodies listed, in the order they were added.
+    const std::vector<FPhysicsBody*>& GetMembers() const { return Members; }
     /// Sorts what was added by its bounds; look-ups may follow. The same bodies as in the
     /// last search keep the last order, which a few steps put right.
     void Finish();

@@ -80,6 +80,9 @@ struct FPhysicsBody
     FBodyCollisionState Collision;
     /// Listed among the bodies that moved or changed since the last overlap pass.
     bool bChangedSincePass = false;
+    /// The number the overlap pass last found its component under (FOverlapPassState), or -1;
+    /// checked before each use, as the pass numbers its components again now and then.
+    int32 OverlapKey = -1;
     /// Listed among the unsimulated bodies awake for the coming step.
     bool bListedAwake = false;
     /// The transform last handed to a simulated body's component, and what the component

@@ -174,6 +174,46 @@ TEST_P(OneOverlapResponse, StartsTheZonesSearch)
 // Every channel but the pawns' (a pawn starts a search of its own).
 INSTANTIATE_TEST_SUITE_P(Channels, OneOverlapResponse, testing::Values(0, 1, 3, 4, 5, 6, 7, 8, 9));
 
+// Settings written straight into a component, not through its setters, decide whether it
+// starts a search of its own from the next pass on: a box and a ball that block everything
+// raise nothing, until one of them is given an Overlap response to the other's channel; when
+// it is taken away again, the pair ends though neither body moved.
+class SettingsWrittenInPlace : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(SettingsWrittenInPlace, StartAndStopTheComponentsSearch)
+{
+    const bool bWriteZone = GetParam();
+    FTestWorld World;
+    FOverlapLog Log;
+    auto* Zone = World.SpawnBox<ATestTrigger>({0, 0, 0}, {100, 100, 100}, "Zone");
+    auto* Ball = World.Spawn<ATestBall>(FVector(50, 0, 0), FRotator::ZeroRotator, "Ball");
+    Ball->Movement->ProjectileGravityScale = 0.f;
+    Ball->Sphere->BodyInstance.ObjectType = ECC_PhysicsBody;
+    for (UPrimitiveComponent* Component : {static_cast<UPrimitiveComponent*>(Zone->Box), static_cast<UPrimitiveComponent*>(Ball->Sphere)})
+        for (int32 Each = 0; Each < ECC_MAX; ++Each) Component->BodyInstance.Responses.SetResponse(ECollisionChannel(Each), ECR_Block);
+    Log.Watch(*Zone);
+    Log.Watch(*Ball);
+    World.Step(2);
+    EXPECT_THAT(Log.Lines, IsEmpty());
+    UPrimitiveComponent& Written = bWriteZone ? static_cast<UPrimitiveComponent&>(*Zone->Box) : *Ball->Sphere;
+    const ECollisionChannel OtherChannel = bWriteZone ? Ball->Sphere->GetCollisionObjectType() : Zone->Box->GetCollisionObjectType();
+    Written.BodyInstance.Responses.SetResponse(OtherChannel, ECR_Overlap);
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("Zone begins Ball/Sphere", "Zone begins Ball", "Ball begins Zone"));
+    Log.Clear();
+    World.Step(2);
+    EXPECT_THAT(Log.Lines, IsEmpty());
+    Written.BodyInstance.Responses.SetResponse(OtherChannel, ECR_Block);
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("Zone ends Ball/Sphere", "Zone ends Ball", "Ball ends Zone"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, SettingsWrittenInPlace, testing::Values(true, false), [](const testing::TestParamInfo<bool>& Info) {
+    return Info.param ? std::string("Zone") : std::string("Ball");
+});
+
 TEST_F(OverlapEventsTest, ATriggerThatIgnoresPawnsRaisesNothingForThem)
 {
     ATestTrigger* Zone = SpawnTrigger("Zone", {0, 0, 0}, {100, 100, 100});
@@ -235,6 +275,24 @@ TEST_F(OverlapEventsTest, AnActorDestroyedByABeginHandlerLeavesNothingBehind)
     EXPECT_THAT(Log.Lines, ElementsAre("Zone begins First/Capsule", "First begins Zone/Box", "Zone begins First", "First begins Zone"));
     ASSERT_EQ(Zone->Box->GetOverlappingComponents().Num(), 1);
     EXPECT_EQ(Zone->Box->GetOverlappingComponents()[0]->GetOwner()->GetName(), "First");
+    World.Step(2);
+}
+
+TEST_F(OverlapEventsTest, AnActorDestroyedByABeginHandlerEndsItsStandingOverlapsInThatPass)
+{
+    // A sitter has long overlapped zone A; a walker entering zone B makes B destroy it. Its
+    // overlap with A ends in the same pass, on A's side only, and A keeps no pointer to it.
+    ATestTrigger* Near = SpawnTrigger("A", {0, 0, 0}, {100, 100, 100});
+    ATestTrigger* Far = SpawnTrigger("B", {1000, 0, 0}, {100, 100, 100});
+    ATestPawnBody* Sitter = SpawnPawn("Sitter", {0, 0, 0});
+    ATestPawnBody* Walker = SpawnPawn("Walker", {1300, 0, 0});
+    World.Step(2);
+    Log.Clear();
+    Far->DestroyOnBegin = Sitter;
+    Walker->SetActorLocation({1000, 0, 0});
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("B begins Walker/Capsule", "Walker begins B/Box", "B begins Walker", "Walker begins B", "A ends Sitter/Capsule", "A ends Sitter"));
+    EXPECT_THAT(Near->Box->GetOverlappingComponents(), IsEmpty());
     World.Step(2);
 }
 
