@@ -186,7 +186,9 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
                 Callback.m_hitCollisionObject);
         OutHit.bStartPenetrating = Callback.m_closestHitFraction <= 0.f;
     }
-    Impl->SweepMemos.Store(Start, End, Rotation, Channel, Shape, Params, ResponseParams, Impl->Changes.GetCount(), bHit, OutHit);
+    // Kept only for a start asked for before: the answers of moving callers are never asked again.
+    if (Impl->SweepMemos.SeenBefore(Start))
+        Impl->SweepMemos.Store(Start, End, Rotation, Channel, Shape, Params, ResponseParams, Impl->Changes.GetCount(), bHit, OutHit);
     return bHit;
 }
 

@@ -79,6 +79,20 @@ public:
         Older[Oldest] = int8(Slot);
         Oldest = Slot;
     }
+    /// Whether an answer for a sweep from Start is worth keeping: true when a sweep from the
+    /// very same start was asked for lately (a character standing still looks for its floor
+    /// from it every frame); the first time, false, and the start is noted. Moving callers,
+    /// whose sweeps never repeat, then fill no memo and push none out. (Two starts may share
+    /// a note: one then seems seen, or pushes the other's note out; either only keeps an
+    /// answer more or less.)
+    bool SeenBefore(const FVector& Start)
+    {
+        const uint32 Key = KeyOf(Start);
+        uint32& Note = Seen[(Key * 0x9e3779b1u) >> (32 - SeenBits)];
+        if (Note == Key) return true;
+        Note = Key;
+        return false;
+    }
     /// Keeps a new answer in a free memo, else the least recently used. None of the valid ones
     /// matches (a match was either answered or dropped before the sweep ran). Free memos are
     /// listed after every valid one, so the least recently used slot is a free one while any
@@ -150,6 +164,9 @@ private:
     }
 
     static constexpr int32 Size = 16;
+    /// The starts lately asked for, by their key, in a table of 2^SeenBits notes.
+    static constexpr int32 SeenBits = 10;
+    uint32 Seen[1 << SeenBits] = {};
     FSweepMemo Memos[Size];
     /// KeyOf each memo's start (a free memo's key may match; its memo then does not).
     uint32 Keys[Size] = {};

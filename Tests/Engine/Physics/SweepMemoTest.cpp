@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -91,5 +92,39 @@ TEST_F(SweepMemos, ADroppedMemoIsFilledBeforeAnyInUse)
     Store(25);
     EXPECT_EQ(Kept(0, 15), "---yy-yyy-yyyyyy") << "the two dropped memos are filled first, then 2 gives way";
     EXPECT_EQ(Kept(22, 25), "-yyy");
+}
+// A start is worth keeping an answer for once it has been asked for before: the first ask
+// of each start is only noted, the next ones say so, however many other starts come in
+// between (a crowd's moving characters ask for a hundred new ones a frame); starts that
+// differ in a single bit (0 and -0 too) are told apart.
+TEST_F(SweepMemos, AStartIsWorthKeepingOnceAskedForBefore)
+{
+    const FVector Standing(120.f, -40.f, 90.f);
+    EXPECT_FALSE(Memos.SeenBefore(Standing)) << "first ask";
+    EXPECT_TRUE(Memos.SeenBefore(Standing)) << "second ask";
+    EXPECT_TRUE(Memos.SeenBefore(Standing)) << "third ask";
+    struct FCase
+    {
+        const char* Name;
+        FVector Start;
+    };
+    const FCase Cases[] = {
+        {"a hair along X", FVector(std::nextafter(120.f, 200.f), -40.f, 90.f)},
+        {"a hair along Y", FVector(120.f, std::nextafter(-40.f, 0.f), 90.f)},
+        {"a hair along Z", FVector(120.f, -40.f, std::nextafter(90.f, 0.f))},
+        {"the origin", FVector(0.f, 0.f, 1.f)},
+        {"the origin at -0", FVector(-0.f, 0.f, 1.f)},
+    };
+    for (const FCase& Case : Cases)
+    {
+        EXPECT_FALSE(Memos.SeenBefore(Case.Start)) << Case.Name << ", first ask";
+        EXPECT_TRUE(Memos.SeenBefore(Case.Start)) << Case.Name << ", second ask";
+    }
+    // A frame of moving callers in between: each new start is new, and the standing one is
+    // still known afterwards.
+    int32 SeenAmongNew = 0;
+    for (int32 Caller = 0; Caller < 120; ++Caller) SeenAmongNew += Memos.SeenBefore(FVector(float(Caller) * 3.1f, 500.f + float(Caller), 88.f)) ? 1 : 0;
+    EXPECT_EQ(SeenAmongNew, 0);
+    EXPECT_TRUE(Memos.SeenBefore(Standing)) << "after a frame of others";
 }
 } // namespace
