@@ -25,7 +25,55 @@ struct FPairResult final : btManifoldResult
     FContactCollector& Collector;
 };
 
+enum EKind
+{
+    Box,
+    Sphere,
+    Capsule
+};
 constexpr int KindTypes[] = {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE};
+
+/// Two capsules, as the convex algorithm tests them itself (its own closed form, not GJK):
+/// the closest points of the two segments, the distance between them less both radii, and
+/// the normal on B from B's point towards A's (about A's axis where the points meet). Keeps
+/// the point as the algorithm hands it on: worked out where the distance is within
+/// Threshold, handed on where it is below. The same sums in the same order, so the same bits.
+void TestCapsules(const btCapsuleShape& CapsuleA, const btTransform& TransformA, const btCapsuleShape& CapsuleB, const btTransform& TransformB,
+                  btScalar Threshold, const btCollisionObject& Object, FContactCollector& Collector)
+{
+    const btScalar HalfA = CapsuleA.getHalfHeight(), HalfB = CapsuleB.getHalfHeight();
+    const btVector3 DirectionA = TransformA.getBasis().getColumn(CapsuleA.getUpAxis());
+    const btVector3 DirectionB = TransformB.getBasis().getColumn(CapsuleB.getUpAxis());
+    const btVector3 Translation = TransformB.getOrigin() - TransformA.getOrigin();
+
+    // The parameters of the closest points along each segment, from its centre.
+    const btScalar AlongBoth = btDot(DirectionA, DirectionB);
+    const btScalar AlongA = btDot(DirectionA, Translation);
+    const btScalar AlongB = btDot(DirectionB, Translation);
+    const btScalar Denominator = 1.0f - AlongBoth * AlongBoth;
+    const auto HoldA = [HalfA](btScalar T) { return T < -HalfA ? -HalfA : T > HalfA ? HalfA : T; };
+    btScalar TA = Denominator == 0.0f ? 0.0f : HoldA((AlongA - AlongB * AlongBoth) / Denominator);
+    btScalar TB = TA * AlongBoth - AlongB;
+    if (TB < -HalfB || TB > HalfB)
+    {
+        TB = TB < -HalfB ? -HalfB : HalfB;
+        TA = HoldA(TB * AlongBoth + AlongA);
+    }
+    const btVector3 Between = Translation - DirectionA * TA + DirectionB * TB;
+
+    const btScalar Distance = Between.length() - CapsuleA.getRadius() - CapsuleB.getRadius();
+    if (Distance > Threshold) return;
+    btVector3 NormalOnB;
+    const btScalar LengthSquared = Between.length2();
+    if (LengthSquared <= SIMD_EPSILON * SIMD_EPSILON)
+    {
+        // The segments meet: any direction square to A's axis.
+        btVector3 Unused;
+        btPlaneSpace1(DirectionA, NormalOnB, Unused);
+    }
+    else NormalOnB = Between * -btRecipSqrt(LengthSquared);
+    if (Distance < Threshold) Collector.Keep(&Object, NormalOnB, Distance);
+}
 } // namespace
 
 int FContactPairTester::KindOf(int ShapeType)
@@ -88,6 +136,13 @@ void FContactPairTester::Test(btCollisionWorld& World, btCollisionObject& Probe,
 {
     const btCollisionShape* ProbeShape = Probe.getCollisionShape();
     const btCollisionShape* ObjectShape = Object.getCollisionShape();
+    // Characters pressed against each other are most of the tests.
+    if (ProbeShape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && ObjectShape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && bCovered[Capsule][Capsule])
+    {
+        TestCapsules(static_cast<const btCapsuleShape&>(*ProbeShape), Probe.getWorldTransform(), static_cast<const btCapsuleShape&>(*ObjectShape),
+                     Object.getWorldTransform(), Threshold + Collector.m_closestDistanceThreshold, Object, Collector);
+        return;
+    }
     if (!Covers(ProbeShape->getShapeType(), ObjectShape->getShapeType()))
     {
         World.contactPairTest(&Probe, &Object, Collector);
