@@ -154,8 +154,12 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
     else Impl->Index.NearWithin(SweptMin, SweptMax, Callback.SweptMaxGrown, Candidates);
     const bool bDrop = IsStraightDrop(*ConvexShape, From, To);
     FSweepCast Cast = SweepCastOf(*ConvexShape, From, To);
+    // The first actor left out is nearly always the one that sweeps, whose own body is among
+    // the candidates of every sweep it makes: the filter would ignore it.
+    const AActor* const FirstIgnored = Params.IgnoredActors.Num() > 0 ? Params.IgnoredActors[0] : nullptr;
     for (const FPhysicsBody* Body : Candidates)
     {
+        if (FirstIgnored && Body->Component->GetOwner() == FirstIgnored) continue;
         const btCollisionObject& Object = *Body->Object;
         // A character or a sphere the cast plainly passes by adds nothing, whatever its
         // response: told first, as most bodies near a character in a crowd are passed by.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 constexpr float Radius = 34.f;
@@ -27,7 +29,8 @@ struct FSweepCase
     friend void PrintTo(const FSweepCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
-class SweepShortcut : public testing::TestWithParam<FSweepCase>
+/// The scene the cases sweep through: a floor, a wall, a crate and another character.
+class SweepScene : public testing::Test
 {
 protected:
     void SetUp() override
@@ -40,13 +43,18 @@ protected:
         World.BeginPlay();
     }
 
-    bool Sweep(FHitResult& Hit, const FRotator& Rotation) const
+    bool Sweep(FHitResult& Hit, const FVector& Start, const FVector& End, const FRotator& Rotation, const FCollisionQueryParams& Params = {}) const
     {
-        const FSweepCase& Case = GetParam();
-        return World->SweepSingle(Hit, Case.Start, Case.End, Rotation, ECC_Pawn, FCollisionShape::MakeCapsule(Radius, HalfHeight), FCollisionQueryParams());
+        return World->SweepSingle(Hit, Start, End, Rotation, ECC_Pawn, FCollisionShape::MakeCapsule(Radius, HalfHeight), Params);
     }
 
     FTestWorld World;
+};
+
+class SweepShortcut : public SweepScene, public testing::WithParamInterface<FSweepCase>
+{
+protected:
+    bool Sweep(FHitResult& Hit, const FRotator& Rotation) const { return SweepScene::Sweep(Hit, GetParam().Start, GetParam().End, Rotation); }
 };
 
 TEST_P(SweepShortcut, MeetsWhatTheGeneralSweepMeets)
@@ -92,4 +100,46 @@ INSTANTIATE_TEST_SUITE_P(
         FSweepCase{"UpIntoTheAir", {0, 0, 100}, {0, 0, 300}, nullptr},
         FSweepCase{"FallingIntoTheWall", {420, 100, 300}, {520, 100, 200}, "Wall"}),
     FCaseName());
+
+// Actors a sweep leaves out are passed through wherever they stand in the list (the first is
+// the one that sweeps, as a character's own sweeps list it, and is told apart before anything
+// else), and the sweep meets what lies beyond, as the general sweep does.
+TEST_F(SweepScene, PassesThroughTheActorsItLeavesOut)
+{
+    struct FIgnoringCase
+    {
+        const char* Name;
+        FVector Start, End;
+        std::vector<const char*> LeftOut;
+        const char* Expected;
+    };
+    const FIgnoringCase Cases[] = {
+        {"the wall left out", {300, 0, 90}, {480, 0, 90}, {"Wall"}, nullptr},
+        {"the other character left out", {-200, 10, 90}, {-350, 20, 90}, {"Other"}, nullptr},
+        {"the other character left out second", {-200, 10, 90}, {-350, 20, 90}, {"Wall", "Other"}, nullptr},
+        {"the crate left out, the other character met", {-200, 10, 90}, {-350, 20, 90}, {"Crate"}, "Other"},
+        {"the crate left out, the wall met", {-150, 250, 90}, {480, 100, 90}, {"Crate", "Floor"}, "Wall"},
+        {"the floor left out, the crate met", {60, 400, 250}, {60, 400, 150}, {"Floor"}, "Crate"},
+        {"the floor and the crate left out", {60, 400, 250}, {60, 400, 10}, {"Floor", "Crate"}, nullptr},
+    };
+    for (const FIgnoringCase& Case : Cases)
+    {
+        FCollisionQueryParams Params;
+        for (const char* Name : Case.LeftOut)
+        {
+            const AActor* Actor = World->FindActorByName(FName(Name));
+            ASSERT_NE(Actor, nullptr) << Case.Name << ": " << Name;
+            Params.AddIgnoredActor(Actor);
+        }
+        FHitResult Hit, General;
+        const bool bHit = Sweep(Hit, Case.Start, Case.End, FRotator::ZeroRotator, Params);
+        const bool bGeneralHit = Sweep(General, Case.Start, Case.End, FRotator(0.01f, 0.f, 0.f), Params);
+        EXPECT_EQ(bHit, bGeneralHit) << Case.Name;
+        ASSERT_EQ(bHit, Case.Expected != nullptr) << Case.Name;
+        if (!bHit) continue;
+        ASSERT_NE(Hit.GetActor(), nullptr) << Case.Name;
+        EXPECT_EQ(Hit.GetActor()->GetName(), Case.Expected) << Case.Name;
+        EXPECT_EQ(General.GetActor(), Hit.GetActor()) << Case.Name;
+    }
+}
 } // namespace
