@@ -69,7 +69,11 @@ ACharacter* FindPlayerCharacter(const AActor& Self) { return UGameplayStatics::G
 ACharacter* FPlayerFinder::Find(const AActor& Self)
 {
     // The steps of UGameplayStatics::GetPlayerCharacter, with the two class checks remembered.
-    const UWorld* World = Self.GetWorld();
+    if (&Self != WorldOf)
+    {
+        WorldOf = &Self;
+        World = Self.GetWorld();
+    }
     AActor* ControllerActor = World ? World->GetPlayerController(0) : nullptr;
     const APlayerController* PlayerController = ControllerActor ? Controller.Cast(*ControllerActor) : nullptr;
     APawn* PawnActor = PlayerController ? PlayerController->GetPawn() : nullptr;

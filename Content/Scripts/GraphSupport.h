@@ -91,13 +91,16 @@ private:
 
 /// FindPlayerCharacter for a graph that asks every frame. It asks the world for the controller
 /// and its pawn every time, so a player destroyed, unpossessed or replaced is seen at once, and
-/// remembers only the answers of the two class checks (TCastMemo).
+/// remembers only the answers of the two class checks (TCastMemo) and the world of the actor
+/// it last asked for (an actor never changes its world).
 class FPlayerFinder
 {
 public:
     ACharacter* Find(const AActor& Self);
 
 private:
+    const AActor* WorldOf = nullptr;
+    const UWorld* World = nullptr;
     TCastMemo<APlayerController> Controller;
     TCastMemo<ACharacter> Pawn;
 };

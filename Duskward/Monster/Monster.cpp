@@ -257,8 +257,9 @@ void AMonster::FollowPath()
 
     if (MoveInputScale > MinTurningInputScale)
     {
-        const FVector Moved = GetActorLocation();
-        const float Yaw = FMath::RadiansToDegrees(FMath::Atan2(Moved.Y - LastSampledLocation.Y, Moved.X - LastSampledLocation.X));
+        // The input only accumulates until the movement runs, after this tick: the monster
+        // still stands at Location.
+        const float Yaw = FMath::RadiansToDegrees(FMath::Atan2(Location.Y - LastSampledLocation.Y, Location.X - LastSampledLocation.X));
         SetActorRotation(FRotator(0.f, Yaw, 0.f));
     }
 

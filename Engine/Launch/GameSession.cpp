@@ -348,13 +348,14 @@ void FGameSession::ReportStateChanges(FSessionListener& Listener)
     {
         if (Actor->IsPendingKill() || !Actor->GetDebugState(State)) continue;
         FStateWatch* Watch = nullptr;
-        // The address finds the entry cheaply; the weak reference confirms it is still this
+        // The address finds the entry cheaply; the spawn serial confirms it is still this
         // actor and not a new one at the same address. At most one entry is this actor.
+        const uint64 Serial = UWorld::GetSpawnSerial(*Actor);
         for (int32 Look = 0; Look < LastStates.Num(); ++Look)
         {
             const int32 Index = (Next + Look) % LastStates.Num();
             FStateWatch& Entry = LastStates[Index];
-            if (Entry.Address == Actor && Entry.Actor.Get() == Actor)
+            if (Entry.Address == Actor && Entry.SpawnSerial == Serial)
             {
                 Watch = &Entry;
                 Next = Index + 1;
@@ -370,7 +371,7 @@ void FGameSession::ReportStateChanges(FSessionListener& Listener)
         Event["actor"] = GetTraceName(*Actor);
         Event["state"] = FTraceSample::DebugValueToJson(State);
         Listener.OnEvent(Event);
-        if (!Watch) Watch = &LastStates.Emplace_GetRef(FStateWatch{Actor, Actor, {}, 0});
+        if (!Watch) Watch = &LastStates.Emplace_GetRef(FStateWatch{Actor, Serial, {}, 0});
         // Swapped, not moved: the scratch value keeps a buffer for the next actor's name.
         std::swap(Watch->State, State);
         Watch->LastCheck = StateCheck;
@@ -400,7 +401,14 @@ FStatus FGameSession::RunFrame(FSessionListener& Listener)
     }
     TArray<FJson> StepEvents;
     FStatus Failure;
-    World->Tick([&](UWorld&) { ApplyDueSteps(StepEvents, Failure); });
+    // One pointer besides the session: the callback fits in the function object itself, so
+    // a frame allocates nothing for it.
+    struct FDueSteps
+    {
+        TArray<FJson>& Events;
+        FStatus& Failure;
+    } DueSteps{StepEvents, Failure};
+    World->Tick([this, Due = &DueSteps](UWorld&) { ApplyDueSteps(Due->Events, Due->Failure); });
     for (const FJson& Event : StepEvents) Listener.OnEvent(Event);
     if (!Failure) return Failure;
 

@@ -142,8 +142,9 @@ private:
     /// The last "state" written for each actor that names one.
     struct FStateWatch
     {
-        TWeakObjectPtr<const AActor> Actor;
         const AActor* Address = nullptr;
+        /// UWorld::GetSpawnSerial of the actor: a later actor at the same address has another.
+        uint64 SpawnSerial = 0;
         FDebugValue State;
         int64 LastCheck = 0;
     };

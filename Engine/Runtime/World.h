@@ -60,6 +60,9 @@ public:
     /// The actors whose class reports a debug state (AActor::ReportsDebugState), in spawn
     /// order, including those marked for destruction until they are freed.
     const TArray<AActor*>& GetActorsReportingState() const { return StateActors; }
+    /// The actor's place in this world's spawn order: no two actors of one world share it, so
+    /// with the actor's address it tells a live actor from one that was freed before it.
+    static uint64 GetSpawnSerial(const AActor& Actor) { return Actor.SpawnSerial; }
     /// Changes whenever an actor joins or leaves the list or a component joins the world,
     /// so that lists of the world's components made from it know when to be made again.
     uint64 GetComponentListVersion() const { return ComponentListVersion; }

@@ -123,6 +123,35 @@ TEST_F(GameSessionTest, StatesOfSeveralActorsAreComparedEachWithItsOwnLastOne)
                                        "44 Beta Mood 2", "44 Gamma Mood 1"}));
 }
 
+TEST_F(GameSessionTest, AnActorSpawnedInPlaceOfAFreedOneHasItsFirstStateWritten)
+{
+    // The new actor has the name, the class and the state of the one it replaces, and most
+    // often its address too (SameAddress): it is another actor all the same, so its state is
+    // written as a first one.
+    std::unique_ptr<FGameSession> Session = Load(R"({"actors": [
+        {"class": "/Script/LaunchTests.LaunchTestActor", "name": "Moody", "properties": {"Mood": 1}}]})", Play(1));
+    ASSERT_NE(Session, nullptr);
+    FEventRecorder Recorder;
+    ASSERT_TRUE(Session->RunFrame(Recorder).IsOk());
+    UWorld& World = Session->GetWorld();
+    AActor* Old = World.FindActorByName("Moody");
+    ASSERT_NE(Old, nullptr);
+    const void* OldAddress = Old;
+    Old->Destroy();
+    ASSERT_TRUE(Session->RunFrame(Recorder).IsOk()) << "the actor is freed at the end of this frame";
+    FActorSpawnParameters Params;
+    Params.Name = "Moody";
+    auto* New = Cast<ALaunchTestActor>(World.SpawnActor(ALaunchTestActor::StaticClass(), FVector::ZeroVector, FRotator::ZeroRotator, Params));
+    ASSERT_NE(New, nullptr);
+    New->Mood = 1;
+    RecordProperty("SameAddress", static_cast<const void*>(New) == OldAddress ? "yes" : "no");
+    ASSERT_TRUE(Session->RunFrame(Recorder).IsOk());
+    ASSERT_TRUE(Session->RunFrame(Recorder).IsOk());
+    TArray<FString> States;
+    for (const FJson& Event : Recorder.Of("state")) States.Add(std::to_string(Event["frame"].get<int32>()) + " " + Event["state"].get<FString>());
+    EXPECT_EQ(States, (TArray<FString>{"0 Mood 1", "2 Mood 1"}));
+}
+
 TEST_F(GameSessionTest, SamplesDescribeEveryActorThroughReflection)
 {
     std::unique_ptr<FGameSession> Session = Load(Level, Play(0.5, 60, 10));
