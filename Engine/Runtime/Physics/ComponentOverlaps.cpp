@@ -85,14 +85,24 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
         const bool bReuse = Memo.Pass + 1 == Impl->OverlapPass && Memo.Epoch == Impl->MemoEpoch && SameBits(Memo.Location, Location) &&
                             SameBits(Memo.Rotation, Rotation) && SameShape(Memo.Shape, Shape) && SameBits(Memo.Grow, Grow) && Memo.Collision == Collision;
 
-        FCollisionShape ProbeShape = Shape;
-        if (Grow > 0.f)
+        // The probe's query shape: the one the memo keeps while its shape and growth are the
+        // same and the cache has kept it, otherwise the cache's.
+        btConvexShape* ConvexShape = Memo.ProbeShape;
+        if (!ConvexShape || Memo.ShapeDrops != Impl->QueryShapes.GetDrops() || !SameShape(Memo.Shape, Shape) || !SameBits(Memo.Grow, Grow))
         {
-            ProbeShape.HalfExtent += FVector(Grow, Grow, Grow);
-            ProbeShape.Radius += Grow;
-            ProbeShape.HalfHeight += Grow;
+            FCollisionShape ProbeShape = Shape;
+            if (Grow > 0.f)
+            {
+                ProbeShape.HalfExtent += FVector(Grow, Grow, Grow);
+                ProbeShape.Radius += Grow;
+                ProbeShape.HalfHeight += Grow;
+            }
+            ConvexShape = Impl->QueryShapes.Get(ProbeShape);
+            Memo.ProbeShape = ConvexShape;
+            Memo.ShapeDrops = Impl->QueryShapes.GetDrops();
+            Memo.Shape = Shape;
+            Memo.Grow = Grow;
         }
-        btConvexShape* ConvexShape = Impl->QueryShapes.Get(ProbeShape);
         if (!ConvexShape)
         {
             Memo.Pass = 0;
@@ -103,8 +113,6 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
             Memo.ProbeTransform = Place(Memo);
             Memo.Location = Location;
             Memo.Rotation = Rotation;
-            Memo.Shape = Shape;
-            Memo.Grow = Grow;
             Memo.Collision = Collision;
             BoundsOf(*ConvexShape, Memo.ProbeTransform, Memo.ProbeMin, Memo.ProbeMax);
             Memo.Overlapping.clear();

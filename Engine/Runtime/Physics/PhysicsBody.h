@@ -53,6 +53,10 @@ struct FOverlapMemo
     FBodyCollisionState Collision;
     btTransform ProbeTransform;
     btVector3 ProbeMin, ProbeMax;
+    /// The query shape of Shape grown by Grow, while the scene's cache of query shapes has
+    /// been dropped ShapeDrops times.
+    btConvexShape* ProbeShape = nullptr;
+    uint64 ShapeDrops = 0;
     std::vector<FPhysicsBody*> Overlapping;
 };
 

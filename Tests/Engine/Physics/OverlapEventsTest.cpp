@@ -214,6 +214,57 @@ INSTANTIATE_TEST_SUITE_P(Sides, SettingsWrittenInPlace, testing::Values(true, fa
     return Info.param ? std::string("Zone") : std::string("Ball");
 });
 
+// A pawn that stays where it is tests its shape as it is now: grown to reach the zone, then
+// shrunk, and looked at again after the scene's query shapes were all made afresh (sweeps of
+// a hundred sizes between two frames), it overlaps the zone only while it reaches it; both
+// when its body is made again for the new size and when only the component's size is written.
+class StillPawnResized : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(StillPawnResized, QueriesTestItsShapeAsItIsNow)
+{
+    const bool bMakeBodyAgain = GetParam();
+    FTestWorld World;
+    FOverlapLog Log;
+    Log.Watch(*World.SpawnBox<ATestTrigger>({0, 0, 0}, {100, 100, 100}, "Zone"));
+    auto* Sitter = World.Spawn<ATestPawnBody>(FVector(130, 0, 0), FRotator::ZeroRotator, "Sitter"); // radius 20: 10 clear of the zone
+    Log.Watch(*Sitter);
+    World.Step(2);
+    EXPECT_THAT(Log.Lines, IsEmpty());
+    const auto Resize = [&](float Radius) {
+        if (bMakeBodyAgain) Sitter->Capsule->SetCapsuleSize(Radius, 40.f);
+        else Sitter->Capsule->InitCapsuleSize(Radius, 40.f);
+    };
+    const auto FloodQueryShapes = [&] {
+        FHitResult Hit;
+        for (int32 Size = 0; Size < 100; ++Size)
+            World->SweepSingle(Hit, {0, 500, 0}, {0, 600, 0}, FRotator::ZeroRotator, ECC_WorldStatic, FCollisionShape::MakeSphere(5.f + 0.25f * float(Size)),
+                               FCollisionQueryParams(), FCollisionResponseParams::DefaultResponseParam);
+    };
+    for (int32 Round = 0; Round < 2; ++Round)
+    {
+        Resize(40.f);
+        World.Step();
+        EXPECT_THAT(Log.Lines, ElementsAre("Zone begins Sitter/Capsule", "Sitter begins Zone/Box", "Zone begins Sitter", "Sitter begins Zone")) << "round " << Round;
+        Log.Clear();
+        FloodQueryShapes();
+        World.Step();
+        EXPECT_THAT(Log.Lines, IsEmpty()) << "round " << Round;
+        Resize(20.f);
+        World.Step();
+        EXPECT_THAT(Log.Lines, ElementsAre("Zone ends Sitter/Capsule", "Sitter ends Zone/Box", "Zone ends Sitter", "Sitter ends Zone")) << "round " << Round;
+        Log.Clear();
+        FloodQueryShapes();
+        World.Step();
+        EXPECT_THAT(Log.Lines, IsEmpty()) << "round " << Round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StillPawnResized, testing::Values(true, false), [](const testing::TestParamInfo<bool>& Info) {
+    return Info.param ? std::string("BodyMadeAgain") : std::string("SizeWritten");
+});
+
 TEST_F(OverlapEventsTest, ATriggerThatIgnoresPawnsRaisesNothingForThem)
 {
     ATestTrigger* Zone = SpawnTrigger("Zone", {0, 0, 0}, {100, 100, 100});
