@@ -75,9 +75,9 @@ void ADuskwardCharacter::SetupPlayerInputComponent(UInputComponent* InInputCompo
     InInputComponent->BindAction("Sprint", IE_Released, this, &ADuskwardCharacter::OnSprintReleased);
     InInputComponent->BindAxis("MoveForward", this, &ADuskwardCharacter::OnMoveForward);
     InInputComponent->BindAxis("MoveRight", this, &ADuskwardCharacter::OnMoveRight);
-    InInputComponent->BindAxis("Turn", this, &APawn::AddControllerYawInput);
+    InInputComponent->BindAxis("Turn", this, &ADuskwardCharacter::OnTurn);
     InInputComponent->BindAxis("TurnRate", this, &ADuskwardCharacter::OnTurnRate);
-    InInputComponent->BindAxis("LookUp", this, &APawn::AddControllerPitchInput);
+    InInputComponent->BindAxis("LookUp", this, &ADuskwardCharacter::OnLookUp);
     InInputComponent->BindAxis("LookUpRate", this, &ADuskwardCharacter::OnLookUpRate);
 }
 
@@ -103,9 +103,32 @@ void ADuskwardCharacter::OnMoveRight(float Value)
     if (Value != 0.f) AddGaitMovementInput(GetActorRightVector(), Value);
 }
 
-void ADuskwardCharacter::OnTurnRate(float Rate) { AddControllerYawInput(Rate * BaseTurnRate * UGameplayStatics::GetWorldDeltaSeconds(this)); }
+// A look axis at rest adds nothing to the view. The controller's look input starts every
+// frame at +0 and only sums what the axes add, so it is never -0, and adding a zero of either
+// sign to a number that is not -0 leaves it as it is: the zero is not passed on at all. A
+// rate's product with its base rate is a zero before the frame time joins it (which is finite),
+// so the frame time is not even asked for; a product that is not a number still goes in.
+void ADuskwardCharacter::OnTurnRate(float Rate)
+{
+    const float Scaled = Rate * BaseTurnRate;
+    if (Scaled != 0.f) AddControllerYawInput(Scaled * UGameplayStatics::GetWorldDeltaSeconds(this));
+}
 
-void ADuskwardCharacter::OnLookUpRate(float Rate) { AddControllerPitchInput(Rate * BaseLookUpRate * UGameplayStatics::GetWorldDeltaSeconds(this)); }
+void ADuskwardCharacter::OnLookUpRate(float Rate)
+{
+    const float Scaled = Rate * BaseLookUpRate;
+    if (Scaled != 0.f) AddControllerPitchInput(Scaled * UGameplayStatics::GetWorldDeltaSeconds(this));
+}
+
+void ADuskwardCharacter::OnTurn(float Value)
+{
+    if (Value != 0.f) AddControllerYawInput(Value);
+}
+
+void ADuskwardCharacter::OnLookUp(float Value)
+{
+    if (Value != 0.f) AddControllerPitchInput(Value);
+}
 
 void ADuskwardCharacter::Tick(float DeltaSeconds)
 {

@@ -86,6 +86,9 @@ public:
     /// Rate axes: Rate x BaseTurnRate (BaseLookUpRate) x the frame time, in degrees.
     void OnTurnRate(float Rate);
     void OnLookUpRate(float Rate);
+    /// Look axes: the value itself, in degrees.
+    void OnTurn(float Value);
+    void OnLookUp(float Value);
     void OnSprintPressed();
     void OnSprintReleased();
 

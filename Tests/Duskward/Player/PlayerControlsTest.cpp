@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 namespace
 {
 using DuskTests::PrintTo;
@@ -194,6 +197,45 @@ TEST_F(PlayerControlsTest, TheCharacterTurnsWithTheViewButDoesNotPitch)
     World.SetAxis("MoveForward", 1.f);
     World.Step();
     EXPECT_NEAR(Character->MovementInputs.Last().Direction.Y, FMath::Sin(FMath::DegreesToRadians(30.f)), 1e-4f);
+}
+
+TEST_F(PlayerControlsTest, TheViewTurnsBitForBitAsIfEveryLookAxisAddedItsValueZerosIncluded)
+{
+    // Frame after frame, the player's view against a second controller that is given every
+    // look axis's contribution in binding order (Turn, TurnRate, LookUp, LookUpRate), the
+    // axes at rest included.
+    auto* Reference = World.Spawn<APlayerController>();
+    const float Infinite = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float Turn, TurnRate, LookUp, LookUpRate, BaseTurnRate;
+    } Frames[] = {{0.f, 0.f, 0.f, 0.f, 45.f},   {-0.f, 0.f, 0.f, -0.f, 45.f}, {1.5f, 0.f, 0.f, 0.f, 45.f}, {0.f, 1.f, 0.f, 0.f, 45.f},
+                  {0.f, 0.f, -2.f, 0.5f, 45.f}, {-0.f, -1.f, 0.f, 0.f, 0.f},  {0.25f, 0.f, -0.f, 0.f, 45.f},
+                  // A rate at rest times an infinite base rate is not a number, and it goes in.
+                  {0.f, 0.f, 0.f, 0.f, Infinite}};
+    const float Step = World->GetDeltaSeconds();
+    for (const auto& Frame : Frames)
+    {
+        Character->BaseTurnRate = Frame.BaseTurnRate;
+        World.SetAxis("Turn", Frame.Turn);
+        World.SetAxis("TurnRate", Frame.TurnRate);
+        World.SetAxis("LookUp", Frame.LookUp);
+        World.SetAxis("LookUpRate", Frame.LookUpRate);
+        const FRotator Before = World.GetController()->GetControlRotation();
+        World.Step();
+        const FPlayerInput& Input = World.GetController()->GetPlayerInput();
+        FRotator Added = FRotator::ZeroRotator;
+        Added.Yaw += Input.GetAxisValue("Turn");
+        Added.Yaw += Input.GetAxisValue("TurnRate") * Character->BaseTurnRate * Step;
+        Added.Pitch += Input.GetAxisValue("LookUp");
+        Added.Pitch += Input.GetAxisValue("LookUpRate") * Character->BaseLookUpRate * Step;
+        Reference->SetControlRotation(Before + Added);
+        const FRotator View = World.GetController()->GetControlRotation(), Expected = Reference->GetControlRotation();
+        EXPECT_EQ(std::memcmp(&View, &Expected, sizeof(FRotator)), 0)
+            << "frame with Turn " << Frame.Turn << ", TurnRate " << Frame.TurnRate << ", LookUp " << Frame.LookUp << ", LookUpRate "
+            << Frame.LookUpRate << ", BaseTurnRate " << Frame.BaseTurnRate << ": yaw " << View.Yaw << " for " << Expected.Yaw << ", pitch "
+            << View.Pitch << " for " << Expected.Pitch;
+    }
 }
 
 class RateAxisTest : public PlayerControlsTest, public testing::WithParamInterface<float>
