@@ -197,14 +197,22 @@ void FPhysScene::BeginOverlapPass()
     FOverlapPassState& State = GetOverlapPassState();
     State.Search = ++State.LastSearch;
     // Settings may have been written straight into a component, so every body's are read;
-    // the few that changed are caught up (and marked changed) by the scene. The bodies that
-    // pawns can pair with are listed as they are now.
-    State.Pairable.Reset();
+    // the few that changed are caught up (and marked changed) by the scene.
     for (const auto& Body : Impl->Bodies)
-    {
         if (!Body->Collision.Matches(*Body->Component)) Impl->CatchUpOnCollision(*Body);
-        const FBodyCollisionState& Collision = Body->Collision;
-        if (IsPairable(Collision.Enabled, Collision.ObjectType, Collision.bOverlapResponse)) State.Pairable.Add(*Body);
+    // The bodies that pawns can pair with are chosen again when bodies were made or went
+    // away, or settings changed; then, or not, they are sorted as they are now.
+    const std::array<uint64, 3> From{Impl->NextOrder, Impl->MemoEpoch, Impl->CollisionCatchUps};
+    if (!State.bPairableChosen || State.PairableFrom != From)
+    {
+        State.Pairable.Reset();
+        for (const auto& Body : Impl->Bodies)
+        {
+            const FBodyCollisionState& Collision = Body->Collision;
+            if (IsPairable(Collision.Enabled, Collision.ObjectType, Collision.bOverlapResponse)) State.Pairable.Add(*Body);
+        }
+        State.PairableFrom = From;
+        State.bPairableChosen = true;
     }
     State.Pairable.Finish();
 }

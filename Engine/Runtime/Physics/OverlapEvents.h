@@ -59,6 +59,11 @@ struct FOverlapPassState
     /// The bodies a pawn's queries look among during the search under way: those whose
     /// settings let them start a search of their own.
     FPairableBodies Pairable;
+    /// What Pairable's bodies were chosen from: the scene's count of bodies made, its memo
+    /// epoch (bodies gone) and its count of settings caught up, as they were then. While
+    /// these stay, so do the bodies.
+    std::array<uint64, 3> PairableFrom{};
+    bool bPairableChosen = false;
     /// The numbers of the components whose queries found something in the last pass. With
     /// the components of Pairable's bodies, they are all that a pass has to look at.
     std::vector<int32> Holding, NextHolding;

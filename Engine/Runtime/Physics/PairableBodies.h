@@ -1,8 +1,9 @@
 #pragma once
 // FPairableBodies: the bodies that a body without any Overlap response can form an overlap
 // pair with (OverlapEvents.h): pawns, which may touch it, and bodies with an Overlap
-// response, which may let it through. The overlap pass lists them at the start of each of
-// its searches, by their bounds along x, and a pawn's queries look among them alone instead
+// response, which may let it through. The overlap pass lists them (again when bodies came or
+// went or settings changed) and sorts them by their bounds along x at the start of each of
+// its searches, and a pawn's queries look among them alone instead
 // of among every body near it: the floor under a crowd and the walls around it could never
 // count, and there are only a few pawns near any one.
 #include "Core/CoreTypes.h"
@@ -51,7 +52,8 @@ public:
     /// that the rest are looked up within a short reach of the box.
     static constexpr btScalar WideSize = 2.f;
 
-    /// Starts listing the bodies for a new search (kept storage, no allocation once grown).
+    /// Starts listing the bodies afresh (kept storage, no allocation once grown); the list
+    /// is kept from search to search until then.
     void Reset();
     /// Lists a body; its bounds (BoundsMin, BoundsMaxGrown) are read by Finish and must stay
     /// as they are until the list is made again.

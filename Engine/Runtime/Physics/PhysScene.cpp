@@ -66,6 +66,7 @@ void FPhysScene::FImpl::CatchUpOnCollision(FPhysicsBody& Body)
 {
     if (Body.Collision.Matches(*Body.Component)) return;
     Body.Collision = FBodyCollisionState::Of(*Body.Component);
+    ++CollisionCatchUps;
     Changes.Log(Body.BoundsMin, Body.BoundsMax);
     MarkChanged(Body);
 }

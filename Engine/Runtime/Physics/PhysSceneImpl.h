@@ -102,4 +102,6 @@ struct FPhysScene::FImpl
     uint64 OverlapPass = 1;
     /// Changes whenever a body goes away: memos may list it, so none is reused.
     uint64 MemoEpoch = 1;
+    /// Counts the bodies whose collision settings were caught up (CatchUpOnCollision).
+    uint64 CollisionCatchUps = 0;
 };
