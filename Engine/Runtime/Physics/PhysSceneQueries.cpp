@@ -5,11 +5,19 @@
 #include "Runtime/Physics/PlainOverlap.h"
 #include "Runtime/Physics/PointInShape.h"
 #include "Runtime/Physics/RayTests.h"
+#include "Runtime/Physics/TurnedBoxClearance.h"
 #include "Runtime/Actor.h"
 
 #include <algorithm>
 
 using namespace DuskPhysics;
+
+namespace
+{
+/// How far apart (metres) a capsule and a turned box must plainly be for their contact test
+/// to be left out: Bullet's distances are never short by anything near it.
+constexpr btScalar ClearBand = 0.001f;
+} // namespace
 
 const std::vector<FContactCollector::FContact>& FPhysScene::FImpl::ProbeContacts(const FCollisionShape& Shape, const FVector& Location,
                                                                                  const FRotator& Rotation, const FQueryFilter& Filter, bool bBlockingOnly)
@@ -46,6 +54,10 @@ const std::vector<FContactCollector::FContact>& FPhysScene::FImpl::ProbeContacts
         btCollisionObject& Object = *Body->Object;
         const std::optional<bool> Touches = Plain.Touches(*Object.getCollisionShape(), Object.getWorldTransform());
         if (Touches && !*Touches) continue;
+        // A character against a turned crate: plainly clear of it, by a millimetre, along an
+        // axis of either.
+        if (!Touches && CapsuleClearOfBox(*ConvexShape, Probe.getWorldTransform(), *Object.getCollisionShape(), Object.getWorldTransform(), ClearBand))
+            continue;
         if (Body->BreakingThreshold < 0.f) Body->BreakingThreshold = FContactPairTester::ShapeBreakingThreshold(*Object.getCollisionShape());
         ContactTests.Test(DynamicsWorld, Probe, Object, ContactTests.PairBreakingThreshold(ContactProbeThreshold, Body->BreakingThreshold), Collector);
     }
