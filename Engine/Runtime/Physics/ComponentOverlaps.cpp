@@ -88,7 +88,7 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
         // The probe's query shape: the one the memo keeps while its shape and growth are the
         // same and the cache has kept it, otherwise the cache's.
         btConvexShape* ConvexShape = Memo.ProbeShape;
-        if (!ConvexShape || Memo.ShapeDrops != Impl->QueryShapes.GetDrops() || !SameShape(Memo.Shape, Shape) || !SameBits(Memo.Grow, Grow))
+        if (!ConvexShape || Memo.ShapeDrops != Impl->QueryShapes.GetDrops() || !(bReuse || (SameShape(Memo.Shape, Shape) && SameBits(Memo.Grow, Grow))))
         {
             FCollisionShape ProbeShape = Shape;
             if (Grow > 0.f)

@@ -145,12 +145,18 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
             if (!Numbered) continue;
             Key = Body->OverlapKey = *Numbered;
         }
-        State.Visit[Key] = 1;
+        if (!State.Visit[Key]) State.Visit[Key] = 1, State.VisitKeys.push_back(Key);
     }
-    for (const int32 Key : State.Holding) State.Visit[Key] = 1;
+    for (const int32 Key : State.Holding)
+        if (!State.Visit[Key]) State.Visit[Key] = 1, State.VisitKeys.push_back(Key);
     State.NextHolding.clear();
-    for (int32 Key = 0; Key < State.Components.Num(); ++Key)
+    // In number order: the marked numbers sorted when they are few, else every number asked.
+    const bool bFew = State.VisitKeys.size() * 8 < size_t(State.Components.Num());
+    if (bFew) std::sort(State.VisitKeys.begin(), State.VisitKeys.end());
+    const int32 VisitCount = bFew ? int32(State.VisitKeys.size()) : State.Components.Num();
+    for (int32 Visited = 0; Visited < VisitCount; ++Visited)
     {
+        const int32 Key = bFew ? State.VisitKeys[size_t(Visited)] : Visited;
         if (!State.Visit[Key]) continue;
         State.Visit[Key] = 0;
         const UPrimitiveComponent& Source = *State.Components[Key];
@@ -189,6 +195,7 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
         if (!Finds[0].empty() || !Finds[1].empty()) State.NextHolding.push_back(Key);
     }
     std::swap(State.Holding, State.NextHolding);
+    State.VisitKeys.clear();
     Scene.EndOverlapPass();
 }
 
@@ -246,6 +253,7 @@ void FOverlapTracker::UpdateOverlaps(UWorld& World)
         State.Finds.assign(Components.Num(), {});
         State.Holding.clear();
         State.Visit.assign(size_t(Components.Num()), 0);
+        State.VisitKeys.clear();
         State.Finders.clear();
         State.Unlisted.clear();
         for (int32 Key = 0; Key < Components.Num(); ++Key)

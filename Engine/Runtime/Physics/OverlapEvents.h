@@ -68,8 +68,9 @@ struct FOverlapPassState
     /// the components of Pairable's bodies, they are all that a pass has to look at.
     std::vector<int32> Holding, NextHolding;
     /// Marks, by component number, the components the pass under way looks at (all clear
-    /// between passes).
+    /// between passes), and their numbers in the order they were marked.
     std::vector<uint8> Visit;
+    std::vector<int32> VisitKeys;
     /// Scratch lists, kept so that passes do not allocate.
     std::vector<FPairKey> Changed;
     std::vector<UPrimitiveComponent*> Before, After;

@@ -404,6 +404,47 @@ TEST_F(OverlapEventsTest, ManyPairsChangeInAFixedOrder)
                                        "P begins Q/Capsule", "Q begins P/Capsule", "P begins Q", "Q begins P"));
 }
 
+// The same order whether the pass asks every component or only the few that can have
+// anything to do (here among many boxes that only block, spawned between the others).
+class ManyPairsAmongStillBoxes : public testing::TestWithParam<int32>
+{
+};
+
+TEST_P(ManyPairsAmongStillBoxes, ChangeInAFixedOrder)
+{
+    FTestWorld World;
+    FOverlapLog Log;
+    const auto SpawnBoxes = [&](float Y) {
+        for (int32 Index = 0; Index < GetParam(); ++Index) World.SpawnBox({300.f * float(Index), Y, -500.f}, {100, 100, 10});
+    };
+    SpawnBoxes(-3000.f);
+    for (ATestTrigger* Zone : {World.SpawnBox<ATestTrigger>({0, 0, 0}, {100, 100, 100}, "A"), World.SpawnBox<ATestTrigger>({1000, 0, 0}, {100, 100, 100}, "B")})
+        Log.Watch(*Zone);
+    SpawnBoxes(3000.f);
+    auto* P = World.Spawn<ATestPawnBody>(FVector(0, 0, 0), FRotator::ZeroRotator, "P");
+    SpawnBoxes(6000.f);
+    auto* Q = World.Spawn<ATestPawnBody>(FVector(5000, 0, 0), FRotator::ZeroRotator, "Q");
+    Log.Watch(*P);
+    Log.Watch(*Q);
+    World.Step();
+    Log.Clear();
+
+    P->SetActorLocation({1000, 0, 0});
+    Q->SetActorLocation({1030, 0, 0});
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("A ends P/Capsule", "P ends A/Box", "A ends P", "P ends A",
+                                       "B begins P/Capsule", "P begins B/Box", "B begins P", "P begins B",
+                                       "B begins Q/Capsule", "Q begins B/Box", "B begins Q", "Q begins B",
+                                       "P begins Q/Capsule", "Q begins P/Capsule", "P begins Q", "Q begins P"));
+    Log.Clear();
+    Q->SetActorLocation({5000, 0, 0});
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("B ends Q/Capsule", "Q ends B/Box", "B ends Q", "Q ends B",
+                                       "P ends Q/Capsule", "Q ends P/Capsule", "P ends Q", "Q ends P"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ManyPairsAmongStillBoxes, testing::Values(0, 12));
+
 TEST_F(OverlapEventsTest, AProjectileFlyingThroughATriggerOverlapsItWithoutBeingStopped)
 {
     SpawnTrigger("Zone", {500, 0, 0}, {60, 100, 100});
