@@ -79,8 +79,8 @@ public:
     void SetRootComponent(USceneComponent* NewRoot) { RootComponent = NewRoot; }
     /// Location of the root component; zero without one.
     FVector K2_GetActorLocation() const { return GetActorLocation(); }
-    FVector GetActorLocation() const;
-    FRotator GetActorRotation() const;
+    FVector GetActorLocation() const { return RootComponent ? RootComponent->GetComponentLocation() : FVector::ZeroVector; }
+    FRotator GetActorRotation() const { return RootComponent ? RootComponent->GetComponentRotation() : FRotator::ZeroRotator; }
     FVector GetActorForwardVector() const;
     FVector GetActorRightVector() const;
     FVector GetActorUpVector() const;

@@ -21,9 +21,8 @@ namespace
 template <typename T> bool SameBits(const T& A, const T& B) { return std::memcmp(&A, &B, sizeof(T)) == 0; }
 } // namespace
 
-FVector USceneComponent::GetComponentLocation() const
+FVector USceneComponent::AttachedLocation() const
 {
-    if (!AttachParent) return RelativeLocation;
     const FRotator Parent = AttachParent->GetComponentRotation();
     // Our offset turned by the parent's rotation: remembered, as it is asked for many times
     // a frame while neither changes.
@@ -37,9 +36,8 @@ FVector USceneComponent::GetComponentLocation() const
     return AttachParent->GetComponentLocation() + WorldMemo.Offset;
 }
 
-FRotator USceneComponent::GetComponentRotation() const
+FRotator USceneComponent::AttachedRotation() const
 {
-    if (!AttachParent) return RelativeRotation;
     const FRotator Parent = AttachParent->GetComponentRotation();
     if (WorldMemo.bRotationKnown && SameBits(WorldMemo.RotationParent, Parent) && SameBits(WorldMemo.RotationOf, RelativeRotation))
         return WorldMemo.Rotation;

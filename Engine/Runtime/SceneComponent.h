@@ -20,8 +20,10 @@ public:
 
     void AttachTo(USceneComponent* Parent) { AttachParent = Parent; }
 
-    FVector GetComponentLocation() const;
-    FRotator GetComponentRotation() const;
+    /// Inline for a root, whose world transform is its own: queries and moves ask for it
+    /// many times a frame for every character.
+    FVector GetComponentLocation() const { return AttachParent ? AttachedLocation() : RelativeLocation; }
+    FRotator GetComponentRotation() const { return AttachParent ? AttachedRotation() : RelativeRotation; }
     FVector GetForwardVector() const { return GetComponentRotation().Vector(); }
     FVector GetRightVector() const;
     FVector GetUpVector() const;
@@ -43,6 +45,10 @@ protected:
     void PropagateTransformChanged();
 
 private:
+    /// The world transform of a component that has a parent.
+    FVector AttachedLocation() const;
+    FRotator AttachedRotation() const;
+
     // The last results of the attachment's rotation work, each with the exact inputs it was
     // worked out from. Pure functions of those inputs, so reusing one never changes a result.
     struct FWorldMemo
