@@ -195,7 +195,7 @@ void UPrimitiveComponent::OnUnregister() { DestroyPhysicsState(); }
 
 void UPrimitiveComponent::OnTransformChanged()
 {
-    if (PhysicsBody) GetWorld()->GetPhysicsScene().SyncBodyToComponent(PhysicsBody);
+    if (PhysicsBody) BodyScene->SyncBodyToComponent(PhysicsBody);
 }
 
 void UPrimitiveComponent::RecreatePhysicsState()
@@ -211,6 +211,7 @@ void UPrimitiveComponent::CreatePhysicsState()
     if (!World || PhysicsBody || GetCollisionEnabled() == ECollisionEnabled::NoCollision) return;
     if (GetCollisionShape().Shape == FCollisionShape::EShape::Line) return;
     PhysicsBody = World->GetPhysicsScene().CreateBody(*this);
+    BodyScene = PhysicsBody ? &World->GetPhysicsScene() : nullptr;
 }
 
 void UPrimitiveComponent::DestroyPhysicsState()
@@ -218,6 +219,7 @@ void UPrimitiveComponent::DestroyPhysicsState()
     if (!PhysicsBody) return;
     if (UWorld* World = GetWorld()) World->GetPhysicsScene().DestroyBody(PhysicsBody);
     PhysicsBody = nullptr;
+    BodyScene = nullptr;
 }
 
 static const TClassQueue<UPrimitiveComponent> QueuedClasses;

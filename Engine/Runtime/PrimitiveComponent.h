@@ -8,6 +8,7 @@
 #include <functional>
 
 class UPrimitiveComponent;
+class FPhysScene;
 struct FPhysicsBody;
 
 /// Collision settings of one body, set from a named profile or channel by channel.
@@ -178,6 +179,9 @@ private:
     void DestroyPhysicsState();
 
     FPhysicsBody* PhysicsBody = nullptr;
+    /// The scene that holds PhysicsBody: every move tells it, and the way there through the
+    /// owner and its world is longer than the sync itself for a character.
+    FPhysScene* BodyScene = nullptr;
     /// Kept by the overlap pass only (both sides of a pair list each other). A component
     /// that leaves the world stays listed until the next pass ends its overlaps, which runs
     /// before destroyed actors are freed.

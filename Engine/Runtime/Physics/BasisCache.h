@@ -28,8 +28,33 @@ public:
         // The entry used least recently of the two makes way.
         const int32 Way = 1 - Set.Newest;
         Set.Newest = Way;
-        Set.Entries[Way] = {true, Rotation, DuskPhysics::ToBulletBasis(Rotation)};
+        Set.Entries[Way] = {true, Rotation, IsYawOnly(Rotation) ? YawBasis(Rotation.Yaw) : DuskPhysics::ToBulletBasis(Rotation)};
         return Set.Entries[Way].Basis;
+    }
+
+    /// Whether the rotation turns about the vertical axis alone: pitch and roll are +0 (a
+    /// -0 has a sine of -0, so it takes the general form).
+    static bool IsYawOnly(const FRotator& Rotation)
+    {
+        uint32 Pitch, Roll;
+        std::memcpy(&Pitch, &Rotation.Pitch, sizeof(Pitch));
+        std::memcpy(&Roll, &Rotation.Roll, sizeof(Roll));
+        return (Pitch | Roll) == 0;
+    }
+
+    /// ToBulletBasis of FRotator(0, Yaw, 0), bit for bit: FRotator::GetAxes's sums, with the
+    /// cosines and sines of a pitch and roll of +0 (exactly 1 and +0) put in instead of
+    /// taken. A crowd's characters turn about the vertical every frame, and the two sines
+    /// and cosines saved are most of the cost of a new basis.
+    static btMatrix3x3 YawBasis(float Yaw)
+    {
+        const float CP = 1.f, SP = 0.f, CR = 1.f, SR = 0.f;
+        const float CY = FMath::Cos(FMath::DegreesToRadians(Yaw));
+        const float SY = FMath::Sin(FMath::DegreesToRadians(Yaw));
+        const FVector X{CP * CY, CP * SY, SP};
+        const FVector Y{SR * SP * CY - CR * SY, SR * SP * SY + CR * CY, -SR * CP};
+        const FVector Z{-(CR * SP * CY + SR * SY), CY * SR - CR * SP * SY, CR * CP};
+        return btMatrix3x3(X.X, Y.X, Z.X, X.Y, Y.Y, Z.Y, X.Z, Y.Z, Z.Z);
     }
 
     /// The set a rotation is kept in: a hash of its exact bits (0 and -0 differ, as they do

@@ -44,13 +44,15 @@ void FPhysScene::FImpl::NoteMoved(FPhysicsBody& Body)
 
 void FPhysScene::FImpl::NoteMoved(FPhysicsBody& Body, const btVector3& BoundsMin, const btVector3& BoundsMax)
 {
-    btVector3 ChangedMin = Body.BoundsMin, ChangedMax = Body.BoundsMax;
+    // Where it was and where it is, together: btVector3's setMin and setMax, each axis in turn.
+    const btVector3& WasMin = Body.BoundsMin;
+    const btVector3& WasMax = Body.BoundsMax;
+    const btVector3 ChangedMin(FMath::Min(WasMin.x(), BoundsMin.x()), FMath::Min(WasMin.y(), BoundsMin.y()), FMath::Min(WasMin.z(), BoundsMin.z()));
+    const btVector3 ChangedMax(FMath::Max(WasMax.x(), BoundsMax.x()), FMath::Max(WasMax.y(), BoundsMax.y()), FMath::Max(WasMax.z(), BoundsMax.z()));
     Body.BoundsMin = BoundsMin;
     Body.BoundsMax = BoundsMax;
     Body.BoundsMaxGrown = GrowByClearance(Body.BoundsMax);
     Index.Update(Body);
-    ChangedMin.setMin(Body.BoundsMin);
-    ChangedMax.setMax(Body.BoundsMax);
     Changes.Log(ChangedMin, ChangedMax);
     MarkChanged(Body);
 }
@@ -186,25 +188,41 @@ void FPhysScene::DestroyBody(FPhysicsBody* Body)
 void FPhysScene::SyncBodyToComponent(FPhysicsBody* Body)
 {
     if (!Body) return;
-    const btTransform Transform = Impl->Transform(Body->Component->GetComponentLocation(), Body->Component->GetComponentRotation());
+    const UPrimitiveComponent& Component = *Body->Component;
+    const btTransform Transform = Impl->Transform(Component.GetComponentLocation(), Component.GetComponentRotation());
+    btCollisionObject& Object = *Body->Object;
     // A body that is not simulated and is put where it already is has not moved: its
     // bounds, its pairs and the bodies resting against it stay as they are.
-    if (!Body->bSimulated && SameBits(Transform, Body->Object->getWorldTransform())) return;
-    Body->Object->setWorldTransform(Transform);
-    if (auto* Rigid = btRigidBody::upcast(Body->Object.get()))
-    {
-        Rigid->setCenterOfMassTransform(Transform);
-        Rigid->activate(true);
-    }
+    if (!Body->bSimulated && SameBits(Transform, Object.getWorldTransform())) return;
+    Object.setWorldTransform(Transform);
+    if (Body->bSimulated)
+        if (auto* Rigid = btRigidBody::upcast(&Object))
+        {
+            Rigid->setCenterOfMassTransform(Transform);
+            Rigid->activate(true);
+        }
     // The bounds are worked out once, for the body and for the broadphase, which holds them
-    // grown by the contact threshold as Bullet's own update of an unsimulated object does.
+    // grown by the contact threshold as Bullet's own update of an unsimulated object does:
+    // BoundsOf's sums, with the extent kept from the last sync while the rotation is the same.
+    const btMatrix3x3& Basis = Transform.getBasis();
+    if (!Body->bExtentKnown || !SameBits(Body->ExtentBasis[0], Basis[0]) || !SameBits(Body->ExtentBasis[1], Basis[1]) ||
+        !SameBits(Body->ExtentBasis[2], Basis[2]))
+    {
+        Body->bExtentKnown = CentredExtentOf(*Object.getCollisionShape(), Basis, Body->Extent);
+        Body->ExtentBasis = Basis;
+    }
     btVector3 Min, Max;
-    Body->Object->getCollisionShape()->getAabb(Transform, Min, Max);
+    if (Body->bExtentKnown)
+    {
+        Min = Transform.getOrigin() - Body->Extent;
+        Max = Transform.getOrigin() + Body->Extent;
+    }
+    else Object.getCollisionShape()->getAabb(Transform, Min, Max);
     const btVector3 Threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     const btVector3 BroadMin = Min - Threshold, BroadMax = Max + Threshold;
     if (!Body->bSimulated && (BroadMax - BroadMin).length2() < btScalar(1e12))
-        Impl->Broadphase.setAabb(Body->Object->getBroadphaseHandle(), BroadMin, BroadMax, &Impl->Dispatcher);
-    else Impl->DynamicsWorld.updateSingleAabb(Body->Object.get());
+        Impl->Broadphase.setAabb(Object.getBroadphaseHandle(), BroadMin, BroadMax, &Impl->Dispatcher);
+    else Impl->DynamicsWorld.updateSingleAabb(&Object);
     Impl->NoteMoved(*Body, Min, Max);
     Impl->WakeForNextStep(*Body);
 }

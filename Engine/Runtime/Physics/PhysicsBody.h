@@ -95,6 +95,12 @@ struct FPhysicsBody
     FVector WrittenLocation;
     FRotator WrittenRotation;
     bool bWritten = false;
+    /// The half size of the shape's bounds under ExtentBasis (CentredExtentOf), kept while
+    /// the body keeps its rotation: a character is moved several times a frame, mostly
+    /// without turning. Not known for shapes CentredExtentOf does not cover.
+    btMatrix3x3 ExtentBasis;
+    btVector3 Extent;
+    bool bExtentKnown = false;
     FOverlapMemo Memo[2];
     /// The body's plain-test form as the overlap pass's search numbered FormSearch found it
     /// (bodies stay where they are while a search runs).

@@ -1,12 +1,15 @@
 // The scene's cache of rotation bases against ToBulletBasis itself: every answer, from the
 // cache or worked out, is the very basis ToBulletBasis gives, however the rotations are
 // asked for (again and again, more than the cache holds, several falling into one set,
-// 0 and -0).
+// 0 and -0), and whether it is a turn about the vertical alone (worked out without the
+// pitch's and roll's sines) or not.
 #include "Runtime/Physics/BasisCache.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -83,4 +86,24 @@ TEST(BasisCache, RotationsSharingASetPushEachOtherOutAndComeBackRight)
     // 0 and -0 are different rotations to the cache, each with its own basis.
     EXPECT_TRUE(SameBasis(Cache.Get(FRotator(0.f, -0.f, 0.f)), DuskPhysics::ToBulletBasis(FRotator(0.f, -0.f, 0.f))));
     EXPECT_TRUE(SameBasis(Cache.Get(FRotator(0.f, 0.f, 0.f)), DuskPhysics::ToBulletBasis(FRotator(0.f, 0.f, 0.f))));
+}
+
+TEST(BasisCache, TurnsAboutTheVerticalGiveToBulletBasisBitForBit)
+{
+    // Yaws whose sines and cosines are exact or signed zeros, beyond a whole turn, tiny,
+    // huge and not a number; with pitch and roll +0 (the short form) and with a -0 or a
+    // tiny pitch or roll beside them (the general form).
+    const float Yaws[] = {0.f, -0.f, 90.f, -90.f, 180.f, -180.f, 270.f, 360.f, 720.f, 45.f, 1.e-40f, -1.e-40f, 1.e6f, -3.5e7f, 33.3333f,
+                          std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    const float Others[][2] = {{0.f, 0.f}, {-0.f, 0.f}, {0.f, -0.f}, {-0.f, -0.f}, {1.e-40f, 0.f}, {0.f, 1.e-40f}};
+    for (const float Yaw : Yaws)
+        for (const auto& [Pitch, Roll] : Others)
+        {
+            const FRotator Rotation(Pitch, Yaw, Roll);
+            FBasisCache Cache;
+            // Worked out, then found.
+            EXPECT_TRUE(SameBasis(Cache.Get(Rotation), DuskPhysics::ToBulletBasis(Rotation))) << Rotation.ToString();
+            EXPECT_TRUE(SameBasis(Cache.Get(Rotation), DuskPhysics::ToBulletBasis(Rotation))) << Rotation.ToString();
+            EXPECT_EQ(FBasisCache::IsYawOnly(Rotation), Pitch == 0.f && Roll == 0.f && !std::signbit(Pitch) && !std::signbit(Roll)) << Rotation.ToString();
+        }
 }
