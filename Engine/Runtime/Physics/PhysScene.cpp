@@ -189,8 +189,17 @@ void FPhysScene::SyncBodyToComponent(FPhysicsBody* Body)
 {
     if (!Body) return;
     const UPrimitiveComponent& Component = *Body->Component;
-    const btTransform Transform = Impl->Transform(Component.GetComponentLocation(), Component.GetComponentRotation());
     btCollisionObject& Object = *Body->Object;
+    // The basis and the turned extent of the bounds change only with the rotation.
+    const FRotator Rotation = Component.GetComponentRotation();
+    if (!Body->bSyncRotationKnown || !SameBits(Body->SyncRotation, Rotation))
+    {
+        Body->SyncRotation = Rotation;
+        Body->SyncBasis = Impl->Bases.Get(Rotation);
+        Body->bExtentKnown = CentredExtentOf(*Object.getCollisionShape(), Body->SyncBasis, Body->Extent);
+        Body->bSyncRotationKnown = true;
+    }
+    const btTransform Transform(Body->SyncBasis, ToBullet(Component.GetComponentLocation()));
     // A body that is not simulated and is put where it already is has not moved: its
     // bounds, its pairs and the bodies resting against it stay as they are.
     if (!Body->bSimulated && SameBits(Transform, Object.getWorldTransform())) return;
@@ -203,14 +212,7 @@ void FPhysScene::SyncBodyToComponent(FPhysicsBody* Body)
         }
     // The bounds are worked out once, for the body and for the broadphase, which holds them
     // grown by the contact threshold as Bullet's own update of an unsimulated object does:
-    // BoundsOf's sums, with the extent kept from the last sync while the rotation is the same.
-    const btMatrix3x3& Basis = Transform.getBasis();
-    if (!Body->bExtentKnown || !SameBits(Body->ExtentBasis[0], Basis[0]) || !SameBits(Body->ExtentBasis[1], Basis[1]) ||
-        !SameBits(Body->ExtentBasis[2], Basis[2]))
-    {
-        Body->bExtentKnown = CentredExtentOf(*Object.getCollisionShape(), Basis, Body->Extent);
-        Body->ExtentBasis = Basis;
-    }
+    // BoundsOf's sums, with the extent kept while the rotation is the same.
     btVector3 Min, Max;
     if (Body->bExtentKnown)
     {

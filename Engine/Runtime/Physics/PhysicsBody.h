@@ -95,11 +95,14 @@ struct FPhysicsBody
     FVector WrittenLocation;
     FRotator WrittenRotation;
     bool bWritten = false;
-    /// The half size of the shape's bounds under ExtentBasis (CentredExtentOf), kept while
-    /// the body keeps its rotation: a character is moved several times a frame, mostly
-    /// without turning. Not known for shapes CentredExtentOf does not cover.
-    btMatrix3x3 ExtentBasis;
+    /// The rotation the body was last synced to, its basis, and the half size of the shape's
+    /// bounds under it (CentredExtentOf), kept while the body keeps its rotation: a character
+    /// is moved several times a frame, mostly without turning. The extent is not known for
+    /// shapes CentredExtentOf does not cover.
+    FRotator SyncRotation;
+    btMatrix3x3 SyncBasis;
     btVector3 Extent;
+    bool bSyncRotationKnown = false;
     bool bExtentKnown = false;
     FOverlapMemo Memo[2];
     /// The body's plain-test form as the overlap pass's search numbered FormSearch found it
