@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-namespace
-{
-// Keys[-3 .. -1] are padding in front of the root, so that children blocks are aligned.
-constexpr size_t KeyPadding = 3;
-} // namespace
-
 void FNavSearchState::Bind(const TArray<FVector>& Locations)
 {
     Records.assign(Locations.size(), FRecord{});
@@ -28,39 +22,12 @@ void FNavSearchState::Begin(const FVector& InGoalLocation)
     ClosedStamp = OpenStamp + 1;
     GoalLocation = InGoalLocation;
     // The heap keeps its storage from search to search; it grows only when a search needs more.
-    if (HeapStorage.size() < KeyPadding + 64) HeapStorage.resize(KeyPadding + 64);
-    Keys = HeapStorage.data() + KeyPadding;
+    if (HeapStorage.size() < HeapPadding + 64) HeapStorage.resize(HeapPadding + 64);
+    Keys = HeapStorage.data() + HeapPadding;
     HeapSize = 0;
     NumEntered = 0;
     NumOpen = 0;
     bTopClosed = false;
-}
-
-void FNavSearchState::Push(uint64 Key)
-{
-    if (bTopClosed)
-    {
-        // The expanded point's key is still on top: put the new key in its place. A new
-        // key is usually among the least, so it sinks only a little, where removing the
-        // top would sink the last key all the way down.
-        bTopClosed = false;
-        SiftDown(0, Key);
-        return;
-    }
-    if (KeyPadding + HeapSize == HeapStorage.size())
-    {
-        HeapStorage.resize(2 * HeapStorage.size());
-        Keys = HeapStorage.data() + KeyPadding;
-    }
-    size_t Index = HeapSize++;
-    while (Index > 0)
-    {
-        const size_t Parent = (Index - 1) / 4;
-        if (Keys[Parent] <= Key) break;
-        Keys[Index] = Keys[Parent];
-        Index = Parent;
-    }
-    Keys[Index] = Key;
 }
 
 void FNavSearchState::PopTop()

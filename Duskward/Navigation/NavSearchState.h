@@ -12,7 +12,8 @@
 // place and skipped when they surface.
 //
 // The small operations are defined here so that the search loop inlines them; opening and
-// relaxing a point are inlined even where the compiler would call them (about 3 % of a search).
+// relaxing a point, and pushing a key, are inlined even where the compiler would call them
+// (about 3 % of a search, and 2 % more for the push).
 #include "Core/CoreMinimal.h"
 #include "Navigation/NavNode.h"
 
@@ -151,7 +152,10 @@ private:
     static uint64 MakeKey(float Estimate, uint32 EntryOrder) { return (uint64(std::bit_cast<uint32>(Estimate)) << 32) | EntryOrder; }
 
     bool IsSeen(const FRecord& Record) const { return Record.Stamp >= OpenStamp; }
+    /// Adds Key to the open list's heap (defined below the class, inlined into Open and Relax).
     void Push(uint64 Key);
+    /// Keys[-3 .. -1] are padding in front of the root, so that children blocks are aligned.
+    static constexpr size_t HeapPadding = 3;
     void PopTop();
     /// Places Key at Index (a hole) or below it, keeping the heap order.
     void SiftDown(size_t Index, uint64 Key);
@@ -176,3 +180,30 @@ private:
     /// The top key belongs to the point just closed and is still to be removed.
     bool bTopClosed = false;
 };
+
+[[gnu::always_inline]] inline void FNavSearchState::Push(uint64 Key)
+{
+    if (bTopClosed)
+    {
+        // The expanded point's key is still on top: put the new key in its place. A new
+        // key is usually among the least, so it sinks only a little, where removing the
+        // top would sink the last key all the way down.
+        bTopClosed = false;
+        SiftDown(0, Key);
+        return;
+    }
+    if (HeapPadding + HeapSize == HeapStorage.size())
+    {
+        HeapStorage.resize(2 * HeapStorage.size());
+        Keys = HeapStorage.data() + HeapPadding;
+    }
+    size_t Index = HeapSize++;
+    while (Index > 0)
+    {
+        const size_t Parent = (Index - 1) / 4;
+        if (Keys[Parent] <= Key) break;
+        Keys[Index] = Keys[Parent];
+        Index = Parent;
+    }
+    Keys[Index] = Key;
+}
