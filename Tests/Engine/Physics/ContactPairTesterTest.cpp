@@ -96,13 +96,22 @@ bool SameBits(const std::vector<FContactCollector::FContact>& A, const std::vect
     return true;
 }
 
-TEST(ContactPairTester, GivesBulletsContactPairTestPointsBitForBit)
+// A plain Bullet collision world, and the tester set up on its configuration, dispatcher and
+// dispatch settings as the scene sets up its own.
+struct FBulletScene
 {
     btDefaultCollisionConfiguration Configuration;
-    btCollisionDispatcher Dispatcher(&Configuration);
+    btCollisionDispatcher Dispatcher{&Configuration};
     btDbvtBroadphase Broadphase;
-    btCollisionWorld World(&Dispatcher, &Broadphase, &Configuration);
-    FContactPairTester Tester(Configuration, Dispatcher, World.getDispatchInfo());
+    btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
+    FContactPairTester Tester{Configuration, Dispatcher, World.getDispatchInfo()};
+};
+
+TEST(ContactPairTester, GivesBulletsContactPairTestPointsBitForBit)
+{
+    FBulletScene Scene;
+    btCollisionWorld& World = Scene.World;
+    FContactPairTester& Tester = Scene.Tester;
 
     // Each pair of these kinds is covered but for two spheres, which have an algorithm of
     // their own.
@@ -152,11 +161,9 @@ TEST(ContactPairTester, GivesBulletsContactPairTestPointsBitForBit)
 
 TEST(ContactPairTester, PairThresholdIsTheDispatchersForANewManifold)
 {
-    btDefaultCollisionConfiguration Configuration;
-    btCollisionDispatcher Dispatcher(&Configuration);
-    btDbvtBroadphase Broadphase;
-    btCollisionWorld World(&Dispatcher, &Broadphase, &Configuration);
-    FContactPairTester Tester(Configuration, Dispatcher, World.getDispatchInfo());
+    FBulletScene Scene;
+    btCollisionDispatcher& Dispatcher = Scene.Dispatcher;
+    FContactPairTester& Tester = Scene.Tester;
     btBoxShape Crate(btVector3(0.4f, 0.4f, 0.4f));
     btCapsuleShapeZ Character(0.34f, 1.08f);
     btSphereShape Ball(0.05f);

@@ -13,6 +13,7 @@
 #include <functional>
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 
 namespace
@@ -385,6 +386,12 @@ TEST_F(OverlapEventsTest, SwitchingCollisionOffEndsTheOverlapAndOnBeginsItAgain)
     EXPECT_EQ(Log.Lines.Num(), 4);
 }
 
+// What moving P from zone A into zone B, and Q beside it in B, reports: actors in spawn order,
+// ends before begins.
+const std::vector<FString> PairsChangedInAFixedOrder{
+    "A ends P/Capsule",   "P ends A/Box",       "A ends P",   "P ends A",   "B begins P/Capsule", "P begins B/Box", "B begins P", "P begins B",
+    "B begins Q/Capsule", "Q begins B/Box",     "B begins Q", "Q begins B", "P begins Q/Capsule", "Q begins P/Capsule", "P begins Q", "Q begins P"};
+
 TEST_F(OverlapEventsTest, ManyPairsChangeInAFixedOrder)
 {
     // Actors in spawn order, ends before begins: the same log in every run.
@@ -398,10 +405,7 @@ TEST_F(OverlapEventsTest, ManyPairsChangeInAFixedOrder)
     P->SetActorLocation({1000, 0, 0});
     Q->SetActorLocation({1030, 0, 0});
     World.Step();
-    EXPECT_THAT(Log.Lines, ElementsAre("A ends P/Capsule", "P ends A/Box", "A ends P", "P ends A",
-                                       "B begins P/Capsule", "P begins B/Box", "B begins P", "P begins B",
-                                       "B begins Q/Capsule", "Q begins B/Box", "B begins Q", "Q begins B",
-                                       "P begins Q/Capsule", "Q begins P/Capsule", "P begins Q", "Q begins P"));
+    EXPECT_THAT(Log.Lines, ElementsAreArray(PairsChangedInAFixedOrder));
 }
 
 // The same order whether the pass asks every component or only the few that can have
@@ -432,10 +436,7 @@ TEST_P(ManyPairsAmongStillBoxes, ChangeInAFixedOrder)
     P->SetActorLocation({1000, 0, 0});
     Q->SetActorLocation({1030, 0, 0});
     World.Step();
-    EXPECT_THAT(Log.Lines, ElementsAre("A ends P/Capsule", "P ends A/Box", "A ends P", "P ends A",
-                                       "B begins P/Capsule", "P begins B/Box", "B begins P", "P begins B",
-                                       "B begins Q/Capsule", "Q begins B/Box", "B begins Q", "Q begins B",
-                                       "P begins Q/Capsule", "Q begins P/Capsule", "P begins Q", "Q begins P"));
+    EXPECT_THAT(Log.Lines, ElementsAreArray(PairsChangedInAFixedOrder));
     Log.Clear();
     Q->SetActorLocation({5000, 0, 0});
     World.Step();
