@@ -147,6 +147,7 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
         const FOverlapFilter& Accept = *Slot.Query->Accept;
         btConvexShape* const ConvexShape = Slot.ConvexShape;
         bool bProbeReady = false;
+        btScalar ProbeThreshold = 0.f;
         std::optional<FPlainProbe> Plain;
         const btVector3 ProbeMaxGrown = GrowByClearance(Memo.ProbeMax);
         // The cheap tests first, on what the body holds: its bounds, and its collision settings
@@ -165,13 +166,14 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
             {
                 Probe.setCollisionShape(ConvexShape);
                 Probe.setWorldTransform(Memo.ProbeTransform);
+                ProbeThreshold = FContactPairTester::ShapeBreakingThreshold(*ConvexShape);
                 bProbeReady = true;
             }
             // The pair is tested as the scene's contact test tests each body it finds.
             static const FCollisionQueryParams NoParams;
             const FQueryFilter Unused{ECC_WorldStatic, NoParams, FCollisionResponseParams::DefaultResponseParam};
             FContactCollector Collector(&Probe, Unused, false);
-            Impl->DynamicsWorld.contactPairTest(&Probe, Other.Object.get(), Collector);
+            Impl->TestContact(Probe, ProbeThreshold, Other, Collector);
             return !Collector.Contacts.empty();
         };
         if (Slot.bReuse)

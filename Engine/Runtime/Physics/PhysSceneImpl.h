@@ -34,6 +34,11 @@ struct FPhysScene::FImpl
                                                                                const FRotator& Rotation, const DuskPhysics::FQueryFilter& Filter,
                                                                                bool bBlockingOnly);
 
+    /// Bullet's contact test of Probe, whose shape's contact breaking threshold is
+    /// ProbeThreshold (FContactPairTester::ShapeBreakingThreshold), against Body, as
+    /// contactPairTest makes it (ContactPairTester.h): the points go to Collector.
+    void TestContact(btCollisionObject& Probe, btScalar ProbeThreshold, FPhysicsBody& Body, DuskPhysics::FContactCollector& Collector);
+
     /// The first body of Candidates (in the order bodies were added) that Filter finds
     /// blocking and whose solid shape holds Point (metres) inside it; none when no such body
     /// holds it. Candidates hold every body whose bounds hold Point, and maybe more.

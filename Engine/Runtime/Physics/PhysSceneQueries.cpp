@@ -58,11 +58,17 @@ const std::vector<FContactCollector::FContact>& FPhysScene::FImpl::ProbeContacts
         // axis of either.
         if (!Touches && CapsuleClearOfBox(*ConvexShape, Probe.getWorldTransform(), *Object.getCollisionShape(), Object.getWorldTransform(), ClearBand))
             continue;
-        if (Body->BreakingThreshold < 0.f) Body->BreakingThreshold = FContactPairTester::ShapeBreakingThreshold(*Object.getCollisionShape());
-        ContactTests.Test(DynamicsWorld, Probe, Object, ContactTests.PairBreakingThreshold(ContactProbeThreshold, Body->BreakingThreshold), Collector);
+        TestContact(Probe, ContactProbeThreshold, *Body, Collector);
     }
     ContactsFound.swap(Collector.Contacts);
     return ContactsFound;
+}
+
+void FPhysScene::FImpl::TestContact(btCollisionObject& Probe, btScalar ProbeThreshold, FPhysicsBody& Body, FContactCollector& Collector)
+{
+    btCollisionObject& Object = *Body.Object;
+    if (Body.BreakingThreshold < 0.f) Body.BreakingThreshold = FContactPairTester::ShapeBreakingThreshold(*Object.getCollisionShape());
+    ContactTests.Test(DynamicsWorld, Probe, Object, ContactTests.PairBreakingThreshold(ProbeThreshold, Body.BreakingThreshold), Collector);
 }
 
 const FPhysicsBody* FPhysScene::FImpl::BlockingBodyAt(const btVector3& Point, const FQueryFilter& Filter,
