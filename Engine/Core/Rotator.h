@@ -34,6 +34,8 @@ struct FRotator
     /// The three axes of this rotation: forward (X), right (Y) and up (Z).
     void GetAxes(FVector& OutX, FVector& OutY, FVector& OutZ) const;
     FRotationAxes GetAxes() const;
+    /// GetAxes's sums, from the cosines and sines of a pitch, a yaw and a roll.
+    static void AxesOf(float CP, float SP, float CY, float SY, float CR, float SR, FVector& OutX, FVector& OutY, FVector& OutZ);
     /// Rotates a vector from local into world space.
     FVector RotateVector(const FVector& V) const;
     /// Rotates a vector from world into local space.

@@ -31,6 +31,11 @@ void FRotator::GetAxes(FVector& OutX, FVector& OutY, FVector& OutZ) const
     const float SY = FMath::Sin(FMath::DegreesToRadians(Yaw));
     const float CR = FMath::Cos(FMath::DegreesToRadians(Roll));
     const float SR = FMath::Sin(FMath::DegreesToRadians(Roll));
+    AxesOf(CP, SP, CY, SY, CR, SR, OutX, OutY, OutZ);
+}
+
+void FRotator::AxesOf(float CP, float SP, float CY, float SY, float CR, float SR, FVector& OutX, FVector& OutY, FVector& OutZ)
+{
     OutX = {CP * CY, CP * SY, SP};
     OutY = {SR * SP * CY - CR * SY, SR * SP * SY + CR * CY, -SR * CP};
     OutZ = {-(CR * SP * CY + SR * SY), CY * SR - CR * SP * SY, CR * CP};

@@ -42,18 +42,16 @@ public:
         return (Pitch | Roll) == 0;
     }
 
-    /// ToBulletBasis of FRotator(0, Yaw, 0), bit for bit: FRotator::GetAxes's sums, with the
-    /// cosines and sines of a pitch and roll of +0 (exactly 1 and +0) put in instead of
-    /// taken. A crowd's characters turn about the vertical every frame, and the two sines
-    /// and cosines saved are most of the cost of a new basis.
+    /// ToBulletBasis of FRotator(0, Yaw, 0), bit for bit: FRotator::GetAxes's sums
+    /// (FRotator::AxesOf), with the cosines and sines of a pitch and roll of +0 (exactly 1
+    /// and +0) put in instead of taken. A crowd's characters turn about the vertical every
+    /// frame, and the two sines and cosines saved are most of the cost of a new basis.
     static btMatrix3x3 YawBasis(float Yaw)
     {
-        const float CP = 1.f, SP = 0.f, CR = 1.f, SR = 0.f;
         const float CY = FMath::Cos(FMath::DegreesToRadians(Yaw));
         const float SY = FMath::Sin(FMath::DegreesToRadians(Yaw));
-        const FVector X{CP * CY, CP * SY, SP};
-        const FVector Y{SR * SP * CY - CR * SY, SR * SP * SY + CR * CY, -SR * CP};
-        const FVector Z{-(CR * SP * CY + SR * SY), CY * SR - CR * SP * SY, CR * CP};
+        FVector X, Y, Z;
+        FRotator::AxesOf(1.f, 0.f, CY, SY, 1.f, 0.f, X, Y, Z);
         return btMatrix3x3(X.X, Y.X, Z.X, X.Y, Y.Y, Z.Y, X.Z, Y.Z, Z.Z);
     }
 
