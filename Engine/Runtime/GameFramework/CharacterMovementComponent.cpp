@@ -200,6 +200,7 @@ bool UCharacterMovementComponent::ResolvePenetration()
 {
     const UWorld* World = GetWorld();
     if (!World || UpdatedComponent->GetCollisionEnabled() == ECollisionEnabled::NoCollision) return true;
+    FVector LastPush = FVector::ZeroVector;
     for (int32 Iteration = 0; Iteration <= MaxPenetrationIterations; ++Iteration)
     {
         FVector Adjustment;
@@ -208,7 +209,14 @@ bool UCharacterMovementComponent::ResolvePenetration()
                                                          QueryParamsIgnoring({}), QueryResponseParams))
             return true;
         if (Iteration == MaxPenetrationIterations) break;
-        SetLocation(GetLocation() + Adjustment + Adjustment.GetSafeNormal() * SkinDistance);
+        const FVector Direction = Adjustment.GetSafeNormal();
+        // Pushed out of one body into another on the far side: the gap between them is the
+        // last push less this depth. Stand in the middle of it rather than a skin off the
+        // second body, which would only push back into the first.
+        const bool bSqueezed = (Adjustment | LastPush) < 0.f;
+        const FVector Push = bSqueezed ? Direction * ((Adjustment.Size() + SkinDistance) * 0.5f) : Adjustment + Direction * SkinDistance;
+        SetLocation(GetLocation() + Push);
+        LastPush = Push;
     }
     return false;
 }

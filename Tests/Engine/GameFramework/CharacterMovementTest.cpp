@@ -460,6 +460,39 @@ TEST_F(CharacterMovementTest, FreesACharacterSpawnedInsideGeometry)
     EXPECT_TRUE(Character->GetCharacterMovement()->IsMovingOnGround());
     EXPECT_NEAR(Character->GetActorLocation().Z, 50.f + StandingZ, 1.5f);
 }
+
+// A character spawned a millimetre into a wall, with a second wall on its other side: where
+// the room between them is less than the skin the push-out keeps off a surface, it stands in
+// the middle of the room instead of bouncing from wall to wall and ending inside one; with
+// room to spare it stands a skin off the wall it was in, as ever.
+struct FSqueezeCase
+{
+    const char* Name;
+    float FarWallGap; // centimetres between the capsule and the far wall as spawned
+    float MinX, MaxX; // where the capsule's centre must end
+};
+
+class SqueezeTest : public CharacterMovementTest, public testing::WithParamInterface<FSqueezeCase>
+{
+};
+
+TEST_P(SqueezeTest, FreesACharacterSpawnedIntoAWallBesideAnother)
+{
+    const FSqueezeCase& Case = GetParam();
+    constexpr float Radius = ACharacter::DefaultCapsuleRadius;
+    constexpr float Depth = 0.1f;
+    World.SpawnBox({-Radius + Depth - 50.f, 0, 100}, {50, 200, 100}, "NearWall");
+    World.SpawnBox({Radius + Case.FarWallGap + 50.f, 0, 100}, {50, 200, 100}, "FarWall");
+    ACharacter* Character = SpawnCharacter();
+    const float X = Character->GetActorLocation().X;
+    EXPECT_GE(X, Case.MinX) << "still in the near wall";
+    EXPECT_LE(X, Case.MaxX) << "in the far wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, SqueezeTest,
+                         testing::Values(FSqueezeCase{"LessThanTheSkin", 0.3f, 0.12f, 0.28f},
+                                         FSqueezeCase{"ToSpare", 5.f, 0.55f, 0.65f}),
+                         FCaseName());
 } // namespace
 
 static const TClassQueue<AUnwalkableBall> QueuedTestClasses;
