@@ -17,6 +17,14 @@ namespace DuskPhysics
 /// case; false, with nothing done, otherwise.
 bool RestageUnmoved(btDbvtBroadphase& Broadphase, btBroadphaseProxy& Proxy, const btVector3& Min, const btVector3& Max);
 
+/// What btDbvtBroadphase::setAabb does with new bounds Min..Max for a proxy of the dynamic
+/// set whose leaf meets and holds them (the leaf is the bounds a proxy last grew past, padded
+/// by Bullet's margin, so most small moves stay within it): it leaves the tree and the pairs
+/// alone, counts the call, takes the bounds and puts the proxy first in the list of the
+/// current stage. Done, and true, in that case; false, with nothing done, for any other move,
+/// which the caller hands to setAabb.
+bool MoveWithinLeaf(btDbvtBroadphase& Broadphase, btBroadphaseProxy& Proxy, const btVector3& Min, const btVector3& Max);
+
 class FDynamicsWorld final : public btDiscreteDynamicsWorld
 {
 public:

@@ -223,7 +223,12 @@ void FPhysScene::SyncBodyToComponent(FPhysicsBody* Body)
     const btVector3 Threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     const btVector3 BroadMin = Min - Threshold, BroadMax = Max + Threshold;
     if (!Body->bSimulated && (BroadMax - BroadMin).length2() < btScalar(1e12))
-        Impl->Broadphase.setAabb(Object.getBroadphaseHandle(), BroadMin, BroadMax, &Impl->Dispatcher);
+    {
+        // Most moves stay within the padded leaf the broadphase keeps for the body, where
+        // Bullet's call only relists it: that is done in place.
+        if (!MoveWithinLeaf(Impl->Broadphase, *Object.getBroadphaseHandle(), BroadMin, BroadMax))
+            Impl->Broadphase.setAabb(Object.getBroadphaseHandle(), BroadMin, BroadMax, &Impl->Dispatcher);
+    }
     else Impl->DynamicsWorld.updateSingleAabb(&Object);
     Impl->NoteMoved(*Body, Min, Max);
     Impl->WakeForNextStep(*Body);

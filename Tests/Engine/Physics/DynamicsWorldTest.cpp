@@ -4,7 +4,9 @@
 // lists of recently moved proxies in the same order, the same trees and the same pairs, in
 // the same order, so that the narrow phase and the solver meet the same pairs in the same
 // order. Checked on a bare broadphase against a twin given Bullet's own calls, and on whole
-// worlds of crates pushed about by moving characters against a twin of plain Bullet.
+// worlds of crates pushed about by moving characters against a twin of plain Bullet. The
+// scene moves a body within its broadphase leaf in place too (MoveWithinLeaf), checked the
+// same ways.
 #include "Runtime/Physics/DynamicsWorld.h"
 #include "Core/CoreTypes.h"
 
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -150,6 +153,140 @@ TEST(DynamicsWorld, RestagingLeavesTheBroadphaseAsBulletsOwnCallDoes)
     }
 }
 
+/// Two broadphases given the same proxies, one moved by Bullet's own calls and one through
+/// MoveWithinLeaf (and Bullet's call where that leaves a move alone).
+struct FTwinBroadphases
+{
+    btDefaultCollisionConfiguration Configuration;
+    btCollisionDispatcher Dispatcher{&Configuration};
+    btDbvtBroadphase Bullet, Ours;
+    struct FProxy
+    {
+        btBroadphaseProxy* Bullet;
+        btBroadphaseProxy* Ours;
+        btVector3 Min, Max;
+    };
+    std::vector<FProxy> Proxies;
+
+    void Add(const btVector3& Min, const btVector3& Max)
+    {
+        Proxies.push_back({Bullet.createProxy(Min, Max, BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, &Dispatcher),
+                           Ours.createProxy(Min, Max, BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, &Dispatcher), Min, Max});
+    }
+    /// Moves a proxy in both; whether ours was moved in place.
+    bool Move(size_t Index, const btVector3& Min, const btVector3& Max)
+    {
+        FProxy& Proxy = Proxies[Index];
+        Proxy.Min = Min;
+        Proxy.Max = Max;
+        Bullet.setAabb(Proxy.Bullet, Min, Max, &Dispatcher);
+        if (MoveWithinLeaf(Ours, *Proxy.Ours, Min, Max)) return true;
+        Ours.setAabb(Proxy.Ours, Min, Max, &Dispatcher);
+        return false;
+    }
+    void CalculatePairs()
+    {
+        Bullet.calculateOverlappingPairs(&Dispatcher);
+        Ours.calculateOverlappingPairs(&Dispatcher);
+    }
+    ~FTwinBroadphases()
+    {
+        for (FProxy& Proxy : Proxies)
+        {
+            Bullet.destroyProxy(Proxy.Bullet, &Dispatcher);
+            Ours.destroyProxy(Proxy.Ours, &Dispatcher);
+        }
+    }
+};
+
+TEST(DynamicsWorld, MovesWithinALeafLeaveTheBroadphaseAsBulletsOwnCallDoes)
+{
+    const float NaN = std::numeric_limits<float>::quiet_NaN();
+    struct FCase
+    {
+        const char* Name;
+        /// Frames the proxy rests before the move (two take it into the fixed set).
+        int32 RestFrames;
+        btVector3 MinStep, MaxStep;
+        bool bSwapped;
+        bool bInPlace;
+    };
+    // Bullet pads a leaf by 5 cm (gDbvtMargin) when a proxy grows past it.
+    const FCase Cases[] = {
+        {"the same bounds", 0, {0, 0, 0}, {0, 0, 0}, false, true},
+        {"a millimetre along x", 0, {0.001f, 0, 0}, {0.001f, 0, 0}, false, true},
+        {"within the padding on every axis", 0, {0.03f, -0.03f, 0.02f}, {0.03f, -0.03f, 0.02f}, false, true},
+        {"shrunk", 0, {0.1f, 0.1f, 0.1f}, {-0.1f, -0.1f, -0.1f}, false, true},
+        {"turned inside out within the leaf", 0, {0, 0, 0}, {0, 0, 0}, true, true},
+        // Its least corner past the leaf: the leaf holds it, but it does not meet the leaf.
+        {"turned inside out past the leaf", 0, {0, 0, 0}, {0.2f, 0, 0}, true, false},
+        {"grown past the padding", 0, {0, 0, 0}, {0.1f, 0, 0}, false, false},
+        {"moved past the padding", 0, {0.2f, 0, 0}, {0.2f, 0, 0}, false, false},
+        {"put down far away", 0, {10.f, 0, 0}, {10.f, 0, 0}, false, false},
+        {"a NaN", 0, {NaN, 0, 0}, {0, 0, 0}, false, false},
+        {"resting in the fixed set, the same bounds", 3, {0, 0, 0}, {0, 0, 0}, false, false},
+        {"resting in the fixed set, a millimetre along x", 3, {0.001f, 0, 0}, {0.001f, 0, 0}, false, false},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        FTwinBroadphases Twins;
+        // The one moved, grown once so that its leaf is padded, and two it meets or nearly does.
+        Twins.Add(btVector3(0, 0, 0), btVector3(1, 1, 1));
+        Twins.Add(btVector3(0.9f, 0, 0), btVector3(2, 1, 1));
+        Twins.Add(btVector3(1.3f, 0, 0), btVector3(2, 1, 1));
+        Twins.Move(0, btVector3(0, 0, 0), btVector3(1.01f, 1, 1));
+        Twins.CalculatePairs();
+        for (int32 Frame = 0; Frame < Case.RestFrames; ++Frame) Twins.CalculatePairs();
+        ASSERT_EQ(StateOf(Twins.Ours), StateOf(Twins.Bullet)) << "before the move";
+        const btVector3 Min = Twins.Proxies[0].Min + Case.MinStep;
+        const btVector3 Max = Twins.Proxies[0].Max + Case.MaxStep;
+        EXPECT_EQ(Case.bSwapped ? Twins.Move(0, Max, Min) : Twins.Move(0, Min, Max), Case.bInPlace);
+        ASSERT_EQ(StateOf(Twins.Ours), StateOf(Twins.Bullet)) << "after the move";
+        Twins.CalculatePairs();
+        ASSERT_EQ(StateOf(Twins.Ours), StateOf(Twins.Bullet)) << "after the pairs are worked out";
+        // A later move of another proxy finds both lists the same.
+        Twins.Move(2, btVector3(1.2f, 0, 0), btVector3(1.9f, 1, 1));
+        Twins.CalculatePairs();
+        ASSERT_EQ(StateOf(Twins.Ours), StateOf(Twins.Bullet)) << "after a later move";
+    }
+}
+
+TEST(DynamicsWorld, ProxiesMovedAboutWithinAndPastTheirLeavesStayAsBulletsOwn)
+{
+    FTwinBroadphases Twins;
+    std::mt19937 Random(4242);
+    std::uniform_real_distribution<float> Unit(0.f, 1.f), Signed(-1.f, 1.f);
+    for (int32 Index = 0; Index < 40; ++Index)
+    {
+        const btVector3 Centre(Signed(Random) * 6.f, Signed(Random) * 6.f, Unit(Random));
+        const btVector3 Half(0.2f + Unit(Random), 0.2f + Unit(Random), 0.2f + Unit(Random));
+        Twins.Add(Centre - Half, Centre + Half);
+    }
+    int32 InPlace = 0, LeftToBullet = 0;
+    for (int32 Frame = 0; Frame < 400; ++Frame)
+    {
+        const std::string Where = "frame " + std::to_string(Frame);
+        // Some proxies move, in no particular order, several times a frame as characters do:
+        // a little (within their leaves' padding), further, far, or not at all; some rest
+        // for a while and drift into the fixed set.
+        for (int32 Move = 0; Move < 16; ++Move)
+        {
+            const size_t Index = Random() % Twins.Proxies.size();
+            const float Reach = Move % 4 == 0 ? 0.f : Move % 4 == 1 ? 0.01f : Move % 4 == 2 ? 0.08f : 4.f;
+            const btVector3 Step(Signed(Random) * Reach, Signed(Random) * Reach, Signed(Random) * Reach * 0.1f);
+            if (Twins.Move(Index, Twins.Proxies[Index].Min + Step, Twins.Proxies[Index].Max + Step)) ++InPlace;
+            else ++LeftToBullet;
+            ASSERT_EQ(StateOf(Twins.Ours), StateOf(Twins.Bullet)) << Where << ", move " << Move;
+        }
+        Twins.CalculatePairs();
+        ASSERT_EQ(StateOf(Twins.Ours), StateOf(Twins.Bullet)) << Where;
+    }
+    // Both kinds of move were met often.
+    EXPECT_GT(InPlace, 500);
+    EXPECT_GT(LeftToBullet, 2000);
+}
+
 /// Crates on a floor and characters walking through them, in a world of the given kind,
 /// moved as the scene moves them: an unsimulated body is placed, its bounds handed to the
 /// broadphase, and it is woken for the next step and put to rest after it.
@@ -193,13 +330,17 @@ struct FCrateYard
         Object->setActivationState(ISLAND_SLEEPING);
         World->addCollisionObject(Object.get());
     }
+    /// Whether bounds are handed to the broadphase through MoveWithinLeaf first, as the
+    /// scene's body syncs hand them, or by Bullet's call alone.
+    bool bMoveWithinLeaf = false;
     void Place(btCollisionObject& Object, const btTransform& Where)
     {
         Object.setWorldTransform(Where);
         btVector3 Min, Max;
         Object.getCollisionShape()->getAabb(Where, Min, Max);
         const btVector3 Threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-        Broadphase.setAabb(Object.getBroadphaseHandle(), Min - Threshold, Max + Threshold, &Dispatcher);
+        if (!bMoveWithinLeaf || !MoveWithinLeaf(Broadphase, *Object.getBroadphaseHandle(), Min - Threshold, Max + Threshold))
+            Broadphase.setAabb(Object.getBroadphaseHandle(), Min - Threshold, Max + Threshold, &Dispatcher);
         Object.setActivationState(ACTIVE_TAG);
     }
     ~FCrateYard()
@@ -209,10 +350,13 @@ struct FCrateYard
     }
 };
 
-TEST(DynamicsWorld, CratesPushedByCharactersMoveAsInBulletsOwnWorld)
+/// Characters walk through crates in plain Bullet's world and in ours, whose characters
+/// are placed as given: the crates must move the same, bit for bit, every frame.
+void PushCratesAbout(bool bOursMoveWithinLeaf)
 {
     FCrateYard<btDiscreteDynamicsWorld> Bullet;
     FCrateYard<FDynamicsWorld> Ours;
+    Ours.bMoveWithinLeaf = bOursMoveWithinLeaf;
     std::mt19937 Random(99);
     std::uniform_real_distribution<float> Signed(-1.f, 1.f);
     std::vector<btVector3> Headings(Bullet.Fixed.size() - 1);
@@ -256,4 +400,8 @@ TEST(DynamicsWorld, CratesPushedByCharactersMoveAsInBulletsOwnWorld)
         Moved = std::max(Moved, float((Ours.Crates[Index]->getWorldTransform().getOrigin() - Starts[Index]).length()));
     EXPECT_GT(Moved, 0.5f);
 }
+
+TEST(DynamicsWorld, CratesPushedByCharactersMoveAsInBulletsOwnWorld) { PushCratesAbout(false); }
+
+TEST(DynamicsWorld, CratesPushedByCharactersMovedWithinTheirLeavesMoveAsInBulletsOwnWorld) { PushCratesAbout(true); }
 } // namespace
