@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace DuskPhysics
 {
 namespace
@@ -122,6 +126,21 @@ std::optional<FClosest> ClosestOf(const FSweepPair& Pair, const FVec& At, double
 
 btVector3 ToVector(const FVec& V) { return btVector3(btScalar(V.X), btScalar(V.Y), btScalar(V.Z)); }
 
+/// Whether two bases have the very same nine numbers, bit for bit (SameBits of each row).
+bool SameRows(const btMatrix3x3& A, const btMatrix3x3& B)
+{
+#if defined(__SSE2__)
+    // The three numbers of each row compared as bits at once; the fourth lane is left out.
+    __m128i Same = _mm_set1_epi32(-1);
+    for (int Row = 0; Row < 3; ++Row)
+        Same = _mm_and_si128(Same, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(A[Row].m_floats)),
+                                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(B[Row].m_floats))));
+    return (_mm_movemask_ps(_mm_castsi128_ps(Same)) & 7) == 7;
+#else
+    return SameBits(A[0], B[0]) && SameBits(A[1], B[1]) && SameBits(A[2], B[2]);
+#endif
+}
+
 } // namespace
 
 FSweepCast SweepCastOf(const btConvexShape& Cast, const btTransform& From, const btTransform& To)
@@ -148,16 +167,15 @@ std::optional<std::optional<FSweepHit>> BandSweep(const btConvexShape& Cast, con
 
 const btVector3& FTurnMemo::Of(const btMatrix3x3& Basis)
 {
-    uint32 Hash = 0;
-    for (int Row = 0; Row < 3; ++Row)
-        for (int Column = 0; Column < 3; ++Column)
-        {
-            uint32 Bits;
-            std::memcpy(&Bits, &Basis[Row][Column], sizeof(Bits));
-            Hash = (Hash ^ Bits) * 0x9e3779b1u;
-        }
+    // Keyed by three numbers that tell most bases apart (a turn about the vertical alone is
+    // told by the first two); the entry is taken only for the very same nine.
+    uint32 Bits[3];
+    std::memcpy(&Bits[0], &Basis[0][0], sizeof(uint32));
+    std::memcpy(&Bits[1], &Basis[0][1], sizeof(uint32));
+    std::memcpy(&Bits[2], &Basis[2][0], sizeof(uint32));
+    const uint32 Hash = ((Bits[0] * 0x9e3779b1u) ^ Bits[1]) * 0x85ebca6bu ^ Bits[2] * 0xc2b2ae35u;
     FEntry& Entry = Entries[(Hash >> 16) % Size];
-    if (Entry.bValid && SameBits(Entry.Basis[0], Basis[0]) && SameBits(Entry.Basis[1], Basis[1]) && SameBits(Entry.Basis[2], Basis[2])) return Entry.Angular;
+    if (Entry.bValid && SameRows(Entry.Basis, Basis)) return Entry.Angular;
     // Read as the general sweep reads it, from two poses of this basis.
     const btTransform Pose(Basis);
     btVector3 Linear;
@@ -183,8 +201,7 @@ std::optional<std::optional<FSweepHit>> BandSweep(FSweepCast& Cast, const btConv
     // rounding of an unchanged turn included, and the reach of that turn (nothing when the
     // turn reads as none: the shape's reach is not asked for then).
     // The turn depends on the two bases alone (and is the same for any two poses of one).
-    const bool bSameBasis = SameBits(From.getBasis()[0], To.getBasis()[0]) && SameBits(From.getBasis()[1], To.getBasis()[1]) &&
-                            SameBits(From.getBasis()[2], To.getBasis()[2]);
+    const bool bSameBasis = SameRows(From.getBasis(), To.getBasis());
     if (!Cast.bMotion)
     {
         if (Turns && bSameBasis)

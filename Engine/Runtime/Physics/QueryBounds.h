@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace DuskPhysics
 {
 /// Bodies whose bounds lie further than this (metres) from what a query tests are left out
@@ -26,8 +30,16 @@ inline btVector3 GrowByClearance(const btVector3& Max) { return Max + btVector3(
 /// same answer), for queries that test every body.
 inline bool GrownBoundsOverlap(const btVector3& MinA, const btVector3& GrownMaxA, const btVector3& MinB, const btVector3& GrownMaxB)
 {
+#if defined(__SSE__)
+    // The six comparisons at once (every query tests every body near it this way): the
+    // fourth lane of each vector is left out of the answer, whatever it holds.
+    const __m128 Apart = _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(MinA.m_floats), _mm_loadu_ps(GrownMaxB.m_floats)),
+                                   _mm_cmpgt_ps(_mm_loadu_ps(MinB.m_floats), _mm_loadu_ps(GrownMaxA.m_floats)));
+    return (_mm_movemask_ps(Apart) & 7) == 0;
+#else
     return !(MinA.x() > GrownMaxB.x() || MinB.x() > GrownMaxA.x() || MinA.y() > GrownMaxB.y() || MinB.y() > GrownMaxA.y() || MinA.z() > GrownMaxB.z() ||
              MinB.z() > GrownMaxA.z());
+#endif
 }
 
 /// The half size of the bounds Bullet gives a sphere, a capsule or a box turned by Basis

@@ -517,4 +517,35 @@ TEST(TurnMemo, GivesTheTurnCalculateVelocityReads)
     EXPECT_GT(NonZero, 0);
     EXPECT_LT(NonZero, 3000);
 }
+// Bases alike in the numbers the memo is keyed by but not in the others (the same first row
+// and the same first number of the last, the rest turned) are told apart: each gets the turn
+// calculateVelocity reads from its own poses, asked for in turn, again and again.
+TEST(TurnMemo, TellsApartBasesAlikeInPart)
+{
+    std::mt19937 Random(9127);
+    std::uniform_real_distribution<btScalar> Signed(-1.f, 1.f);
+    FTurnMemo Turns;
+    int Differing = 0;
+    for (int Pair = 0; Pair < 200; ++Pair)
+    {
+        btMatrix3x3 First;
+        if (Pair % 2) First.setEulerZYX(Signed(Random) * 3.14159f, Signed(Random) * 3.14159f, Signed(Random) * 3.14159f);
+        else
+            for (int Row = 0; Row < 3; ++Row) First[Row] = btVector3(Signed(Random), Signed(Random), Signed(Random));
+        btMatrix3x3 Second = First;
+        Second[1] = btVector3(Signed(Random), Signed(Random), Signed(Random));
+        Second[2] = btVector3(First[2][0], Signed(Random), Signed(Random));
+        btVector3 Expected[2], Linear;
+        btTransformUtil::calculateVelocity(btTransform(First), btTransform(First), btScalar(1), Linear, Expected[0]);
+        btTransformUtil::calculateVelocity(btTransform(Second), btTransform(Second), btScalar(1), Linear, Expected[1]);
+        if (std::memcmp(Expected[0].m_floats, Expected[1].m_floats, 3 * sizeof(btScalar)) != 0) ++Differing;
+        for (int Ask = 0; Ask < 6; ++Ask)
+        {
+            const btVector3& Remembered = Turns.Of(Ask % 2 ? Second : First);
+            EXPECT_EQ(std::memcmp(Remembered.m_floats, Expected[Ask % 2].m_floats, 3 * sizeof(btScalar)), 0) << "pair " << Pair << ", ask " << Ask;
+        }
+    }
+    // Most twins read differently, so a twin given the other's turn would have been seen.
+    EXPECT_GT(Differing, 30);
+}
 } // namespace

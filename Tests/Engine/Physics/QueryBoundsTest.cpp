@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -108,5 +109,55 @@ TEST(BoundsOf, IsGetAabbBitForBit)
             BoundsOf(*Shape, Pose, OwnMin, OwnMax);
             EXPECT_TRUE(SameBits(OwnMin, Min) && SameBits(OwnMax, Max)) << Name << ", case " << Case;
         }
+}
+// The bounds test made with both maxima grown beforehand answers as BoundsOverlap with the
+// query clearance, for bounds apart, touching, a hair inside or outside the clearance along
+// each axis and side, and for broken numbers (NaN, infinities, -0), whatever the unused
+// fourth number of each vector holds.
+TEST(GrownBoundsOverlap, AnswersAsBoundsOverlapWithTheClearance)
+{
+    std::mt19937 Random(4417);
+    std::uniform_real_distribution<btScalar> Signed(-1.f, 1.f), Unit(0.f, 1.f);
+    const btScalar Odd[] = {0.f, -0.f, std::numeric_limits<btScalar>::quiet_NaN(), std::numeric_limits<btScalar>::infinity(),
+                            -std::numeric_limits<btScalar>::infinity()};
+    int Overlapping = 0, Apart = 0;
+    for (int Case = 0; Case < 20000; ++Case)
+    {
+        btVector3 MinA(Signed(Random), Signed(Random), Signed(Random));
+        btVector3 MaxA = MinA + btVector3(Unit(Random), Unit(Random), Unit(Random));
+        btVector3 MinB(Signed(Random), Signed(Random), Signed(Random));
+        btVector3 MaxB = MinB + btVector3(Unit(Random), Unit(Random), Unit(Random));
+        const int Axis = Case % 3;
+        switch (Case % 5)
+        {
+        case 0:
+        {
+            // B begins just about where A's grown maximum ends (or A where B's does).
+            const btScalar Gap = QueryClearance + btScalar(int(Random() % 5) - 2) * 1.e-7f;
+            const btScalar Size = MaxB[Axis] - MinB[Axis];
+            if (Case % 2) MinB[Axis] = MaxA[Axis] + Gap, MaxB[Axis] = MinB[Axis] + Size;
+            else MaxB[Axis] = MinA[Axis] - Gap, MinB[Axis] = MaxB[Axis] - Size;
+            break;
+        }
+        case 1: MinB[Axis] = MaxA[Axis]; break;
+        case 2: (Case % 2 ? MinA : MaxB)[Axis] = Odd[Random() % 5]; break;
+        default: break;
+        }
+        // What the fourth numbers hold never counts.
+        MinA.m_floats[3] = Odd[Random() % 5];
+        MaxA.m_floats[3] = Signed(Random);
+        MinB.m_floats[3] = Odd[Random() % 5];
+        MaxB.m_floats[3] = Signed(Random) * 1.e30f;
+        btVector3 GrownA = GrowByClearance(MaxA), GrownB = GrowByClearance(MaxB);
+        GrownA.m_floats[3] = Odd[Random() % 5];
+        GrownB.m_floats[3] = -Odd[Random() % 5];
+        const bool bExpected = BoundsOverlap(MinA, MaxA, MinB, MaxB, QueryClearance);
+        EXPECT_EQ(GrownBoundsOverlap(MinA, GrownA, MinB, GrownB), bExpected) << "case " << Case;
+        EXPECT_EQ(GrownBoundsOverlap(MinB, GrownB, MinA, GrownA), bExpected) << "case " << Case << ", the other way";
+        (bExpected ? Overlapping : Apart)++;
+    }
+    // Both answers were met often.
+    EXPECT_GT(Overlapping, 1000);
+    EXPECT_GT(Apart, 2000);
 }
 } // namespace
