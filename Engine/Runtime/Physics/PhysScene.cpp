@@ -73,16 +73,33 @@ void FPhysScene::FImpl::CatchUpOnCollision(FPhysicsBody& Body)
     MarkChanged(Body);
 }
 
+const std::vector<FPhysicsBody*>& FPhysScene::FImpl::SimulatedBodies() const
+{
+    // Whether a body is simulated is fixed when it is made, so the list changes only as
+    // bodies are made or go away.
+    if (!bSimulatedListed || SimulatedListedAt[0] != NextOrder || SimulatedListedAt[1] != MemoEpoch)
+    {
+        SimulatedList.clear();
+        for (const auto& Body : Bodies)
+            if (Body->bSimulated) SimulatedList.push_back(Body.get());
+        SimulatedListedAt[0] = NextOrder;
+        SimulatedListedAt[1] = MemoEpoch;
+        bSimulatedListed = true;
+    }
+    return SimulatedList;
+}
+
 bool FPhysScene::FImpl::AllAtRest() const
 {
-    bool bAnyAwake = false;
-    for (const auto& Body : Bodies)
-    {
-        if (!Body->Object->isActive()) continue;
-        if (Body->bSimulated) return false;
-        bAnyAwake = true;
-    }
-    if (!bAnyAwake) return true;
+    // An awake simulated body moves; otherwise what matters is whether any body is awake at
+    // all. Unsimulated bodies are awake in the steps after they moved, when they are listed,
+    // so those are asked first and every body only when none of them is.
+    for (const FPhysicsBody* Body : SimulatedBodies())
+        if (Body->Object->isActive()) return false;
+    const auto IsAwake = [](const FPhysicsBody* Body) { return Body->Object->isActive(); };
+    if (std::none_of(AwakeUnsimulated.begin(), AwakeUnsimulated.end(), IsAwake) &&
+        std::none_of(Bodies.begin(), Bodies.end(), [&IsAwake](const auto& Body) { return IsAwake(Body.get()); }))
+        return true;
     const btBroadphasePairArray& Pairs = const_cast<DuskPhysics::FDynamicsWorld&>(DynamicsWorld).getPairCache()->getOverlappingPairArray();
     for (int32 Index = 0; Index < Pairs.size(); ++Index)
     {
@@ -294,9 +311,8 @@ void FPhysScene::Step(float DeltaSeconds)
         Body->bListedAwake = false;
     }
     Impl->AwakeUnsimulated.clear();
-    for (const auto& Body : Impl->Bodies)
+    for (FPhysicsBody* Body : Impl->SimulatedBodies())
     {
-        if (!Body->bSimulated) continue;
         const btTransform& Transform = Body->Object->getWorldTransform();
         UPrimitiveComponent& Component = *Body->Component;
         const bool bMoved = !Body->bWritten || !SameBits(Transform, Body->WrittenTransform);

@@ -61,6 +61,8 @@ struct FPhysScene::FImpl
     /// none can be woken. Pairs form only between a simulated body and another (the pair
     /// filter), and a moved body's pairs are made as it moves, before the step.
     bool AllAtRest() const;
+    /// The simulated bodies, in the order of Bodies.
+    const std::vector<FPhysicsBody*>& SimulatedBodies() const;
     /// Bodies that are not simulated rest between the frames they move in. Moving one wakes
     /// it for the next step, so that simulated bodies it touches wake up too.
     void WakeForNextStep(FPhysicsBody& Body);
@@ -99,6 +101,10 @@ struct FPhysScene::FImpl
     std::vector<FPhysicsBody*> Changed;
     /// Unsimulated bodies awake for the coming step.
     std::vector<FPhysicsBody*> AwakeUnsimulated;
+    /// SimulatedBodies' list, made when NextOrder and MemoEpoch were SimulatedListedAt.
+    mutable std::vector<FPhysicsBody*> SimulatedList;
+    mutable uint64 SimulatedListedAt[2] = {0, 0};
+    mutable bool bSimulatedListed = false;
     FChangeLog Changes;
     FSweepMemos SweepMemos;
     /// The turns sweeps read from bodies' and casts' bases (BandSweep).

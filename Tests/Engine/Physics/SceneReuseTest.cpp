@@ -212,6 +212,31 @@ TEST_F(CrateSleepTest, ABodyPutBackWhereItIsLeavesACrateAgainstItAsleep)
     EXPECT_LT(Crate->GetActorLocation().X, Rested.X - 1.f);
 }
 
+// The step is left out only while nothing can move; crates made or destroyed among
+// sleeping ones must still be stepped from the frame they join.
+TEST_F(CrateSleepTest, CratesMadeAndDestroyedAmongSleepingOnesAreStepped)
+{
+    ASSERT_EQ(Crate->GetVelocity(), FVector::ZeroVector) << "asleep";
+
+    APhysicsBox* Dropped = World.SpawnCrate({300, 0, 232}, {32, 32, 32});
+    World.Step();
+    EXPECT_LT(Dropped->GetVelocity().Z, 0.f) << "made while every other body sleeps: falls from its first step";
+
+    // The first crate goes while the second falls; the second still lands and rests.
+    Crate->Destroy();
+    World.Simulate(4.f);
+    EXPECT_NEAR(Dropped->GetActorLocation().Z, 32.f, 0.5f) << "on the floor";
+    EXPECT_EQ(Dropped->GetVelocity(), FVector::ZeroVector) << "asleep again";
+
+    // Made after a body went away, with every body asleep: falls too, far from the other,
+    // which sleeps on.
+    const FVector DroppedRest = Dropped->GetActorLocation();
+    APhysicsBox* Last = World.SpawnCrate({-300, 0, 232}, {32, 32, 32});
+    World.Simulate(0.5f);
+    EXPECT_LT(Last->GetActorLocation().Z, 200.f) << "fell";
+    EXPECT_EQ(Dropped->GetActorLocation(), DroppedRest);
+}
+
 TEST(ActorComponents, AComponentAddedAfterSpawnIsListed)
 {
     FTestWorld World;
