@@ -7,6 +7,7 @@
 #include "Runtime/GameFramework/PlayerController.h"
 #include "Runtime/World.h"
 
+#include <bit>
 #include <cmath>
 
 namespace DuskwardGraphs
@@ -66,18 +67,10 @@ void ReportDisabledGraph(const char* Graph, const AActor& Actor, const FString& 
 
 ACharacter* FindPlayerCharacter(const AActor& Self) { return UGameplayStatics::GetPlayerCharacter(&Self, 0); }
 
-ACharacter* FPlayerFinder::Find(const AActor& Self)
+void FPlayerFinder::RememberWorldOf(const AActor& Self)
 {
-    // The steps of UGameplayStatics::GetPlayerCharacter, with the two class checks remembered.
-    if (&Self != WorldOf)
-    {
-        WorldOf = &Self;
-        World = Self.GetWorld();
-    }
-    AActor* ControllerActor = World ? World->GetPlayerController(0) : nullptr;
-    const APlayerController* PlayerController = ControllerActor ? Controller.Cast(*ControllerActor) : nullptr;
-    APawn* PawnActor = PlayerController ? PlayerController->GetPawn() : nullptr;
-    return PawnActor ? Pawn.Cast(*PawnActor) : nullptr;
+    WorldOf = &Self;
+    World = Self.GetWorld();
 }
 
 void GetCapsuleSize(const ACharacter& Character, float& OutRadius, float& OutHalfHeight)
@@ -103,6 +96,24 @@ bool IsWithinCone(const FVector& Origin, const FVector& Forward, const FVector& 
     return Cosine >= std::cos(FMath::DegreesToRadians(HalfAngleDegrees));
 }
 
+bool FConeTest::IsWithin(const FVector& Origin, const FVector& Forward, const FVector& Target, float Range, float HalfAngleDegrees)
+{
+    // IsWithinCone's steps, with its last sum remembered for the angle's exact bits (a NaN
+    // angle included, whose cosine is a NaN that no cosine of the target passes).
+    const FVector ToTarget = Target - Origin;
+    const float DistanceSquared = ToTarget.SizeSquared();
+    if (DistanceSquared > Range * Range) return false;
+    if (DistanceSquared < 1e-4f) return true;
+    const uint32 Bits = std::bit_cast<uint32>(HalfAngleDegrees);
+    if (!bKnown || Bits != AngleBits)
+    {
+        AngleBits = Bits;
+        Cosine = std::cos(FMath::DegreesToRadians(HalfAngleDegrees));
+        bKnown = true;
+    }
+    return (Forward | ToTarget) / std::sqrt(DistanceSquared) >= Cosine;
+}
+
 bool IsWithinRange(const FVector& Origin, const FVector& Target, float Range)
 {
     // Written as IsWithinCone's test, so the two agree on every input (a NaN included).
@@ -111,10 +122,17 @@ bool IsWithinRange(const FVector& Origin, const FVector& Target, float Range)
 
 bool FClearLineQuery::HasClearLine(const UWorld& World, const FVector& From, const FVector& To, const AActor* IgnoreA, const AActor* IgnoreB)
 {
-    // No tag, simple collision, the two ends left out; the list of actors left out keeps its memory.
-    Params.IgnoredActors.Reset();
-    Params.AddIgnoredActor(IgnoreA);
-    Params.AddIgnoredActor(IgnoreB);
+    // No tag, simple collision, the two ends left out; the list of actors left out keeps its
+    // memory, and is made again only for another pair (only this query writes it; it starts
+    // as the list for no actors).
+    if (IgnoreA != ListA || IgnoreB != ListB)
+    {
+        Params.IgnoredActors.Reset();
+        Params.AddIgnoredActor(IgnoreA);
+        Params.AddIgnoredActor(IgnoreB);
+        ListA = IgnoreA;
+        ListB = IgnoreB;
+    }
     FHitResult Hit;
     return !World.LineTraceSingle(Hit, From, To, ECC_WorldStatic, Params);
 }

@@ -6,11 +6,13 @@
 #include "CoreUObject/PropertyAccess.h"
 #include "Runtime/Actor.h"
 #include "Runtime/EngineTypes.h"
+#include "Runtime/GameFramework/Character.h"
+#include "Runtime/GameFramework/PlayerController.h"
+#include "Runtime/World.h"
 
 #include <optional>
 
 class ACharacter;
-class APlayerController;
 class UCameraComponent;
 
 namespace DuskwardGraphs
@@ -96,9 +98,20 @@ private:
 class FPlayerFinder
 {
 public:
-    ACharacter* Find(const AActor& Self);
+    /// The steps of UGameplayStatics::GetPlayerCharacter, with the two class checks
+    /// remembered. Inline: three graphs of every monster ask every frame.
+    ACharacter* Find(const AActor& Self)
+    {
+        if (&Self != WorldOf) RememberWorldOf(Self);
+        AActor* ControllerActor = World ? World->GetPlayerController(0) : nullptr;
+        const APlayerController* PlayerController = ControllerActor ? Controller.Cast(*ControllerActor) : nullptr;
+        APawn* PawnActor = PlayerController ? PlayerController->GetPawn() : nullptr;
+        return PawnActor ? Pawn.Cast(*PawnActor) : nullptr;
+    }
 
 private:
+    void RememberWorldOf(const AActor& Self);
+
     const AActor* WorldOf = nullptr;
     const UWorld* World = nullptr;
     TCastMemo<APlayerController> Controller;
@@ -116,6 +129,20 @@ bool IsWithinCone(const FVector& Origin, const FVector& Forward, const FVector& 
 /// Whether Target lies within Range of Origin: IsWithinCone's first test, which a graph
 /// makes before working out the direction it looks in.
 bool IsWithinRange(const FVector& Origin, const FVector& Target, float Range);
+/// IsWithinCone for a graph that tests every frame: the cosine of the half angle is worked
+/// out again only when the angle differs, bit for bit, from the one it was worked out for
+/// (a Blueprint's number, which hardly ever changes).
+class FConeTest
+{
+public:
+    /// The same answer as IsWithinCone on the same arguments.
+    bool IsWithin(const FVector& Origin, const FVector& Forward, const FVector& Target, float Range, float HalfAngleDegrees);
+
+private:
+    uint32 AngleBits = 0;
+    bool bKnown = false;
+    float Cosine = 0.f;
+};
 /// The sight lines of a graph that traces every frame: it keeps its query (and the memory of
 /// its list of actors to leave out) from one line to the next.
 class FClearLineQuery
@@ -127,5 +154,9 @@ public:
 
 private:
     FCollisionQueryParams Params;
+    /// The two actors the list of Params was last made for: a graph traces between the
+    /// same two actors frame after frame, so the list is made again only when they change.
+    const AActor* ListA = nullptr;
+    const AActor* ListB = nullptr;
 };
 } // namespace DuskwardGraphs

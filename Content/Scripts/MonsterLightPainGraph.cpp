@@ -34,7 +34,7 @@ public:
         FRotator View;
         Camera->GetCameraView(Eye, View);
         const FVector Target = AimPoint(Self, Eye);
-        if (!IsWithinCone(Eye, View.Vector(), Target, LightRange.GetFloat(*Player), LightConeAngle.GetFloat(*Player))) return;
+        if (!Cone.IsWithin(Eye, View.Vector(), Target, LightRange.GetFloat(*Player), LightConeAngle.GetFloat(*Player))) return;
         if (!ClearLine.HasClearLine(*Self.GetWorld(), Eye, Target, Player, &Self)) return;
         GetHurt.Invoke("deltaSeconds", DeltaSeconds);
     }
@@ -68,6 +68,7 @@ private:
 
     FPreparedCall GetHurt;
     FPlayerFinder PlayerFinder;
+    FConeTest Cone;
     FClearLineQuery ClearLine;
     TWeakObjectPtr<const ACharacter> BoundPlayer;
     bool bPlayerReady = false;
