@@ -96,7 +96,7 @@ void AMonster::DetectPlayer()
     // The whole name must be "Wander": during Agro, a flight included, nothing is noticed,
     // and nothing is remembered for later. Only a wander state takes a detection, so the
     // name (which Agro makes afresh each time) is asked of a wander state only.
-    auto* Wander = dynamic_cast<WanderState*>(TopMachine.Current);
+    WanderState* Wander = TopMachine.Current ? TopMachine.Current->AsWanderState() : nullptr;
     if (Wander && Wander->GetName() == "Wander") Wander->PlayerDetected = true;
 }
 

@@ -7,6 +7,7 @@
 
 class AMonster;
 class StateMachine;
+class WanderState;
 
 class State
 {
@@ -32,6 +33,9 @@ public:
     virtual const State* GetCurrentSubState() const { return nullptr; }
     /// The machine this state switches when it makes a transition.
     virtual StateMachine* GetStateMachine();
+    /// This state as a wander state (the only kind that takes a detection), or none: what a
+    /// dynamic_cast to WanderState answers, without searching the class hierarchy.
+    virtual WanderState* AsWanderState() { return nullptr; }
 
     /// Set by the concrete state's constructor and never changed.
     const std::string Name;

@@ -14,6 +14,7 @@ public:
     void Update() override;
     /// Forgets the detection and stops the monster.
     void Exit() override;
+    WanderState* AsWanderState() override { return this; }
 
     /// Set by the monster's DetectPlayer while this is the top-level state; cleared on Exit.
     bool PlayerDetected = false;

@@ -3,6 +3,7 @@
 #include "Assets/PropertyJson.h"
 #include "CoreUObject/PropertyAccess.h"
 #include "Monster/AgroState.h"
+#include "Monster/StateIds.h"
 #include "Monster/WanderState.h"
 #include "MonsterTestWorld.h"
 #include "Support/CaseName.h"
@@ -116,6 +117,68 @@ TEST_F(MonsterSenses, DetectPlayerDuringTheChaseDoesNothing)
     ASSERT_EQ(StateName(Monster), "Agro::Run to Player");
     Monster->DetectPlayer();
     EXPECT_FALSE(Wander()->PlayerDetected);
+}
+
+/// A state of its own class that calls itself "Wander": not a wander state.
+class FLookalikeWander : public State
+{
+public:
+    explicit FLookalikeWander(AMonster* InOwner) : State("Wander", InOwner, &InOwner->TopMachine) {}
+    void Enter() override {}
+    void Update() override {}
+    void Exit() override {}
+};
+
+/// A wander state of a class derived from it: still a wander state.
+class FDerivedWander : public WanderState
+{
+public:
+    explicit FDerivedWander(AMonster* InOwner) : WanderState(InOwner, &InOwner->TopMachine) {}
+};
+
+struct FDetectionCase
+{
+    const char* Name;
+    /// The top-level state: one of the monster's, by id, or (with -1) none.
+    int32 StateId;
+    bool bTaken;
+};
+
+class MonsterDetection : public MonsterSenses, public testing::WithParamInterface<FDetectionCase>
+{
+};
+
+TEST_P(MonsterDetection, OnlyTheWanderStateTakesIt)
+{
+    W.BeginPlay();
+    Monster->TopMachine.Current = GetParam().StateId < 0 ? nullptr : Monster->GetState(GetParam().StateId);
+    Monster->DetectPlayer();
+    EXPECT_EQ(Wander()->PlayerDetected, GetParam().bTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MonsterDetection,
+                         testing::Values(FDetectionCase{"Wander", MonsterStateId::Wander, true},
+                                         FDetectionCase{"Agro", MonsterStateId::Agro, false},
+                                         FDetectionCase{"RunAway", MonsterStateId::RunAway, false},
+                                         FDetectionCase{"RunToPlayer", MonsterStateId::RunToPlayer, false},
+                                         FDetectionCase{"WaitToHitPlayer", MonsterStateId::WaitToHitPlayer, false},
+                                         FDetectionCase{"HitPlayer", MonsterStateId::HitPlayer, false},
+                                         FDetectionCase{"None", -1, false}),
+                         FCaseName());
+
+TEST_F(MonsterSenses, DetectPlayerTellsAWanderStateByItsClassNotItsName)
+{
+    W.BeginPlay();
+    FLookalikeWander Lookalike(Monster);
+    Monster->TopMachine.Current = &Lookalike;
+    Monster->DetectPlayer();
+    EXPECT_FALSE(Wander()->PlayerDetected) << "a state named Wander of another class takes nothing";
+
+    FDerivedWander Derived(Monster);
+    Monster->TopMachine.Current = &Derived;
+    Monster->DetectPlayer();
+    EXPECT_TRUE(Derived.PlayerDetected) << "a state derived from the wander state takes it";
+    Monster->TopMachine.Current = Wander();
 }
 
 // --- The wander choice ---------------------------------------------------------------------------------
