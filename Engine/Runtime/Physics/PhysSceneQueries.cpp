@@ -196,7 +196,9 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
                 Callback.m_hitCollisionObject = &Object;
             }
         }
-        else
+        // A turned box (a crate) the cast plainly passes clear of, by more than the band and
+        // the turns the general sweep reads, is a miss there: left out.
+        else if (!SweepClearOfBox(Cast, Basis, Object, Impl->Turns, SweepContactBand))
             btCollisionWorld::objectQuerySingle(ConvexShape, From, To, Body->Object.get(), Object.getCollisionShape(), Object.getWorldTransform(),
                                                 Callback, 0.f);
         if (Callback.m_closestHitFraction <= 0.f) break;
