@@ -100,6 +100,19 @@ bool TakesPart(const UPrimitiveComponent& Component)
     return IsAlive(Component) && Component.IsRegistered() && Component.GetPhysicsBody() && AllowsQuery(Component.GetCollisionEnabled());
 }
 
+/// Whether a query of Other's has found Source in the pass under way: Other has been visited
+/// (its finds are this pass's) and found it. A component the pass does not visit has found
+/// nothing (only those that found something are held for the next pass, and all held ones
+/// are visited), and one that has yet to be visited is not asked.
+bool FoundInThisPass(const FOverlapPassState& State, const UPrimitiveComponent& Other, const UPrimitiveComponent& Source)
+{
+    const int32 Key = Other.GetPhysicsBody()->OverlapKey;
+    if (Key < 0 || Key >= State.Components.Num() || State.Components[Key] != &Other || State.Visit[size_t(Key)]) return false;
+    for (const std::vector<UPrimitiveComponent*>& Found : State.Finds[size_t(Key)])
+        if (std::find(Found.begin(), Found.end(), &Source) != Found.end()) return true;
+    return false;
+}
+
 /// Finds the pairs that overlap now, by the rules in the header: State.Finders is brought up
 /// to date, and the pairs found anew or no longer found are added to State.Changed.
 void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
@@ -110,8 +123,14 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
         const UPrimitiveComponent& Source;
         ECollisionResponse Wanted;
         bool bPawnsOnly;
-        FPairFilter(const UPrimitiveComponent& InSource, ECollisionResponse InWanted, bool bInPawnsOnly)
-            : Source(InSource), Wanted(InWanted), bPawnsOnly(bInPawnsOnly)
+        /// Set for a source that moved or changed since the last pass: a pair is found while
+        /// any query finds it, so a component whose own queries found Source already in this
+        /// pass needs no test from Source's side, and is passed over (PassedOver). Source's
+        /// memo then lacks it and is not kept for the next pass.
+        const FOverlapPassState* FoundBy = nullptr;
+        mutable bool bPassedOver = false;
+        FPairFilter(const UPrimitiveComponent& InSource, ECollisionResponse InWanted, bool bInPawnsOnly, const FOverlapPassState* InFoundBy)
+            : Source(InSource), Wanted(InWanted), bPawnsOnly(bInPawnsOnly), FoundBy(InFoundBy)
         {
         }
         // Other can form a pair of the wanted kind with Source when it belongs to another
@@ -129,7 +148,10 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
         {
             // Asked only after MayAccept, whose settings are the component's own while the
             // pass searches: the rest.
-            return Other.GetOwner() != Source.GetOwner() && IsAlive(Other) && Other.IsRegistered() && Other.GetPhysicsBody();
+            if (!(Other.GetOwner() != Source.GetOwner() && IsAlive(Other) && Other.IsRegistered() && Other.GetPhysicsBody())) return false;
+            if (!FoundBy || !FoundInThisPass(*FoundBy, Other, Source)) return true;
+            bPassedOver = true;
+            return false;
         }
     };
     static const TArray<UPrimitiveComponent*> NoneFound;
@@ -164,7 +186,7 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
         // Whether the component starts a search, by the rules in the header: its body's
         // settings first (BeginOverlapPass made them the component's own), then whether it
         // takes part at all.
-        const FPhysicsBody* Body = Source.GetPhysicsBody();
+        FPhysicsBody* Body = Source.GetPhysicsBody();
         const FBodyCollisionState* Settings = Body ? &Body->Collision : nullptr;
         const bool bPawn = Settings && Settings->ObjectType == ECC_Pawn;
         const bool bOverlaps = Settings && AllowsQuery(Settings->Enabled) && (bPawn || Settings->bOverlapResponse) && IsAlive(Source) && Source.IsRegistered();
@@ -174,8 +196,11 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
                 if (!Finds[Slot].empty()) Settle(State, Key, Finds[Slot], NoneFound);
             continue;
         }
-        const FPairFilter OverlapFilter(Source, ECR_Overlap, false);
-        const FPairFilter TouchFilter(Source, ECR_Block, true);
+        // A source that stayed as it was keeps its memos whole; one that moved makes them
+        // afresh anyway.
+        const FOverlapPassState* FoundBy = Body->bChangedSincePass ? &State : nullptr;
+        const FPairFilter OverlapFilter(Source, ECR_Overlap, false, FoundBy);
+        const FPairFilter TouchFilter(Source, ECR_Block, true, FoundBy);
         // Without an Overlap response of its own, the component can pair only with pawns and
         // bodies that have one (IsPairable).
         const bool bPairableOnly = !Settings->bOverlapResponse;
@@ -183,6 +208,9 @@ void FindCurrentPairs(UWorld& World, FOverlapPassState& State)
                                                       {1, FOverlapTracker::TouchTolerance, &TouchFilter, &State.Found[1], bPairableOnly}};
         Scene.FindComponentOverlaps(Source, Queries, bPawn ? 2 : 1);
         if (!bPawn) State.Found[1].Reset();
+        const FPairFilter* const Filters[2] = {&OverlapFilter, &TouchFilter};
+        for (int32 Slot = 0; Slot < 2; ++Slot)
+            if (Filters[Slot]->bPassedOver) Body->Memo[Slot].Pass = 0;
         for (int32 Slot = 0; Slot < 2; ++Slot)
         {
             // What a query remembers from earlier passes is checked again: an actor may have

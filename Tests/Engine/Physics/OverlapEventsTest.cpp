@@ -266,6 +266,55 @@ INSTANTIATE_TEST_SUITE_P(Ways, StillPawnResized, testing::Values(true, false), [
     return Info.param ? std::string("BodyMadeAgain") : std::string("SizeWritten");
 });
 
+// Two pawns touch while either one's grown shape reaches the other's body. The first one
+// spawned looks first; the second, once it has moved, passes over what the first found
+// already. With the component's size alone written smaller (its body keeps the old size),
+// only the other's query can still reach it, and the pair must last exactly as long as one
+// of them does: whichever of them shrank, after frames with and without moves.
+struct FShrunkPawns
+{
+    const char* Name;
+    bool bShrinkFirst, bShrinkSecond;
+    bool bStillTouching;
+    friend void PrintTo(const FShrunkPawns& Case, std::ostream* Out) { *Out << Case.Name; }
+};
+
+class TouchingPawnShrunk : public testing::TestWithParam<FShrunkPawns>
+{
+};
+
+TEST_P(TouchingPawnShrunk, StaysTouchingWhileEitherReachesTheOther)
+{
+    const FShrunkPawns& Case = GetParam();
+    FTestWorld World;
+    FOverlapLog Log;
+    auto* First = World.Spawn<ATestPawnBody>({0, 0, 0}, FRotator::ZeroRotator, "First");
+    auto* Second = World.Spawn<ATestPawnBody>({41, 0, 0}, FRotator::ZeroRotator, "Second"); // radius 20: 1 apart
+    Log.Watch(*First);
+    Log.Watch(*Second);
+    World.Step();
+    EXPECT_THAT(Log.Lines, ElementsAre("First begins Second/Capsule", "Second begins First/Capsule", "First begins Second", "Second begins First"));
+    Log.Clear();
+    Second->SetActorLocation({41.5f, 0, 0});
+    World.Step();
+    World.Step(); // both still
+    EXPECT_THAT(Log.Lines, IsEmpty());
+    // Shrunk to radius 10: its own grown shape falls 9.5 short, the other's still reaches
+    // its body (radius 20) by half a unit.
+    if (Case.bShrinkFirst) First->Capsule->InitCapsuleSize(10.f, 40.f);
+    if (Case.bShrinkSecond) Second->Capsule->InitCapsuleSize(10.f, 40.f);
+    World.Step(2);
+    if (Case.bStillTouching) EXPECT_THAT(Log.Lines, IsEmpty());
+    else EXPECT_THAT(Log.Lines, ElementsAre("First ends Second/Capsule", "Second ends First/Capsule", "First ends Second", "Second ends First"));
+    EXPECT_EQ(First->Capsule->IsOverlappingComponent(Second->Capsule), Case.bStillTouching);
+    EXPECT_EQ(Second->Capsule->IsOverlappingComponent(First->Capsule), Case.bStillTouching);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, TouchingPawnShrunk,
+                         testing::Values(FShrunkPawns{"First", true, false, true}, FShrunkPawns{"Second", false, true, true},
+                                         FShrunkPawns{"Both", true, true, false}),
+                         [](const testing::TestParamInfo<FShrunkPawns>& Info) { return std::string(Info.param.Name); });
+
 TEST_F(OverlapEventsTest, ATriggerThatIgnoresPawnsRaisesNothingForThem)
 {
     ATestTrigger* Zone = SpawnTrigger("Zone", {0, 0, 0}, {100, 100, 100});
