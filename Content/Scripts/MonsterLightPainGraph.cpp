@@ -55,8 +55,10 @@ private:
     /// Finds the player's light variables and camera once per player; false while they are missing.
     bool BindPlayer(const AActor& Self, const ACharacter& Player)
     {
-        if (BoundPlayer.Get() == &Player) return bPlayerReady;
+        if (IsBoundTo(Player)) return bPlayerReady;
         BoundPlayer = &Player;
+        BoundAddress = &Player;
+        BoundSerial = UWorld::GetSpawnSerial(Player);
         FString Problem;
         Camera = FindFirstPersonCamera(Player);
         bPlayerReady = Firing.Bind(Player, "Firing", true, Problem) && LightRange.Bind(Player, "LightRange", false, Problem) &&
@@ -66,11 +68,24 @@ private:
         return bPlayerReady;
     }
 
+    /// Whether Player is the live actor the variables were bound for: BoundPlayer.Get() ==
+    /// &Player, told for a spawned actor by its address and spawn serial (no two actors of
+    /// the world share both), which the graph asks every frame without a look in the
+    /// object table. A player being destroyed is bound again, as the weak pointer says.
+    bool IsBoundTo(const ACharacter& Player) const
+    {
+        if (&Player != BoundAddress || Player.IsPendingKill()) return false;
+        const uint64 Serial = UWorld::GetSpawnSerial(Player);
+        return Serial != 0 ? Serial == BoundSerial : BoundPlayer.Get() == &Player;
+    }
+
     FPreparedCall GetHurt;
     FPlayerFinder PlayerFinder;
     FConeTest Cone;
     FClearLineQuery ClearLine;
     TWeakObjectPtr<const ACharacter> BoundPlayer;
+    const ACharacter* BoundAddress = nullptr;
+    uint64 BoundSerial = 0;
     bool bPlayerReady = false;
     const UCameraComponent* Camera = nullptr;
     FActorVariable Firing;

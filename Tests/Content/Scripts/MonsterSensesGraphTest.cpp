@@ -5,6 +5,7 @@
 // player overriding the Blueprints' numbers (sight, reach, light), so each graph must read
 // them from the actor rather than assume the Blueprint's.
 #include "ContentGraphSession.h"
+#include "Runtime/GameFramework/Character.h"
 #include "Runtime/GameFramework/Pawn.h"
 #include "Support/CaseName.h"
 
@@ -241,6 +242,44 @@ TEST(MonsterGraphs, TheLightIsBlockedByTheCharacterThatWasThePlayerBefore)
     S_::Set(Second, "Firing", true);
     S.Step(30);
     EXPECT_EQ(S_::GetFloat(Monster, "Pain"), PainWhileLit) << "the line from the new player's lamp leaves out only it and the monster";
+}
+
+TEST(MonsterGraphs, TheLightIsThatOfAPlayerMadeAfterTheFirstWasFreed)
+{
+    S_ S("Senses");
+    ASSERT_TRUE(S.IsReady());
+    PlaceBoth(S, {600.f, 0.f, 100.f}, {0.f, 0.f, 100.f}, 0.f);
+    S_::Set(S.Player(), "Firing", true);
+    S.Start();
+    S.Step(30);
+    AActor* Monster = S.Find("M0");
+    const float PainWhileLit = S_::GetFloat(Monster, "Pain");
+    ASSERT_GT(PainWhileLit, 0.f);
+
+    // The player is destroyed and freed; one of the same class (quite possibly in the freed
+    // one's memory) takes its place, its lamp lit but turned away: its own camera decides.
+    UClass* CharacterClass = S.Player()->GetClass();
+    S.Player()->Destroy();
+    S.Step();
+    APawn* Next = PossessNew(S, CharacterClass, {0.f, 0.f, 100.f});
+    ASSERT_NE(Next, nullptr);
+    S_::Set(Next, "Firing", true);
+    S.Aim(180.f);
+    S.Step(30);
+    EXPECT_EQ(S_::GetFloat(Monster, "Pain"), PainWhileLit) << "the new player's light points away";
+    S.Aim(0.f);
+    S.Step(30);
+    EXPECT_GT(S_::GetFloat(Monster, "Pain"), PainWhileLit) << "and now at the monster";
+
+    // A character without the light's variables in its place is reported, and hurts nothing.
+    FLogCapture Log;
+    Next->Destroy();
+    S.Step();
+    const float PainBefore = S_::GetFloat(Monster, "Pain");
+    ASSERT_NE(PossessNew(S, ACharacter::StaticClass(), {0.f, 0.f, 100.f}), nullptr);
+    S.Step(30);
+    EXPECT_EQ(S_::GetFloat(Monster, "Pain"), PainBefore);
+    EXPECT_EQ(Log.Count("content graph MonsterLightPain on M0: the player's light cannot be seen: "), 1) << Log.Text;
 }
 
 TEST(MonsterGraphs, InTwoWorldsEachMonsterSensesThePlayerOfItsOwn)
