@@ -198,7 +198,9 @@ float AMonster::GetGameTimeInSeconds() const { return UGameplayStatics::GetTimeS
 void AMonster::MoveTo(const FVector& Goal)
 {
     const FVector Start = GetActorLocation();
-    RemainingPath = PathPlanner ? PathPlanner->FindPath(this, Start, Goal) : TArray<FVector>();
+    // The route is written over the last one, whose storage it reuses.
+    if (PathPlanner) PathPlanner->FindPath(this, Start, Goal, RemainingPath);
+    else RemainingPath.Reset();
     if (RemainingPath.Num() == 0)
     {
         // No route: nothing to follow, and no point is taken from the empty array. The

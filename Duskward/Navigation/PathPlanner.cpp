@@ -75,9 +75,9 @@ bool APathPlanner::SearchRoute(const FVector& start, const FVector& goal, int32&
     }
 }
 
-TArray<FVector> APathPlanner::BuildRoute(int32 GoalNode, const FVector& start, const FVector& goal) const
+void APathPlanner::BuildRoute(int32 GoalNode, const FVector& start, const FVector& goal, TArray<FVector>& Path) const
 {
-    TArray<FVector> Path;
+    Path.Reset();
     Path.Add(goal);
     Path.Add(Graph.GetLocation(GoalNode));
     // Came-from entries always lead to points closed earlier, so the walk ends, at the
@@ -86,28 +86,49 @@ TArray<FVector> APathPlanner::BuildRoute(int32 GoalNode, const FVector& start, c
     for (int32 Node = Search.GetCameFrom(GoalNode); Node != NoNavNode; Node = Search.GetCameFrom(Node))
         Path.Add(Graph.GetLocation(Node));
     Path.Add(start);
-    return Path;
 }
 
-TArray<FVector> APathPlanner::ReconstructPath(AActor* requester, int32 GoalNode, const FVector& start, const FVector& goal) const
+void APathPlanner::ReconstructPath(AActor* requester, int32 GoalNode, const FVector& start, const FVector& goal, TArray<FVector>& Path)
 {
-    TArray<FVector> Path = BuildRoute(GoalNode, start, goal);
-    if (const UWorld* World = GetWorld()) SmoothPath(*World, MakeSmoothingQuery(requester), Path);
-    return Path;
+    BuildRoute(GoalNode, start, goal, Path);
+    const UWorld* World = GetWorld();
+    if (!World) return;
+    // MakeSmoothingQuery's query: no tag, simple collision, the requester and the player left out.
+    SmoothingQuery.TraceTag = NAME_None;
+    SmoothingQuery.bTraceComplex = false;
+    SmoothingQuery.IgnoredActors.Reset();
+    SmoothingQuery.AddIgnoredActor(requester);
+    SmoothingQuery.AddIgnoredActor(UGameplayStatics::GetPlayerCharacter(this, 0));
+    SmoothPath(*World, SmoothingQuery, Path);
 }
 
 TArray<FVector> APathPlanner::FindPath(AActor* requester, const FVector& start, const FVector& goal)
 {
+    TArray<FVector> Path;
+    FindPath(requester, start, goal, Path);
+    return Path;
+}
+
+void APathPlanner::FindPath(AActor* requester, const FVector& start, const FVector& goal, TArray<FVector>& OutPath)
+{
+    // The ends are copied first: either may be a position of the route OutPath held.
+    const FVector Start = start, Goal = goal;
     int32 GoalNode = NoNavNode;
-    if (!SearchRoute(start, goal, GoalNode)) return {};
-    return ReconstructPath(requester, GoalNode, start, goal);
+    if (!SearchRoute(Start, Goal, GoalNode))
+    {
+        OutPath.Reset();
+        return;
+    }
+    ReconstructPath(requester, GoalNode, Start, Goal, OutPath);
 }
 
 TArray<FVector> APathPlanner::FindUnsmoothedPath(const FVector& start, const FVector& goal)
 {
     int32 GoalNode = NoNavNode;
     if (!SearchRoute(start, goal, GoalNode)) return {};
-    return BuildRoute(GoalNode, start, goal);
+    TArray<FVector> Path;
+    BuildRoute(GoalNode, start, goal, Path);
+    return Path;
 }
 
 FCollisionQueryParams APathPlanner::MakeSmoothingQuery(const AActor* requester) const

@@ -25,6 +25,9 @@ public:
     /// requester (may be null) is left out of the smoothing's line traces; the monster
     /// passes itself.
     TArray<FVector> FindPath(AActor* requester, const FVector& start, const FVector& goal);
+    /// FindPath's route written into OutPath, whose storage is reused (a monster plans a
+    /// route every few frames); empty when no route exists.
+    void FindPath(AActor* requester, const FVector& start, const FVector& goal, TArray<FVector>& OutPath);
     /// The same route before smoothing (tools and benchmarks): goal, every point of the
     /// route, start; empty when none exists.
     TArray<FVector> FindUnsmoothedPath(const FVector& start, const FVector& goal);
@@ -61,10 +64,11 @@ private:
     bool SearchRoute(const FVector& start, const FVector& goal, int32& OutGoalNode);
     /// The open point with the lowest estimate (ties: the one that entered first).
     int32 FindLowestScorePoint();
-    /// goal, the goal point, its came-from chain back to the start point, start.
-    TArray<FVector> BuildRoute(int32 GoalNode, const FVector& start, const FVector& goal) const;
-    /// The route rebuilt from the goal point, then smoothed.
-    TArray<FVector> ReconstructPath(AActor* requester, int32 GoalNode, const FVector& start, const FVector& goal) const;
+    /// goal, the goal point, its came-from chain back to the start point, start: written
+    /// into Path, which held anything before.
+    void BuildRoute(int32 GoalNode, const FVector& start, const FVector& goal, TArray<FVector>& Path) const;
+    /// The route rebuilt from the goal point into Path, then smoothed.
+    void ReconstructPath(AActor* requester, int32 GoalNode, const FVector& start, const FVector& goal, TArray<FVector>& Path);
 
     /// The list of navigation points and their links, numbered for the search.
     FNavGraph Graph;
@@ -72,4 +76,7 @@ private:
     FNavSearchState Search;
     /// ANavPoint::GetGraphChanges of the planner's world when the picture was taken.
     uint64 PictureChanges = 0;
+    /// MakeSmoothingQuery's query, made again in place for every route so that its list of
+    /// actors left out keeps its storage.
+    FCollisionQueryParams SmoothingQuery;
 };

@@ -77,6 +77,7 @@ protected:
     FCoverage CompareRound(FNavRandom& Random, FReferencePathPlanner& Reference)
     {
         FCoverage Coverage;
+        TArray<FVector> Reused;
         for (int32 Query = 0; Query < GetParam().Queries; ++Query)
         {
             const FVector Start = MakeQueryPosition(Random, Graph);
@@ -85,6 +86,16 @@ protected:
             const TArray<FVector> ExpectedSmoothed = Reference.FindPath(Requester, Start, Goal, true);
             EXPECT_EQ(Planner->FindUnsmoothedPath(Start, Goal), Expected) << "query " << Query << ": " << Start.ToString() << " to " << Goal.ToString();
             EXPECT_EQ(Planner->FindPath(Requester, Start, Goal), ExpectedSmoothed) << "smoothed, query " << Query;
+            // Written in place over the last route; every third time toward a position of
+            // that route itself, passed by reference.
+            Planner->FindPath(Requester, Start, Goal, Reused);
+            EXPECT_EQ(Reused, ExpectedSmoothed) << "in place, query " << Query;
+            if (Query % 3 == 0 && Reused.Num() > 1)
+            {
+                const FVector Toward = Reused[1];
+                Planner->FindPath(Requester, Reused[Reused.Num() - 1], Reused[1], Reused);
+                EXPECT_EQ(Reused, Reference.FindPath(Requester, Start, Toward, true)) << "in place toward its own position, query " << Query;
+            }
             if (HasFailure()) break;
             if (Expected.empty())
             {
