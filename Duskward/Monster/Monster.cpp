@@ -357,8 +357,12 @@ bool AMonster::GetDebugState(FDebugValue& OutState) const
     }
     // A chain deeper than the memo (Level still set) is named afresh every time.
     if (!bSameChain || Level) DebugStateName = GetBehaviourStateName();
-    // Written into the text OutState holds, when it holds one, so its storage is reused.
-    if (FString* Text = std::get_if<FString>(&OutState)) *Text = DebugStateName;
+    // Written into the text OutState holds, when it holds one, so its storage is reused; a
+    // caller that fills one value for many monsters mostly holds this very name already.
+    if (FString* Text = std::get_if<FString>(&OutState))
+    {
+        if (*Text != DebugStateName) *Text = DebugStateName;
+    }
     else OutState = DebugStateName;
     return true;
 }

@@ -351,9 +351,11 @@ void FGameSession::ReportStateChanges(FSessionListener& Listener)
         // The address finds the entry cheaply; the spawn serial confirms it is still this
         // actor and not a new one at the same address. At most one entry is this actor.
         const uint64 Serial = UWorld::GetSpawnSerial(*Actor);
-        for (int32 Look = 0; Look < LastStates.Num(); ++Look)
+        const int32 Count = LastStates.Num();
+        for (int32 Look = 0; Look < Count; ++Look)
         {
-            const int32 Index = (Next + Look) % LastStates.Num();
+            // (Next + Look) modulo Count, as Next is at most Count.
+            const int32 Index = Next + Look < Count ? Next + Look : Next + Look - Count;
             FStateWatch& Entry = LastStates[Index];
             if (Entry.Address == Actor && Entry.SpawnSerial == Serial)
             {
