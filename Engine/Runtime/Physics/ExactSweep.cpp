@@ -55,10 +55,11 @@ FVec Of(const btVector3& V) { return {V.x(), V.y(), V.z()}; }
 
 /// Where the point Rel (the cast's centre, relative to the target's) on the way from From
 /// to its end, or from its start, meets the sum of the two shapes: within Radius of the box
-/// of half size Half (an upright capsule when the box is a segment).
+/// of half size Half (an upright capsule when the box is a segment). Only where the ray is
+/// inside is asked for (the normal is worked out from the point of contact).
 std::optional<FSpan> SumSpan(const FVec& From, const FVec& Move, const FVec& Half, double Radius)
 {
-    if (Half.X == 0 && Half.Y == 0) return CapsuleSpan(From, Move, 2, Radius, Half.Z);
+    if (Half.X == 0 && Half.Y == 0) return CapsuleReach(From, Move, 2, Radius, Half.Z);
     return RoundedBoxSpan(From, Move, Half, Radius);
 }
 
@@ -146,14 +147,36 @@ bool SameRows(const btMatrix3x3& A, const btMatrix3x3& B)
 FSweepCast SweepCastOf(const btConvexShape& Cast, const btTransform& From, const btTransform& To)
 {
     FSweepCast Made;
-    const std::optional<FRoundedCore> Moving = RoundedCoreOf(Cast, From.getBasis());
-    // The cast is a sphere or an upright segment: a box never moves this way here.
-    if (!Moving || Moving->CoreHalf.X != 0 || Moving->CoreHalf.Y != 0) return Made;
+    // The cast is a sphere or an upright segment (RoundedCoreOf's, read here straight from a
+    // sphere or a capsule, the shapes every sweep casts): a box never moves this way here.
+    double CoreHalfZ, Radius;
+    switch (Cast.getShapeType())
+    {
+    case SPHERE_SHAPE_PROXYTYPE:
+        CoreHalfZ = 0;
+        Radius = static_cast<const btSphereShape&>(Cast).getRadius();
+        break;
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        const auto& Capsule = static_cast<const btCapsuleShape&>(Cast);
+        if (!IsUpright(Capsule, From.getBasis())) return Made;
+        CoreHalfZ = Capsule.getHalfHeight();
+        Radius = Capsule.getRadius();
+        break;
+    }
+    default:
+    {
+        const std::optional<FRoundedCore> Moving = RoundedCoreOf(Cast, From.getBasis());
+        if (!Moving || Moving->CoreHalf.X != 0 || Moving->CoreHalf.Y != 0) return Made;
+        CoreHalfZ = Moving->CoreHalf.Z;
+        Radius = Moving->Radius;
+    }
+    }
     Made.Start = Of(From.getOrigin());
     Made.Move = Sub(Of(To.getOrigin()), Made.Start);
     if (!(Dot(Made.Move, Made.Move) > 0)) return Made;
-    Made.CoreHalfZ = Moving->CoreHalf.Z;
-    Made.Radius = Moving->Radius;
+    Made.CoreHalfZ = CoreHalfZ;
+    Made.Radius = Radius;
     Made.bCovered = true;
     return Made;
 }

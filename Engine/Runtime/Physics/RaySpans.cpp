@@ -117,6 +117,72 @@ std::optional<FSpan> CapsuleSpan(const FVec& From, const FVec& Move, int Up, dou
     return Best;
 }
 
+// CapsuleSpan's pieces, sums and joins, keeping only where the ray enters and leaves.
+std::optional<FSpan> CapsuleReach(const FVec& From, const FVec& Move, int Up, double Radius, double HalfHeight)
+{
+    bool bAny = false;
+    double Enter = 0, Leave = 0;
+    // Merge's join of a piece's span.
+    auto Join = [&](double PieceEnter, double PieceLeave) {
+        if (PieceEnter > PieceLeave) return;
+        if (!bAny)
+        {
+            Enter = PieceEnter, Leave = PieceLeave, bAny = true;
+            return;
+        }
+        if (PieceEnter < Enter) Enter = PieceEnter;
+        Leave = std::max(Leave, PieceLeave);
+    };
+    // SphereSpan's sums for each tip.
+    const double A = Dot(Move, Move);
+    for (const double Tip : {HalfHeight, -HalfHeight})
+    {
+        FVec Centre;
+        Centre[Up] = Tip;
+        const FVec Offset = Sub(From, Centre);
+        const double B = Dot(Offset, Move), C = Dot(Offset, Offset) - Radius * Radius;
+        const double Discriminant = B * B - A * C;
+        if (A <= 0 || Discriminant < 0) continue;
+        const double Root = std::sqrt(Discriminant);
+        Join((-B - Root) / A, (-B + Root) / A);
+    }
+    auto Result = [&]() -> std::optional<FSpan> {
+        if (!bAny) return std::nullopt;
+        return FSpan{Enter, Leave, {}};
+    };
+    // The cylinder, as CapsuleSpan cuts it.
+    const int U = (Up + 1) % 3, V = (Up + 2) % 3;
+    const double WallA = Move[U] * Move[U] + Move[V] * Move[V];
+    const double WallB = From[U] * Move[U] + From[V] * Move[V];
+    const double WallC = From[U] * From[U] + From[V] * From[V] - Radius * Radius;
+    double WallEnter, WallLeave;
+    if (WallA == 0)
+    {
+        if (WallC > 0) return Result();
+        WallEnter = -INFINITY, WallLeave = INFINITY;
+    }
+    else
+    {
+        const double Discriminant = WallB * WallB - WallA * WallC;
+        if (Discriminant < 0) return Result();
+        const double Root = std::sqrt(Discriminant);
+        WallEnter = (-WallB - Root) / WallA, WallLeave = (-WallB + Root) / WallA;
+    }
+    if (Move[Up] == 0)
+    {
+        if (std::fabs(From[Up]) > HalfHeight) return Result();
+    }
+    else
+    {
+        double Near = (-HalfHeight - From[Up]) / Move[Up], Far = (HalfHeight - From[Up]) / Move[Up];
+        if (Near > Far) std::swap(Near, Far);
+        if (Near > WallEnter) WallEnter = Near;
+        WallLeave = std::min(WallLeave, Far);
+    }
+    Join(WallEnter, WallLeave);
+    return Result();
+}
+
 std::optional<FSpan> RoundedBoxSpan(const FVec& From, const FVec& Move, const FVec& Half, double Radius)
 {
     // Nothing reaches further than the box grown by the radius: most rays miss that.
@@ -124,7 +190,8 @@ std::optional<FSpan> RoundedBoxSpan(const FVec& From, const FVec& Move, const FV
     for (int Axis = 0; Axis < 3; ++Axis) Outer[Axis] += Radius;
     if (!BoxSpan(From, Move, Outer)) return std::nullopt;
     // The rounded box is the union of the box grown along each axis alone (the faces) and
-    // the capsules along its twelve edges (the rounded edges and corners).
+    // the capsules along its twelve edges (the rounded edges and corners). The normal is
+    // worked out below from where the ray enters, so the edges' own are not asked for.
     std::optional<FSpan> Best;
     for (int Axis = 0; Axis < 3; ++Axis)
     {
@@ -138,7 +205,7 @@ std::optional<FSpan> RoundedBoxSpan(const FVec& From, const FVec& Move, const FV
                 FVec Edge;
                 Edge[U] = SideU * Half[U];
                 Edge[V] = SideV * Half[V];
-                Merge(Best, CapsuleSpan(Sub(From, Edge), Move, Axis, Radius, Half[Axis]));
+                Merge(Best, CapsuleReach(Sub(From, Edge), Move, Axis, Radius, Half[Axis]));
             }
     }
     if (!Best) return Best;

@@ -32,6 +32,9 @@ std::optional<FSpan> BoxSpan(const FVec& From, const FVec& Move, const FVec& Hal
 /// The capsule about the origin along axis Up: every point within Radius of the segment
 /// from -HalfHeight to HalfHeight along Up.
 std::optional<FSpan> CapsuleSpan(const FVec& From, const FVec& Move, int Up, double Radius, double HalfHeight);
+/// CapsuleSpan's Enter and Leave alone, bit for bit (the normal is left zero), for callers
+/// that want only where the ray is inside (the closed-form sweeps test three such spans).
+std::optional<FSpan> CapsuleReach(const FVec& From, const FVec& Move, int Up, double Radius, double HalfHeight);
 /// Whether From lies inside the upright capsule about the origin (every point within Radius
 /// of the segment from -HalfHeight to HalfHeight along Z), told by the very sum CapsuleSpan
 /// starts its wall from: then the span CapsuleSpan(From, Move, 2, Radius, HalfHeight) gives,

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -93,5 +94,49 @@ TEST(RaySpans, AStartJustOutsideAnUprightCapsuleIsNotCalledInside)
         {"on the wall", {0.5, 0.0, 0.0}, 0.5, 0.4},
     };
     for (const FCase& Case : Cases) EXPECT_FALSE(StartsInsideUprightCapsule(Case.From, Case.Radius, Case.HalfHeight)) << Case.Name;
+}
+
+// Where the ray is inside a capsule, without the normal (CapsuleReach), is CapsuleSpan's
+// entry and exit bit for bit, or nothing where it gives nothing: capsules up each axis, of no
+// height or tall, rays through, past, grazing, starting inside, standing still, level and
+// along the axis. Both kinds of answer were met, and entries through the wall and the ends.
+TEST(RaySpans, TheReachOfACapsuleIsItsSpanWithoutTheNormal)
+{
+    std::mt19937 Random(8231);
+    std::uniform_real_distribution<double> Unit(0.0, 1.0), Signed(-1.0, 1.0);
+    int Spans = 0, None = 0, ThroughTheEnds = 0, ThroughTheWall = 0;
+    for (int Case = 0; Case < 30000; ++Case)
+    {
+        const int Up = Case % 3;
+        const double Radius = 0.02 + Unit(Random), HalfHeight = Case % 7 == 0 ? 0.0 : Unit(Random) * 1.5;
+        FVec From{Signed(Random) * 3.0, Signed(Random) * 3.0, Signed(Random) * 3.0};
+        FVec Move{Signed(Random) * 6.0, Signed(Random) * 6.0, Signed(Random) * 6.0};
+        switch (Case % 6)
+        {
+        case 1: Move[Up] = 0; break;
+        case 2: Move[(Up + 1) % 3] = Move[(Up + 2) % 3] = 0; break;
+        case 3: Move = {}; break;
+        case 4: From = Scaled(From, 0.1); break;
+        default: break;
+        }
+        const std::optional<FSpan> Span = CapsuleSpan(From, Move, Up, Radius, HalfHeight);
+        const std::optional<FSpan> Reach = CapsuleReach(From, Move, Up, Radius, HalfHeight);
+        const std::string Where = "case " + std::to_string(Case);
+        ASSERT_EQ(Span.has_value(), Reach.has_value()) << Where;
+        if (!Span)
+        {
+            ++None;
+            continue;
+        }
+        ++Spans;
+        EXPECT_EQ(std::memcmp(&Span->Enter, &Reach->Enter, sizeof(double)), 0) << Where;
+        EXPECT_EQ(std::memcmp(&Span->Leave, &Reach->Leave, sizeof(double)), 0) << Where;
+        if (Span->Enter > 0 && Span->Enter < 1)
+            ++(std::fabs(From[Up] + Move[Up] * Span->Enter) > HalfHeight + 1.e-9 ? ThroughTheEnds : ThroughTheWall);
+    }
+    EXPECT_GT(Spans, 5000);
+    EXPECT_GT(None, 5000);
+    EXPECT_GT(ThroughTheEnds, 100);
+    EXPECT_GT(ThroughTheWall, 100);
 }
 } // namespace
