@@ -24,6 +24,20 @@ btDbvtVolume Grown(const FPhysicsBody& Body, btScalar By)
     return btDbvtVolume::FromMM(Body.BoundsMin - Growth, Body.BoundsMax + Growth);
 }
 
+/// Whether a leaf meets the box Min-Max: Intersect(Leaf, btDbvtVolume::FromMM(Min, Max)),
+/// its six comparisons made at once (a query asks it of every body it keeps).
+bool LeafMeets(const btDbvtVolume& Leaf, const btVector3& Min, const btVector3& Max)
+{
+#if defined(__SSE__)
+    // Each comparison is false for a NaN, as Intersect's are; the fourth lane is left out.
+    const __m128 Meets = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(Leaf.Mins().m_floats), _mm_loadu_ps(Max.m_floats)),
+                                    _mm_cmpge_ps(_mm_loadu_ps(Leaf.Maxs().m_floats), _mm_loadu_ps(Min.m_floats)));
+    return (_mm_movemask_ps(Meets) & 7) == 7;
+#else
+    return Intersect(Leaf, btDbvtVolume::FromMM(Min, Max));
+#endif
+}
+
 void SortByOrder(std::vector<FPhysicsBody*>& Bodies)
 {
     // A query finds a handful of bodies: sorted in place one by one.
@@ -243,14 +257,14 @@ void FBodyIndex::NearIf(const btVector3& Min, const btVector3& Max, const FKeep&
         // hold each body once, but for a body listed twice in the list (two of its columns
         // share it), and the list is in order, so the copies lie side by side: no marks.
         for (FPhysicsBody* Body : Wide)
-            if (Keep(*Body) && Intersect(Body->IndexLeaf->volume, Query)) Out.push_back(Body);
+            if (Keep(*Body) && LeafMeets(Body->IndexLeaf->volume, Min, Max)) Out.push_back(Body);
         const size_t FromWide = Out.size();
         const FPhysicsBody* Last = nullptr;
         for (FPhysicsBody* Body : ListOf(Columns[0], Columns[1]))
         {
             if (Body == Last) continue;
             Last = Body;
-            if (Keep(*Body) && Intersect(Body->IndexLeaf->volume, Query)) Out.push_back(Body);
+            if (Keep(*Body) && LeafMeets(Body->IndexLeaf->volume, Min, Max)) Out.push_back(Body);
         }
         // Both parts are in order; a wide leaf added after a body of the column puts them out.
         if (FromWide > 0 && FromWide < Out.size() && Out[FromWide - 1]->Order > Out[FromWide]->Order) SortByOrder(Out);
@@ -265,7 +279,7 @@ void FBodyIndex::NearIf(const btVector3& Min, const btVector3& Max, const FKeep&
         // Keep is told first: it reads the body's own bounds, and leaves out nearly every
         // body whose leaf misses the box (NearWithin's and Holding's keep fewer than the
         // leaves), so the leaf is seldom read.
-        if (!Keep(*Body) || !Intersect(Body->IndexLeaf->volume, Query)) return;
+        if (!Keep(*Body) || !LeafMeets(Body->IndexLeaf->volume, Min, Max)) return;
         if (!Out.empty() && Out.back()->Order > Body->Order) bInOrder = false;
         Out.push_back(Body);
     };
@@ -328,7 +342,7 @@ bool FBodyIndex::SegmentInGrid(const btVector3& From, const btVector3& To, const
         // The tree's test of the leaf (its bounds, then its slabs), with Keep's told before
         // the slabs: Keep leaves out most of what a long trace's bounds take in.
         const btDbvtVolume& Leaf = Body->IndexLeaf->volume;
-        if (Intersect(Leaf, Bounds) && Keep(*Body) && SegmentNearBounds(From, To, Leaf.Mins(), Leaf.Maxs(), 0.f)) Out.push_back(Body);
+        if (LeafMeets(Leaf, Bounds.Mins(), Bounds.Maxs()) && Keep(*Body) && SegmentNearBounds(From, To, Leaf.Mins(), Leaf.Maxs(), 0.f)) Out.push_back(Body);
     };
     for (FPhysicsBody* Body : Wide) Visit(Body);
     const int32 FirstRow = int32(std::floor(std::min(V0, V0 + DV) - Margin)), LastRow = int32(std::floor(std::max(V0, V0 + DV) + Margin));

@@ -122,6 +122,34 @@ inline void SweptBounds(const btConvexShape& Shape, const btMatrix3x3& Basis, co
 /// Whether the segment From-To passes within Clearance of the box Min-Max (slab test).
 inline bool SegmentNearBounds(const btVector3& From, const btVector3& To, const btVector3& Min, const btVector3& Max, btScalar Clearance)
 {
+#if defined(__SSE__)
+    // The three slabs at once (a trace tests every body near its segment this way): the
+    // same sums and divisions, lane by lane, the fourth lane left out. A lane along which
+    // the segment does not move tests its start alone; the others join in the order of the
+    // axes, as below, where the entry only grows and the exit only shrinks (a NaN leaves
+    // either as it was), so asking once at the end answers as asking after each axis.
+    const __m128 Start = _mm_loadu_ps(From.m_floats);
+    const __m128 Growth = _mm_set1_ps(Clearance);
+    const __m128 Lo = _mm_sub_ps(_mm_loadu_ps(Min.m_floats), Growth), Hi = _mm_add_ps(_mm_loadu_ps(Max.m_floats), Growth);
+    const __m128 Move = _mm_sub_ps(_mm_loadu_ps(To.m_floats), Start);
+    const __m128 Still = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.f), Move), _mm_set1_ps(btScalar(1e-12)));
+    const __m128 Outside = _mm_or_ps(_mm_cmplt_ps(Start, Lo), _mm_cmpgt_ps(Start, Hi));
+    const int StillMask = _mm_movemask_ps(Still);
+    if (_mm_movemask_ps(_mm_and_ps(Still, Outside)) & 7) return false;
+    const __m128 T0 = _mm_div_ps(_mm_sub_ps(Lo, Start), Move), T1 = _mm_div_ps(_mm_sub_ps(Hi, Start), Move);
+    // The nearer and the further of each pair, as a swap when T0 > T1 gives them.
+    alignas(16) btScalar Near[4], Far[4];
+    _mm_store_ps(Near, _mm_min_ps(T1, T0));
+    _mm_store_ps(Far, _mm_max_ps(T0, T1));
+    btScalar Enter = 0.f, Leave = 1.f;
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+        if (StillMask & (1 << Axis)) continue;
+        Enter = std::max(Enter, Near[Axis]);
+        Leave = std::min(Leave, Far[Axis]);
+    }
+    return !(Enter > Leave);
+#else
     btScalar Enter = 0.f, Leave = 1.f;
     for (int Axis = 0; Axis < 3; ++Axis)
     {
@@ -139,5 +167,6 @@ inline bool SegmentNearBounds(const btVector3& From, const btVector3& To, const 
         if (Enter > Leave) return false;
     }
     return true;
+#endif
 }
 } // namespace DuskPhysics

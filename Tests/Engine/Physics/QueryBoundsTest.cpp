@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -159,5 +160,80 @@ TEST(GrownBoundsOverlap, AnswersAsBoundsOverlapWithTheClearance)
     // Both answers were met often.
     EXPECT_GT(Overlapping, 1000);
     EXPECT_GT(Apart, 2000);
+}
+
+/// The slab test as written plainly, axis by axis, returning as soon as the segment is
+/// found outside: the reference the scene's test is checked against.
+bool PlainSegmentNearBounds(const btVector3& From, const btVector3& To, const btVector3& Min, const btVector3& Max, btScalar Clearance)
+{
+    btScalar Enter = 0.f, Leave = 1.f;
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+        const btScalar Lo = Min[Axis] - Clearance, Hi = Max[Axis] + Clearance;
+        const btScalar Start = From[Axis], Move = To[Axis] - From[Axis];
+        if (btFabs(Move) < btScalar(1e-12))
+        {
+            if (Start < Lo || Start > Hi) return false;
+            continue;
+        }
+        btScalar T0 = (Lo - Start) / Move, T1 = (Hi - Start) / Move;
+        if (T0 > T1) std::swap(T0, T1);
+        Enter = std::max(Enter, T0);
+        Leave = std::min(Leave, T1);
+        if (Enter > Leave) return false;
+    }
+    return true;
+}
+
+// The slab test answers as the plain one for segments through, past and about boxes:
+// grazing a face or an edge within the clearance or just beyond it, along an axis or still
+// along one (a move under the cut-off or none), reaching the box only at an end, of any
+// length, and with broken numbers (NaN, infinities, -0), whatever the unused fourth number
+// of each vector holds.
+TEST(SegmentNearBounds, AnswersAsThePlainSlabTest)
+{
+    std::mt19937 Random(6113);
+    std::uniform_real_distribution<btScalar> Signed(-1.f, 1.f), Unit(0.f, 1.f);
+    const btScalar Odd[] = {0.f, -0.f, std::numeric_limits<btScalar>::quiet_NaN(), std::numeric_limits<btScalar>::infinity(),
+                            -std::numeric_limits<btScalar>::infinity(), 1.e-13f};
+    int Near = 0, Apart = 0, StillAlongOne = 0;
+    for (int Case = 0; Case < 40000; ++Case)
+    {
+        const btVector3 Min(Signed(Random) * 2.f, Signed(Random) * 2.f, Signed(Random) * 2.f);
+        const btVector3 Max = Min + btVector3(Unit(Random), Unit(Random), Unit(Random)) * (Case % 5 == 0 ? 0.f : 1.5f);
+        btVector3 From(Signed(Random) * 4.f, Signed(Random) * 4.f, Signed(Random) * 4.f);
+        btVector3 To = Case % 3 == 0 ? (Min + Max) * 0.5f + btVector3(Signed(Random), Signed(Random), Signed(Random)) * 1.2f
+                                     : From + btVector3(Signed(Random), Signed(Random), Signed(Random)) * 6.f;
+        const int Axis = Case % 3;
+        switch (Case % 7)
+        {
+        case 1: To[Axis] = From[Axis]; break;
+        case 2: To[Axis] = From[Axis] + Signed(Random) * 1.e-12f; break;
+        case 3:
+        {
+            // Grazing the box's face, a hair either side of the clearance.
+            const btScalar Off = QueryClearance + btScalar(int(Random() % 5) - 2) * 1.e-7f;
+            From[Axis] = To[Axis] = (Case % 2 ? Max[Axis] + Off : Min[Axis] - Off);
+            break;
+        }
+        case 4: (Case % 2 ? From : To)[Axis] = Odd[Random() % 6]; break;
+        default: break;
+        }
+        btVector3 OwnFrom = From, OwnTo = To, OwnMin = Min, OwnMax = Max;
+        OwnFrom.m_floats[3] = Odd[Random() % 6];
+        OwnTo.m_floats[3] = Signed(Random) * 1.e30f;
+        OwnMin.m_floats[3] = Odd[Random() % 6];
+        OwnMax.m_floats[3] = -Odd[Random() % 6];
+        for (const btScalar Clearance : {0.f, QueryClearance})
+        {
+            const bool bExpected = PlainSegmentNearBounds(From, To, Min, Max, Clearance);
+            EXPECT_EQ(SegmentNearBounds(OwnFrom, OwnTo, OwnMin, OwnMax, Clearance), bExpected) << "case " << Case << ", clearance " << Clearance;
+            (bExpected ? Near : Apart)++;
+        }
+        if (btFabs(To[Axis] - From[Axis]) < btScalar(1e-12)) ++StillAlongOne;
+    }
+    EXPECT_GT(Near, 1500);
+    EXPECT_GT(Apart, 5000);
+    EXPECT_GT(StillAlongOne, 5000);
 }
 } // namespace
