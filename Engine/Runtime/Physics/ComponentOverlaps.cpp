@@ -10,6 +10,14 @@
 
 using namespace DuskPhysics;
 
+namespace
+{
+/// Past this many bodies changed since the last pass, a query that keeps its memo looks up
+/// the bodies near its probe rather than asking each changed one (a look-up costs about as
+/// much as asking a few dozen).
+constexpr size_t ChangedToLookUp = 32;
+} // namespace
+
 void FPhysScene::UpdateOverlaps() { FOverlapTracker::UpdateOverlaps(Impl->World); }
 
 FOverlapPassState& FPhysScene::GetOverlapPassState()
@@ -178,10 +186,24 @@ void FPhysScene::FindComponentOverlaps(const UPrimitiveComponent& Source, const 
         };
         if (Slot.bReuse)
         {
-            // Changed bodies are judged afresh; the others keep their answer.
+            // Changed bodies are judged afresh; the others keep their answer. When many bodies
+            // changed (a crowd on the move, around a zone that stays), those near the probe
+            // are looked up instead of all of them being asked.
             std::erase_if(Memo.Overlapping, [](const FPhysicsBody* Other) { return Other->bChangedSincePass; });
-            for (FPhysicsBody* Other : Impl->Changed)
-                if (MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other);
+            if (Search != 0 && Impl->Changed.size() > ChangedToLookUp)
+            {
+                std::vector<FPhysicsBody*>& Near = OverlapState->Candidates;
+                if (Slot.Query->bPairableOnly && OverlapState->Pairable.Takes(Memo.ProbeMin, Memo.ProbeMax))
+                    OverlapState->Pairable.Near(Memo.ProbeMin, ProbeMaxGrown, Near);
+                else Impl->Index.Near(Memo.ProbeMin, Memo.ProbeMax, QueryClearance, Near);
+                for (FPhysicsBody* Other : Near)
+                    if (Other->bChangedSincePass && MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other);
+            }
+            else
+            {
+                for (FPhysicsBody* Other : Impl->Changed)
+                    if (MayTouch(*Other) && Touches(*Other)) Memo.Overlapping.push_back(Other);
+            }
         }
         else
         {

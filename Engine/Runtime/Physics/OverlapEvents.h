@@ -73,6 +73,7 @@ struct FOverlapPassState
     std::vector<int32> VisitKeys;
     /// Scratch lists, kept so that passes do not allocate.
     std::vector<FPairKey> Changed;
+    std::vector<FPhysicsBody*> Candidates;
     std::vector<UPrimitiveComponent*> Before, After;
     TArray<UPrimitiveComponent*> Found[2];
 };

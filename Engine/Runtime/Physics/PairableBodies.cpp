@@ -9,10 +9,6 @@ using namespace DuskPhysics;
 
 namespace
 {
-/// The sum of the box's corners' coordinates: finite only if each of them is (a sum of finite
-/// values that overflows only makes it seem otherwise, which is the careful side).
-btScalar CornerSum(const btVector3& Min, const btVector3& Max) { return Min.x() + Min.y() + Min.z() + Max.x() + Max.y() + Max.z(); }
-
 btScalar WidthOf(const FPhysicsBody& Body) { return Body.BoundsMaxGrown.x() - Body.BoundsMin.x(); }
 } // namespace
 
@@ -87,8 +83,6 @@ bool FPairableBodies::Refresh()
     SetReach(Widest);
     return true;
 }
-
-bool FPairableBodies::Takes(const btVector3& Min, const btVector3& Max) const { return bAllFinite && std::isfinite(CornerSum(Min, Max)); }
 
 void FPairableBodies::Near(const btVector3& Min, const btVector3& GrownMax, std::vector<FPhysicsBody*>& Out) const
 {

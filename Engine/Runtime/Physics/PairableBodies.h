@@ -11,6 +11,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -67,10 +68,14 @@ public:
     /// Whether Near can take the box Min-Max: false for bounds that are not finite (there,
     /// and while any listed body's bounds are not, the scene's index decides which bodies
     /// are near).
-    bool Takes(const btVector3& Min, const btVector3& Max) const;
+    bool Takes(const btVector3& Min, const btVector3& Max) const { return bAllFinite && std::isfinite(CornerSum(Min, Max)); }
     /// The listed bodies whose bounds come within the query clearance of the box Min-Max
     /// (GrownBoundsOverlap; GrownMax is Max grown by the clearance), in no set order.
     void Near(const btVector3& Min, const btVector3& GrownMax, std::vector<FPhysicsBody*>& Out) const;
+
+    /// The sum of the box's corners' coordinates: finite only if each of them is (a sum of
+    /// finite values that overflows only makes it seem otherwise, which is the careful side).
+    static btScalar CornerSum(const btVector3& Min, const btVector3& Max) { return Min.x() + Min.y() + Min.z() + Max.x() + Max.y() + Max.z(); }
 
 private:
     /// A narrow body with its bounds (BoundsMin, BoundsMaxGrown), copied so that a look-up

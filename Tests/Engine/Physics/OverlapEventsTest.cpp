@@ -147,6 +147,49 @@ TEST_F(OverlapEventsTest, AStillTriggerSeesABallWhereEachFrameFindsIt)
     EXPECT_TRUE(Zone->Box->GetOverlappingComponents().empty());
 }
 
+// A still zone among many bodies that move every frame (more than it asks one by one) sees
+// each where it is now: balls that start no search of their own, in a row across its edge,
+// stepping in and out by turns, stepping about inside and about outside, and one that never
+// moves; the zone overlaps exactly the balls inside it after every frame.
+TEST_F(OverlapEventsTest, AStillZoneAmongManyMovingBallsSeesEachWhereItIs)
+{
+    ATestTrigger* Zone = SpawnTrigger("Zone", {0, 0, 0}, {100, 100, 100});
+    constexpr int32 Count = 60;
+    std::vector<ATestBall*> Balls;
+    for (int32 Index = 0; Index < Count; ++Index)
+    {
+        auto* Ball = World.Spawn<ATestBall>(FVector(300, -95.f + 3.f * float(Index), 0), FRotator::ZeroRotator); // radius 5
+        Ball->Movement->ProjectileGravityScale = 0.f;
+        Ball->Sphere->BodyInstance.ObjectType = ECC_PhysicsBody;
+        for (int32 Channel = 0; Channel < ECC_MAX; ++Channel) Ball->Sphere->BodyInstance.Responses.SetResponse(ECollisionChannel(Channel), ECR_Block);
+        Balls.push_back(Ball);
+    }
+    Balls.back()->SetActorLocation({50, Balls.back()->GetActorLocation().Y, 0}); // stays inside throughout
+    const auto Inside = [](int32 Index, int32 Frame) {
+        if (Index == Count - 1) return true;
+        switch (Index % 4)
+        {
+        case 0: return Frame % 2 == 0;      // in and out by turns
+        case 1: return Frame % 3 != 0;      // in twice, out once
+        case 2: return true;                // about inside
+        default: return false;              // about outside
+        }
+    };
+    World.Step();
+    for (int32 Frame = 0; Frame < 6; ++Frame)
+    {
+        for (int32 Index = 0; Index + 1 < Count; ++Index)
+        {
+            const float Wobble = float((Index + Frame) % 5);
+            const float X = Inside(Index, Frame) ? 40.f + Wobble : 140.f + Wobble; // well in, or 35 clear of the edge
+            Balls[size_t(Index)]->SetActorLocation({X, Balls[size_t(Index)]->GetActorLocation().Y, 0});
+        }
+        World.Step();
+        for (int32 Index = 0; Index < Count; ++Index)
+            ASSERT_EQ(Zone->Box->IsOverlappingComponent(Balls[size_t(Index)]->Sphere), Inside(Index, Frame)) << "ball " << Index << ", frame " << Frame;
+    }
+}
+
 // A zone whose one Overlap response is to a single channel starts a search of its own, and
 // finds a ball of that channel which blocks everything (and so starts none): for each
 // channel, in every place the responses are kept.
