@@ -4,6 +4,8 @@
 #include "Runtime/GameFramework/Pawn.h"
 #include "CoreUObject/ObjectInitializer.h"
 
+#include <cstring>
+
 IMPLEMENT_REFLECTED_CLASS(APlayerController, EnginePackage)
 {
     Desc.ConfigName = "Engine";
@@ -19,6 +21,10 @@ FRotator ClampViewRotation(const FRotator& Rotation)
     Result.Pitch = FMath::Clamp(Result.Pitch, -APlayerController::ViewPitchLimit, APlayerController::ViewPitchLimit);
     return Result;
 }
+
+// Bit for bit: a remembered clamp is reused only for exactly the rotation it was worked out
+// from (0 and -0 differ, a NaN matches only its own bits, which clamp alike).
+bool SameBits(const FRotator& A, const FRotator& B) { return std::memcmp(&A, &B, sizeof(FRotator)) == 0; }
 } // namespace
 
 APlayerController::APlayerController() : APlayerController(FObjectInitializer::Get()) {}
@@ -67,7 +73,16 @@ void APlayerController::UpdateRotation(float DeltaSeconds)
     if (Pawn) Pawn->FaceRotation(ControlRotation, DeltaSeconds);
 }
 
-void APlayerController::SetControlRotation(const FRotator& NewRotation) { ControlRotation = ClampViewRotation(NewRotation); }
+void APlayerController::SetControlRotation(const FRotator& NewRotation)
+{
+    if (!bClampKnown || !SameBits(ClampedFrom, NewRotation))
+    {
+        ClampedFrom = NewRotation;
+        Clamped = ClampViewRotation(NewRotation);
+        bClampKnown = true;
+    }
+    ControlRotation = Clamped;
+}
 
 void APlayerController::OnPossess(APawn* InPawn)
 {

@@ -50,4 +50,9 @@ protected:
 private:
     FRotator RotationInput;
     FPlayerInput PlayerInput;
+    /// The last rotation given to SetControlRotation and its clamped form: a view at rest is
+    /// given the rotation it holds again every frame.
+    FRotator ClampedFrom;
+    FRotator Clamped;
+    bool bClampKnown = false;
 };

@@ -31,6 +31,7 @@ template <typename TKeyValues> auto FindKeyValue(TKeyValues& KeyValues, FName Ke
 
 void FPlayerInput::SetKeyValue(FName Key, float Value)
 {
+    ++KeyValuesVersion;
     if (float* Held = FindKeyValue(KeyValues, Key)) *Held = Value;
     else KeyValues.Add({Key, Value});
 }
@@ -90,15 +91,28 @@ template <typename TAxisKey> float HeldValue(const TArray<TPair<FName, float>>& 
 float FPlayerInput::GetAxisValue(FName AxisName) const
 {
     if (!bAxisTableMade) MakeAxisTable();
-    // The sum runs over the axis's mappings in the settings' order, as over the whole list.
-    float Value = 0.f;
-    for (const FAxisKeys& Axis : AxisTable)
+    // Each axis is in the table once, so where the search starts does not matter.
+    const int32 Count = AxisTable.Num();
+    const FAxisKeys* Axis = nullptr;
+    for (int32 Step = 1; Step <= Count && !Axis; ++Step)
     {
-        if (Axis.AxisName != AxisName) continue;
-        for (const FAxisKey& AxisKey : Axis.Keys) Value += HeldValue(KeyValues, AxisKey) * AxisKey.Scale;
-        break;
+        int32 Index = LastAxisIndex + Step;
+        if (Index >= Count) Index -= Count;
+        if (AxisTable[Index].AxisName != AxisName) continue;
+        Axis = &AxisTable[Index];
+        LastAxisIndex = Index;
     }
-    return Value;
+    if (!Axis) return 0.f;
+    if (!Axis->bValueKnown || Axis->ValueVersion != KeyValuesVersion)
+    {
+        // The sum runs over the axis's mappings in the settings' order, as over the whole list.
+        float Value = 0.f;
+        for (const FAxisKey& AxisKey : Axis->Keys) Value += HeldValue(KeyValues, AxisKey) * AxisKey.Scale;
+        Axis->Value = Value;
+        Axis->ValueVersion = KeyValuesVersion;
+        Axis->bValueKnown = true;
+    }
+    return Axis->Value;
 }
 
 void FPlayerInput::ProcessInputStack(const std::function<UInputComponent*()>& GetInputComponent, AActor* ForwardUnboundTo)
@@ -106,7 +120,8 @@ void FPlayerInput::ProcessInputStack(const std::function<UInputComponent*()>& Ge
     // Handlers may press keys themselves; those events wait for the next frame.
     const TArray<TPair<FName, EInputEvent>> Events = std::move(PendingKeyEvents);
     PendingKeyEvents.Reset();
-    const TWeakObjectPtr<AActor> ForwardTarget(ForwardUnboundTo);
+    // Most frames have no key events, and then nothing is forwarded.
+    const TWeakObjectPtr<AActor> ForwardTarget(Events.empty() ? nullptr : ForwardUnboundTo);
     for (const auto& [Key, Event] : Events)
     {
         for (const FInputActionKeyMapping& Mapping : GetSettings().ActionMappings)

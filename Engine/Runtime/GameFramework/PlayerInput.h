@@ -16,6 +16,7 @@ public:
         Settings = std::move(InSettings);
         AxisTable.Reset();
         bAxisTableMade = false;
+        LastAxisIndex = -1;
     }
     const FInputSettings& GetSettings() const;
 
@@ -61,6 +62,10 @@ private:
     {
         FName AxisName;
         TArray<FAxisKey> Keys;
+        /// The sum as of KeyValues' change ValueVersion, once worked out.
+        mutable float Value = 0.f;
+        mutable uint64 ValueVersion = 0;
+        mutable bool bValueKnown = false;
     };
 
     void SetKeyValue(FName Key, float Value);
@@ -73,9 +78,16 @@ private:
     /// (a player touches only a handful of keys). Entries are only added, never moved or
     /// removed, so the axis table may remember where a key's value is.
     TArray<TPair<FName, float>> KeyValues;
+    /// Counts the values given to keys: an axis's sum is a function of KeyValues alone, so
+    /// one worked out since the last value was given still holds.
+    uint64 KeyValuesVersion = 0;
     /// The settings' axis mappings grouped by axis, so that an axis value looks at its own
     /// keys only; made from Settings on first use, dropped when the settings change.
     mutable TArray<FAxisKeys> AxisTable;
     mutable bool bAxisTableMade = false;
+    /// Where in AxisTable the last axis asked for was: the pawn's bindings ask for the axes
+    /// in the same order every frame, mostly the order of the settings, so the search for
+    /// the next starts after it.
+    mutable int32 LastAxisIndex = -1;
     TArray<TPair<FName, EInputEvent>> PendingKeyEvents;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -79,6 +80,56 @@ TEST(AxisValue, AgreesBitForBitWithTheSumOverEveryMapping)
     }
     EXPECT_GT(ReadsBeforeAKeyHadAValue, 100) << "axes were read while some keys had no value yet";
     EXPECT_GT(ReadsAfterTheSettingsChanged, 100);
+}
+
+// Axis sums are remembered until a key is given a value: reads in any order, repeated or
+// not, after presses, releases, scripted values and values given again must all agree with
+// the sum over every mapping (an infinite scale on a key with no value included: 0 x inf).
+TEST(AxisValue, RememberedSumsFollowEveryChangeWhateverTheOrderOfReads)
+{
+    auto Settings = std::make_shared<FInputSettings>(*MakeSettings(-1.f));
+    Settings->AxisMappings.Add({"Wild", "Q", std::numeric_limits<float>::infinity()});
+    const FName Axes[] = {"MoveForward", "Turn", "Strafe", "Twice", "Wild", "Unmapped"};
+    const FName Keys[] = {"W", "S", "MouseX", "Gamepad_LeftY", "D", "Gamepad_RightX"};
+    std::mt19937 Random(29);
+    int32 ReadsAfterAChange = 0, ReadsWithoutOne = 0;
+    for (int32 Round = 0; Round < 20; ++Round)
+    {
+        FPlayerInput Input;
+        Input.SetSettings(Settings);
+        std::map<FName, float> Values;
+        std::map<FName, bool> ChangedSinceRead;
+        for (int32 Step = 0; Step < 80; ++Step)
+        {
+            const FName Key = Keys[Random() % std::size(Keys)];
+            switch (Random() % 5)
+            {
+            case 0: Input.InputKey(Key, IE_Pressed); break;
+            case 1: Input.InputKey(Key, IE_Released); break;
+            case 2: Input.InputAxis(Key, float(int(Random() % 9) - 4) * 0.25f); break;
+            case 3: Input.InputAxis(Key, Input.GetKeyValue(Key)); break; // the same value again
+            default: break;                                               // no change
+            }
+            for (const FName Each : Keys)
+            {
+                if (Values.contains(Each) && Values[Each] != Input.GetKeyValue(Each))
+                    for (const FName Axis : Axes) ChangedSinceRead[Axis] = true;
+                Values[Each] = Input.GetKeyValue(Each);
+            }
+            // "Q" never has a value: its infinite scale makes "Wild" not a number.
+            for (int32 Read = int32(Random() % 8); Read > 0; --Read)
+            {
+                const FName Axis = Axes[Random() % std::size(Axes)];
+                ++(ChangedSinceRead[Axis] ? ReadsAfterAChange : ReadsWithoutOne);
+                ChangedSinceRead[Axis] = false;
+                const float Expected = ReferenceAxisValue(*Settings, Values, Axis);
+                EXPECT_EQ(std::bit_cast<uint32>(Input.GetAxisValue(Axis)), std::bit_cast<uint32>(Expected))
+                    << Axis.ToString() << " at round " << Round << ", step " << Step;
+            }
+        }
+    }
+    EXPECT_GT(ReadsAfterAChange, 100) << "remembered sums were made again";
+    EXPECT_GT(ReadsWithoutOne, 100) << "remembered sums were reused";
 }
 
 TEST(AxisValue, ScriptedAxisValuesReadBackThroughTheTable)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+#include <vector>
+
 namespace
 {
 class PlayerInputTest : public testing::Test
@@ -153,6 +157,37 @@ TEST_F(PlayerInputTest, YawWrapsIntoOneTurn)
     Pawn->AddControllerYawInput(200.f);
     Controller->UpdateRotation(0.f);
     EXPECT_NEAR(Controller->GetControlRotation().Yaw, -160.f, 1e-3f);
+}
+
+// The controller remembers the last rotation it clamped; each rotation given in turn must
+// come out as a controller that was never given another one clamps it, bit for bit.
+TEST_F(PlayerInputTest, EachControlRotationIsClampedAsByAControllerGivenItAlone)
+{
+    const float NaN = std::numeric_limits<float>::quiet_NaN();
+    const FRotator Given[] = {{10.f, 20.f, 0.f},   {10.f, 20.f, 0.f},    {-0.f, 20.f, 0.f},   {0.f, 20.f, 0.f},  {0.f, 20.f, -0.f},
+                              {95.f, 200.f, 0.f},  {95.f, 200.f, 0.f},   {89.f, -160.f, 0.f}, {-400.f, 540.f, 720.f},
+                              {10.f, 20.f, 0.f},   {NaN, 20.f, 0.f},     {NaN, 20.f, 0.f},    {1e30f, -1e30f, 3.f}, {10.f, 20.f, 0.f}};
+    const auto Bits = [](const FRotator& Rotation) {
+        uint32 Out[3];
+        std::memcpy(Out, &Rotation, sizeof(Out));
+        return std::vector<uint32>(Out, Out + 3);
+    };
+    for (size_t Index = 0; Index < std::size(Given); ++Index)
+    {
+        Controller->SetControlRotation(Given[Index]);
+        APlayerController* Fresh = World->SpawnActor<APlayerController>();
+        ASSERT_NE(Fresh, nullptr);
+        Fresh->SetControlRotation(Given[Index]);
+        EXPECT_EQ(Bits(Controller->GetControlRotation()), Bits(Fresh->GetControlRotation())) << "rotation " << Index;
+    }
+    // Through the frame's update too: a view at rest is given the rotation it holds.
+    Controller->SetControlRotation({-0.f, 30.f, 0.f});
+    const FRotator Rested = Controller->GetControlRotation();
+    Controller->UpdateRotation(0.f);
+    Controller->UpdateRotation(0.f);
+    APlayerController* Fresh = World->SpawnActor<APlayerController>();
+    Fresh->SetControlRotation(Rested + FRotator::ZeroRotator);
+    EXPECT_EQ(Bits(Controller->GetControlRotation()), Bits(Fresh->GetControlRotation()));
 }
 
 TEST_F(PlayerInputTest, APawnThatIgnoresControllerYawKeepsItsFacing)
