@@ -289,7 +289,7 @@ std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, co
     return ExactSweep(SweepCastOf(Cast, From, To), Object);
 }
 
-std::optional<std::optional<FSweepHit>> ExactSweep(const FSweepCast& Cast, const btCollisionObject& Object)
+std::optional<std::optional<FSweepHit>> ExactSweep(const FSweepCast& Cast, const btCollisionObject& Object, bool bNotPassedWide)
 {
     if (!Cast.bCovered) return std::nullopt;
     const btTransform& TargetTransform = Object.getWorldTransform();
@@ -307,7 +307,11 @@ std::optional<std::optional<FSweepHit>> ExactSweep(const FSweepCast& Cast, const
 
     // A sweep that keeps clear of an upright capsule's cylinder misses (told first: it costs
     // less than the slabs below, and most bodies near a character are other characters).
-    if (Half.X == 0 && Half.Y == 0 && KeepsClearOfAxis(Start, Move, Radius)) return std::optional<FSweepHit>();
+    // PassesWideOfUpright makes this very test of a sphere or an upright capsule, so its
+    // false answer stands for this one (not for a box, which it does not test).
+    const int TargetType = Object.getCollisionShape()->getShapeType();
+    const bool bToldNotWide = bNotPassedWide && (TargetType == SPHERE_SHAPE_PROXYTYPE || TargetType == CAPSULE_SHAPE_PROXYTYPE);
+    if (!bToldNotWide && Half.X == 0 && Half.Y == 0 && KeepsClearOfAxis(Start, Move, Radius)) return std::optional<FSweepHit>();
     // Starting inside the band about an upright capsule (characters pressed together in a
     // crowd) is told by the start alone: the spans below would begin at or before it, and
     // leave the sweep to the general one.

@@ -80,7 +80,10 @@ FSweepCast SweepCastOf(const btConvexShape& Cast, const btTransform& From, const
 std::optional<std::optional<FSweepHit>> ExactSweep(const btConvexShape& Cast, const btTransform& From, const btTransform& To,
                                                    const btCollisionObject& Object);
 /// The same, with the cast worked out beforehand (SweepCastOf of the same cast and poses).
-std::optional<std::optional<FSweepHit>> ExactSweep(const FSweepCast& Cast, const btCollisionObject& Object);
+/// bNotPassedWide says PassesWideOfUpright(Cast, Object) was asked and gave false, so that
+/// its test, ExactSweep's first for a sphere or a capsule, is not made again (the answer is
+/// the same).
+std::optional<std::optional<FSweepHit>> ExactSweep(const FSweepCast& Cast, const btCollisionObject& Object, bool bNotPassedWide = false);
 /// An upright capsule lies inside the upright cylinder of its radius: whether a sweep of
 /// the point Start (relative to the axis) by Move keeps further than the band from that
 /// cylinder of Radius, seen from above (then it misses).

@@ -184,7 +184,7 @@ bool FPhysScene::SweepSingle(FHitResult& OutHit, const FVector& Start, const FVe
         if (PassesWideOfUpright(Cast, Object)) continue;
         if (Filter.ResponseOf(*Body) != ECR_Block) continue;
         if (bDrop && DropStraightOntoBoxTop(*ConvexShape, From, To, Object, Callback)) continue;
-        std::optional<std::optional<FSweepHit>> Exact = ExactSweep(Cast, Object);
+        std::optional<std::optional<FSweepHit>> Exact = ExactSweep(Cast, Object, true);
         if (!Exact) Exact = BandSweep(Cast, *ConvexShape, From, To, Object, &Impl->Turns);
         if (Exact)
         {

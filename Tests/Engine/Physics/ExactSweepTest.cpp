@@ -423,7 +423,8 @@ bool SameAnswer(const std::optional<std::optional<FSweepHit>>& A, const std::opt
 // from bases from the scene's memo of them. Each answer must be the
 // one the cast gives worked out for that body alone, bit for bit: casts of every kind
 // (boxes and tilted capsules too, which the closed forms leave), against bodies near their
-// path, some about touching, in turn.
+// path, some about touching, in turn. A body not passed wide of answers the same when the
+// closed form is told so.
 TEST(SweepCast, OneCastWorkedOutOnceAnswersEveryBodyAsItsOwnWould)
 {
     std::mt19937 Random(90017);
@@ -459,12 +460,14 @@ TEST(SweepCast, OneCastWorkedOutOnceAnswersEveryBodyAsItsOwnWould)
             Object.setWorldTransform(TargetTransform);
             const auto Exact = ExactSweep(Cast, Object);
             EXPECT_TRUE(SameAnswer(Exact, ExactSweep(*CastMade.Shape, From, To, Object))) << Where << " body " << Body;
-            // The scene leaves out a body the cast plainly passes by before asking anything else.
+            // The scene leaves out a body the cast plainly passes by before asking anything else,
+            // and asks the closed form of the rest without that test again.
             if (PassesWideOfUpright(Cast, Object))
             {
                 ++PassedWide;
                 EXPECT_TRUE(Exact && !*Exact) << Where << " body " << Body << " passed wide of, not missed";
             }
+            else EXPECT_TRUE(SameAnswer(Exact, ExactSweep(Cast, Object, true))) << Where << " body " << Body << " (told not passed wide)";
             const auto Band = BandSweep(Cast, *CastMade.Shape, From, To, Object, Body % 2 ? &Turns : nullptr);
             EXPECT_TRUE(SameAnswer(Band, BandSweep(*CastMade.Shape, From, To, Object))) << Where << " body " << Body << " (band)";
             if (!Exact) ++Left;
