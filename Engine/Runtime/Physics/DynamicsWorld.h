@@ -9,6 +9,10 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace DuskPhysics
 {
 /// What btDbvtBroadphase::setAabb does with bounds Proxy already holds (Min, Max), where
@@ -22,8 +26,45 @@ bool RestageUnmoved(btDbvtBroadphase& Broadphase, btBroadphaseProxy& Proxy, cons
 /// by Bullet's margin, so most small moves stay within it): it leaves the tree and the pairs
 /// alone, counts the call, takes the bounds and puts the proxy first in the list of the
 /// current stage. Done, and true, in that case; false, with nothing done, for any other move,
-/// which the caller hands to setAabb.
-bool MoveWithinLeaf(btDbvtBroadphase& Broadphase, btBroadphaseProxy& Proxy, const btVector3& Min, const btVector3& Max);
+/// which the caller hands to setAabb. Inline: every move of every character asks it.
+inline bool MoveWithinLeaf(btDbvtBroadphase& Broadphase, btBroadphaseProxy& Proxy, const btVector3& Min, const btVector3& Max)
+{
+    auto& Moved = static_cast<btDbvtProxy&>(Proxy);
+    if (Moved.stage == btDbvtBroadphase::STAGECOUNT) return false;
+    const btVector3& LeafMin = Moved.leaf->volume.Mins();
+    const btVector3& LeafMax = Moved.leaf->volume.Maxs();
+    // Bullet first asks whether the bounds meet the leaf at all (a body put down elsewhere
+    // is moved in the tree at once), by plain comparisons, so that bounds with a NaN never
+    // meet; then whether the leaf holds them (btDbvtAabbMm::Contain). Only when both hold
+    // is the tree left alone.
+#if defined(__SSE__)
+    // The twelve comparisons at once; the fourth lane of each vector is left out.
+    const __m128 Lo = _mm_loadu_ps(Min.m_floats), Hi = _mm_loadu_ps(Max.m_floats);
+    const __m128 LeafLo = _mm_loadu_ps(LeafMin.m_floats), LeafHi = _mm_loadu_ps(LeafMax.m_floats);
+    const __m128 Meets = _mm_and_ps(_mm_cmple_ps(LeafLo, Hi), _mm_cmple_ps(Lo, LeafHi));
+    const __m128 Holds = _mm_and_ps(_mm_cmple_ps(LeafLo, Lo), _mm_cmple_ps(Hi, LeafHi));
+    if ((_mm_movemask_ps(_mm_and_ps(Meets, Holds)) & 7) != 7) return false;
+#else
+    const bool bMeets = Max.x() >= LeafMin.x() && LeafMax.x() >= Min.x() && Max.y() >= LeafMin.y() && LeafMax.y() >= Min.y() &&
+                        Max.z() >= LeafMin.z() && LeafMax.z() >= Min.z();
+    if (!bMeets || !Moved.leaf->volume.Contain(btDbvtVolume::FromMM(Min, Max))) return false;
+#endif
+    ++Broadphase.m_updates_call;
+    // Out of the list of its stage, and in first in the list of the current one.
+    btDbvtProxy*& From = Broadphase.m_stageRoots[Moved.stage];
+    if (Moved.links[0]) Moved.links[0]->links[1] = Moved.links[1];
+    else From = Moved.links[1];
+    if (Moved.links[1]) Moved.links[1]->links[0] = Moved.links[0];
+    Moved.m_aabbMin = Min;
+    Moved.m_aabbMax = Max;
+    btDbvtProxy*& To = Broadphase.m_stageRoots[Broadphase.m_stageCurrent];
+    Moved.links[0] = nullptr;
+    Moved.links[1] = To;
+    if (To) To->links[0] = &Moved;
+    To = &Moved;
+    Moved.stage = Broadphase.m_stageCurrent;
+    return true;
+}
 
 class FDynamicsWorld final : public btDiscreteDynamicsWorld
 {
