@@ -11,6 +11,9 @@ namespace
 {
 using namespace DuskwardGraphs;
 
+/// RegenLight's parameter, named once rather than looked up in the name table at every call.
+const FName DeltaTimeParam("deltaTime");
+
 class FLightChargerGraph : public FActorGraph
 {
 public:
@@ -33,7 +36,7 @@ public:
     void ReceiveTick(AActor& Self, float DeltaSeconds) override
     {
         (void)Self;
-        if (RegenLight.IsBound() && Chargers.IsInside()) RegenLight.Invoke("deltaTime", DeltaSeconds);
+        if (RegenLight.IsBound() && Chargers.IsInside()) RegenLight.Invoke(DeltaTimeParam, DeltaSeconds);
     }
 
 private:

@@ -18,6 +18,9 @@ namespace
 {
 using namespace DuskwardGraphs;
 
+/// GetHurt's parameter, named once rather than looked up in the name table at every call.
+const FName DeltaSecondsParam("deltaSeconds");
+
 class FMonsterLightPainGraph : public FActorGraph
 {
 public:
@@ -36,7 +39,7 @@ public:
         const FVector Target = AimPoint(Self, Eye);
         if (!Cone.IsWithin(Eye, View.Vector(), Target, LightRange.GetFloat(*Player), LightConeAngle.GetFloat(*Player))) return;
         if (!ClearLine.HasClearLine(*Self.GetWorld(), Eye, Target, Player, &Self)) return;
-        GetHurt.Invoke("deltaSeconds", DeltaSeconds);
+        GetHurt.Invoke(DeltaSecondsParam, DeltaSeconds);
     }
 
 private:

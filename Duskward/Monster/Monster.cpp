@@ -348,12 +348,15 @@ bool AMonster::GetDebugState(FDebugValue& OutState) const
     // The chain of current states (the top level, then each composite's current sub-state)
     // names the state; the name is built again only when the chain differs from the one it
     // was built for.
+    // Past the first empty entry the memo holds only empty ones (every pass that records a
+    // chain writes them), so a chain that matched up to its end matches the rest.
     bool bSameChain = true;
     const State* Level = TopMachine.Current;
     for (const State*& Remembered : DebugStateChain)
     {
         if (Remembered != Level) Remembered = Level, bSameChain = false;
         if (Level) Level = Level->GetCurrentSubState();
+        else if (bSameChain) break;
     }
     // A chain deeper than the memo (Level still set) is named afresh every time.
     if (!bSameChain || Level) DebugStateName = GetBehaviourStateName();
