@@ -86,6 +86,16 @@ UCameraComponent* FindFirstPersonCamera(const AActor& Player)
     return Camera ? Cast<UCameraComponent>(*Camera) : nullptr;
 }
 
+FVector ForwardOf(const FRotator& Rotation)
+{
+    if (Rotation.Pitch != 0.f) return Rotation.Vector();
+    // cos(+-0) is 1, by which the yaw's cosine and sine are kept as they are, and sin(+-0) is
+    // the zero itself, sign and all (its radians are 0 x pi/180, of the same sign).
+    const float CY = FMath::Cos(FMath::DegreesToRadians(Rotation.Yaw));
+    const float SY = FMath::Sin(FMath::DegreesToRadians(Rotation.Yaw));
+    return {CY, SY, FMath::DegreesToRadians(Rotation.Pitch)};
+}
+
 bool IsWithinCone(const FVector& Origin, const FVector& Forward, const FVector& Target, float Range, float HalfAngleDegrees)
 {
     const FVector ToTarget = Target - Origin;

@@ -123,6 +123,11 @@ void GetCapsuleSize(const ACharacter& Character, float& OutRadius, float& OutHal
 /// The player character's first-person camera, from its reflected "FirstPersonCameraComponent".
 UCameraComponent* FindFirstPersonCamera(const AActor& Player);
 
+/// The direction a rotation faces, FRotator::Vector bit for bit: a rotation without pitch
+/// (a monster's, turned about the vertical alone) takes the pitch's cosine as the 1 and its
+/// sine as the zero they are, instead of working them out.
+FVector ForwardOf(const FRotator& Rotation);
+
 /// Whether Target lies within Range of Origin and within HalfAngleDegrees of the direction
 /// Forward (a unit vector). A target at the origin itself counts as inside.
 bool IsWithinCone(const FVector& Origin, const FVector& Forward, const FVector& Target, float Range, float HalfAngleDegrees);

@@ -37,7 +37,7 @@ public:
         FRotator View;
         Camera->GetCameraView(Eye, View);
         const FVector Target = AimPoint(Self, Eye);
-        if (!Cone.IsWithin(Eye, View.Vector(), Target, LightRange.GetFloat(*Player), LightConeAngle.GetFloat(*Player))) return;
+        if (!Cone.IsWithin(Eye, ForwardOf(View), Target, LightRange.GetFloat(*Player), LightConeAngle.GetFloat(*Player))) return;
         if (!ClearLine.HasClearLine(*Self.GetWorld(), Eye, Target, Player, &Self)) return;
         GetHurt.Invoke(DeltaSecondsParam, DeltaSeconds);
     }

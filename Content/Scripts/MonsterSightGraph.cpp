@@ -35,7 +35,7 @@ public:
         const float Radius = SightRadius.GetFloat(Self);
         // The distance first: a player out of reach needs no facing worked out.
         if (!IsWithinRange(Eye, Target, Radius)) return;
-        if (!Cone.IsWithin(Eye, Self.GetActorForwardVector(), Target, Radius, SightAngle.GetFloat(Self))) return;
+        if (!Cone.IsWithin(Eye, ForwardOf(Self.GetActorRotation()), Target, Radius, SightAngle.GetFloat(Self))) return;
         if (!ClearLine.HasClearLine(*Self.GetWorld(), Eye, Target, &Self, Player)) return;
         DetectPlayer.Invoke();
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -40,6 +41,35 @@ TEST(GraphCone, AgreesWithThePlainConeTestAsTheAngleChangesAndRepeats)
         }
     EXPECT_GT(Inside, 100) << "targets inside a cone were met";
     EXPECT_GT(Outside, 100) << "targets outside were met";
+}
+
+/// The same float, NaNs alike when both are NaN (of any payload).
+bool SameFloat(float A, float B) { return std::bit_cast<uint32>(A) == std::bit_cast<uint32>(B) || (std::isnan(A) && std::isnan(B)); }
+
+TEST(GraphForward, IsTheRotationsVectorBitForBit)
+{
+    // Pitches of +0 and -0 (the shortcut) among others, yaws of every size and sign.
+    const float Pitches[] = {0.f, -0.f, 1e-30f, -1e-30f, 10.f, -89.9f, 90.f, 180.f, 360.f, std::numeric_limits<float>::quiet_NaN()};
+    std::mt19937 Random(11);
+    std::uniform_real_distribution<float> Yaw(-720.f, 720.f);
+    int32 WithoutPitch = 0;
+    for (int32 Round = 0; Round < 500; ++Round)
+        for (const float Pitch : Pitches)
+        {
+            float Turn = Yaw(Random);
+            if (Round == 0) Turn = -0.f;
+            if (Round == 1) Turn = 0.f;
+            if (Round == 2) Turn = 1e6f;
+            if (Round == 3) Turn = std::numeric_limits<float>::infinity();
+            const FRotator Rotation(Pitch, Turn, Yaw(Random));
+            const FVector Expected = Rotation.Vector();
+            const FVector Got = ForwardOf(Rotation);
+            ASSERT_TRUE(SameFloat(Got.X, Expected.X) && SameFloat(Got.Y, Expected.Y) && SameFloat(Got.Z, Expected.Z))
+                << "pitch " << Pitch << ", yaw " << Turn << ": " << Got.ToString() << " against " << Expected.ToString();
+            WithoutPitch += Pitch == 0.f;
+        }
+    EXPECT_GT(WithoutPitch, 0) << "rotations without pitch were met";
+    EXPECT_TRUE(std::signbit(ForwardOf(FRotator(-0.f, 30.f, 0.f)).Z)) << "a pitch of -0 faces along -0";
 }
 
 /// Two thin walls across the X axis at x 100 and 200, which a line from x 0 to x 400 meets,
