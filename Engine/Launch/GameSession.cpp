@@ -383,8 +383,17 @@ void FGameSession::ReportStateChanges(FSessionListener& Listener)
 
 void FGameSession::ReportEndOfMatch(FSessionListener& Listener)
 {
-    const auto* GameMode = Cast<AGameModeBase>(World->GetAuthGameMode());
-    if (bEnded || !GameMode || !GameMode->HasMatchEnded()) return;
+    if (bEnded) return;
+    // Asked every frame: the answer of the class check is kept for the class it was made for.
+    AActor* GameModeActor = World->GetAuthGameMode();
+    if (!GameModeActor) return;
+    if (GameModeActor->GetClass() != GameModeClass)
+    {
+        GameModeClass = GameModeActor->GetClass();
+        bGameModeClassPasses = GameModeActor->IsA<AGameModeBase>();
+    }
+    const auto* GameMode = bGameModeClassPasses ? static_cast<const AGameModeBase*>(GameModeActor) : nullptr;
+    if (!GameMode || !GameMode->HasMatchEnded()) return;
     bEnded = true;
     const AActor* Subject = GameMode->GetEndSubject();
     FJson Event = MakeEvent("end");

@@ -152,6 +152,10 @@ private:
     /// Filled by each actor's GetDebugState in turn; kept so its text storage is reused.
     FDebugValue StateScratch;
     int64 StateCheck = 0;
+    /// The class of the world's game mode when the end of the match was last looked for, and
+    /// whether it is a game mode class (an object never changes its class).
+    const UClass* GameModeClass = nullptr;
+    bool bGameModeClassPasses = false;
     int64 FrameCount = 0;
     int64 FramesRun = 0;
     TArray<TWeakObjectPtr<AActor>> LevelActors;

@@ -57,6 +57,27 @@ TEST(PlayerDeath, TheFirstEndStandsAndThePlayStopsAfterItsFrame)
     EXPECT_EQ(Ends, 1);
 }
 
+TEST(PlayerDeath, TheEndIsAskedOfWhicheverActorTheWorldNamesItsGameMode)
+{
+    S_ S("Volumes");
+    ASSERT_TRUE(S.IsReady());
+    S.Start();
+    S.Step();
+    auto* GameMode = Cast<AGameModeBase>(S.World().GetAuthGameMode());
+    AActor* Refuge = S.Find("Refuge");
+    ASSERT_TRUE(GameMode && Refuge);
+    // An actor of another class in the game mode's place has no match to end.
+    S.World().SetAuthGameMode(Refuge);
+    S.Step();
+    GameMode->EndMatch(*Refuge, "wins");
+    S.Step();
+    EXPECT_FALSE(S.Session->HasEnded()) << "the ended game mode is not the world's";
+    S.World().SetAuthGameMode(GameMode);
+    S.Step();
+    EXPECT_TRUE(S.Session->HasEnded());
+    EXPECT_EQ(S.Session->GetEnding(), "Refuge wins");
+}
+
 TEST(PlayerDeath, RunStopsAtTheFifthHitAndSaysThePlayerDied)
 {
     FTempFolder Folder("duskward-death");
