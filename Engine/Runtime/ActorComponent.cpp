@@ -22,10 +22,11 @@ AActor* UActorComponent::FindOwner() const
     return KnownOwner;
 }
 
-UWorld* UActorComponent::GetWorld() const
+UWorld* UActorComponent::FindWorld() const
 {
     const AActor* Owner = GetOwner();
-    return Owner ? Owner->GetWorld() : nullptr;
+    KnownWorld = Owner ? Owner->GetWorld() : nullptr;
+    return KnownWorld;
 }
 
 void UActorComponent::RegisterComponent()

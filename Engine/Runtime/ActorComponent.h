@@ -22,7 +22,8 @@ public:
 
     /// The actor this component belongs to (its outer).
     AActor* GetOwner() const { return bOwnerKnown ? KnownOwner : FindOwner(); }
-    UWorld* GetWorld() const override;
+    /// The owner's world; asked for many times a frame by movement and queries.
+    UWorld* GetWorld() const override { return KnownWorld ? KnownWorld : FindWorld(); }
 
     /// Joins the owner's world (physics, ticking). The owner's spawn registers its components.
     void RegisterComponent();
@@ -43,10 +44,14 @@ protected:
 
 private:
     AActor* FindOwner() const;
+    UWorld* FindWorld() const;
 
     bool bRegistered = false;
     bool bTickEnabled = true;
     /// The owner never changes (outers are fixed), so it is looked up once.
     mutable bool bOwnerKnown = false;
     mutable AActor* KnownOwner = nullptr;
+    /// The owner's world once it had one: outers are fixed, and so is whether the owner is a
+    /// template (which has none), so a world once found stays the answer.
+    mutable UWorld* KnownWorld = nullptr;
 };

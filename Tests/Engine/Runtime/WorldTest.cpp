@@ -437,3 +437,34 @@ TEST_F(WorldTest, ActorsReportingAStateAreListedInSpawnOrderUntilFreed)
 } // namespace
 
 static const TClassQueue<ARecorder, UTickLogComponent, APartTicker, AMeddler, AStateful> QueuedTestClasses;
+
+namespace
+{
+// A component answers its owner's world, remembered once found: the world of a spawned
+// actor's parts (before and after the actor is destroyed, until it is freed), none for the
+// parts of a class's default actor or for a component that belongs to no actor.
+TEST_F(WorldTest, AComponentAnswersItsOwnersWorld)
+{
+    AStaticBox* Box = World.SpawnBox({0, 0, 0}, {10, 10, 10}, "Box");
+    auto* Nested = NewObject<USceneComponent>(Box->Box, "Nested");
+    TObjectOwner<USceneComponent> NestedOwner(Nested);
+    auto* Template = Cast<AStaticBox>(AStaticBox::StaticClass()->GetDefaultObject());
+    ASSERT_NE(Template, nullptr);
+    TObjectOwner<USceneComponent> Loose(NewObject<USceneComponent>(nullptr, "Loose"));
+    struct FCase
+    {
+        const char* Name;
+        const UActorComponent* Component;
+        const UWorld* Expected;
+    };
+    const FCase Cases[] = {{"a spawned actor's part", Box->Box, World.Get()},
+                           {"a part of that part", Nested, World.Get()},
+                           {"a default actor's part", Template->Box, nullptr},
+                           {"a component of no actor", Loose.get(), nullptr}};
+    for (int32 Ask = 0; Ask < 2; ++Ask)
+        for (const FCase& Case : Cases) EXPECT_EQ(Case.Component->GetWorld(), Case.Expected) << Case.Name << ", ask " << Ask;
+    Box->Destroy();
+    EXPECT_EQ(Box->Box->GetWorld(), World.Get()) << "destroyed but not yet freed";
+    EXPECT_EQ(Nested->GetWorld(), World.Get());
+}
+} // namespace
