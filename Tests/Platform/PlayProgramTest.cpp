@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -59,9 +60,16 @@ TEST_P(PlayProgramCapture, APictureWithoutAScriptHoldsTheLight)
     FTempFolder Folder("duskward-play");
     const FString Trace = Folder.PathOf("trace.jsonl");
     const FString Empty = Folder.Write("empty.script.json", "[]");
-    FString Arguments = Case.Arguments;
-    for (const auto& [Name, Path] : {std::pair<FString, FString>{"SHOT", Folder.PathOf("shot.png")}, {"EMPTY", Empty}, {"REC", Folder.PathOf("rec.script.json")}})
-        for (size_t At = Arguments.find(Name); At != FString::npos; At = Arguments.find(Name)) Arguments.replace(At, Name.size(), ShellQuote(Path));
+    // The case's words SHOT, EMPTY and REC stand for files in the folder. Whole words are
+    // replaced, in one pass: the folder's random name may hold those letters too.
+    const std::map<FString, FString> Files{{"SHOT", Folder.PathOf("shot.png")}, {"EMPTY", Empty}, {"REC", Folder.PathOf("rec.script.json")}};
+    FString Arguments;
+    std::istringstream Words(Case.Arguments);
+    for (FString Word; Words >> Word;)
+    {
+        const auto File = Files.find(Word);
+        Arguments += (Arguments.empty() ? "" : " ") + (File != Files.end() ? ShellQuote(File->second) : Word);
+    }
     const FProcessResult Result =
         RunDuskwardPlay(ShellQuote(DefaultLevel) + " --frames 20 --size 320x180 --trace " + ShellQuote(Trace) + " " + Arguments);
     ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
