@@ -221,18 +221,24 @@ TEST(MonsterGraphs, FollowThePawnPlayerZeroPossessesFromFrameToFrame)
     EXPECT_EQ(S_::StateOf(Monster), "Agro::Run to Player");
 }
 
-TEST(MonsterGraphs, TheLightIsBlockedByTheCharacterThatWasThePlayerBefore)
+/// Starts the session with the player 600 units from the monster, which faces away, and
+/// its lamp lit on the monster for half a second; the monster's pain after that.
+float LightTheMonster(S_& S)
 {
-    S_ S("Senses");
-    ASSERT_TRUE(S.IsReady());
-    // The first player lights the monster (which faces away) from 600 units.
     PlaceBoth(S, {600.f, 0.f, 100.f}, {0.f, 0.f, 100.f}, 0.f);
     S_::Set(S.Player(), "Firing", true);
     S.Start();
     S.Step(30);
-    AActor* Monster = S.Find("M0");
-    const float PainWhileLit = S_::GetFloat(Monster, "Pain");
+    return S_::GetFloat(S.Find("M0"), "Pain");
+}
+
+TEST(MonsterGraphs, TheLightIsBlockedByTheCharacterThatWasThePlayerBefore)
+{
+    S_ S("Senses");
+    ASSERT_TRUE(S.IsReady());
+    const float PainWhileLit = LightTheMonster(S);
     ASSERT_GT(PainWhileLit, 0.f);
+    AActor* Monster = S.Find("M0");
 
     // A second character behind the first takes over the lamp: the first, now just a
     // character in the way, stands between its light and the monster.
@@ -248,13 +254,9 @@ TEST(MonsterGraphs, TheLightIsThatOfAPlayerMadeAfterTheFirstWasFreed)
 {
     S_ S("Senses");
     ASSERT_TRUE(S.IsReady());
-    PlaceBoth(S, {600.f, 0.f, 100.f}, {0.f, 0.f, 100.f}, 0.f);
-    S_::Set(S.Player(), "Firing", true);
-    S.Start();
-    S.Step(30);
-    AActor* Monster = S.Find("M0");
-    const float PainWhileLit = S_::GetFloat(Monster, "Pain");
+    const float PainWhileLit = LightTheMonster(S);
     ASSERT_GT(PainWhileLit, 0.f);
+    AActor* Monster = S.Find("M0");
 
     // The player is destroyed and freed; one of the same class (quite possibly in the freed
     // one's memory) takes its place, its lamp lit but turned away: its own camera decides.
