@@ -24,16 +24,111 @@ void Merge(std::optional<FSpan>& Best, const std::optional<FSpan>& Piece)
     }
     Best->Leave = std::max(Best->Leave, Piece->Leave);
 }
-} // namespace
 
-std::optional<FSpan> SphereSpan(const FVec& From, const FVec& Move, const FVec& Centre, double Radius)
+/// Where the ray enters and leaves the sphere of Radius about Centre; false when it misses.
+bool SphereCrossing(const FVec& From, const FVec& Move, const FVec& Centre, double Radius, double& Enter, double& Leave)
 {
     const FVec Offset = Sub(From, Centre);
     const double A = Dot(Move, Move), B = Dot(Offset, Move), C = Dot(Offset, Offset) - Radius * Radius;
     const double Discriminant = B * B - A * C;
-    if (A <= 0 || Discriminant < 0) return std::nullopt;
+    if (A <= 0 || Discriminant < 0) return false;
     const double Root = std::sqrt(Discriminant);
-    const double Enter = (-B - Root) / A, Leave = (-B + Root) / A;
+    Enter = (-B - Root) / A, Leave = (-B + Root) / A;
+    return true;
+}
+
+/// Merge's join, piece by piece, of the spans of a convex union, keeping the normal of the
+/// first entry only when bNormal (NormalOf is asked only then, and only for a new first
+/// entry).
+template <bool bNormal> struct TUnionSpan
+{
+    bool bAny = false;
+    double Enter = 0, Leave = 0;
+    FVec Normal;
+
+    template <typename FNormalOf> void Join(double PieceEnter, double PieceLeave, const FNormalOf& NormalOf)
+    {
+        if (PieceEnter > PieceLeave) return;
+        if (!bAny || PieceEnter < Enter)
+        {
+            Enter = PieceEnter;
+            if constexpr (bNormal) Normal = NormalOf();
+        }
+        Leave = bAny ? std::max(Leave, PieceLeave) : PieceLeave;
+        bAny = true;
+    }
+    std::optional<FSpan> Get() const
+    {
+        if (!bAny) return std::nullopt;
+        return FSpan{Enter, Leave, Normal};
+    }
+};
+
+/// CapsuleSpan, and with bNormal false its span alone (CapsuleReach): the cylinder between
+/// the two sphere centres, and the two spheres; the capsule is convex, so the ray is inside
+/// it from the first entry into any piece to the last exit.
+template <bool bNormal> std::optional<FSpan> CapsuleSpanOf(const FVec& From, const FVec& Move, int Up, double Radius, double HalfHeight)
+{
+    TUnionSpan<bNormal> Union;
+    for (const double TipAt : {HalfHeight, -HalfHeight})
+    {
+        FVec Tip;
+        Tip[Up] = TipAt;
+        double Enter, Leave;
+        if (!SphereCrossing(From, Move, Tip, Radius, Enter, Leave)) continue;
+        Union.Join(Enter, Leave, [&] {
+            const FVec At{From.X + Move.X * std::max(Enter, 0.0), From.Y + Move.Y * std::max(Enter, 0.0), From.Z + Move.Z * std::max(Enter, 0.0)};
+            return Sub(At, Tip);
+        });
+    }
+
+    // The cylinder: the round wall across the axis, cut by the two planes through the tips'
+    // centres. Across the cut the spheres are further out, so only the wall gives a normal.
+    const int U = (Up + 1) % 3, V = (Up + 2) % 3;
+    const double A = Move[U] * Move[U] + Move[V] * Move[V];
+    const double B = From[U] * Move[U] + From[V] * Move[V];
+    const double C = From[U] * From[U] + From[V] * From[V] - Radius * Radius;
+    double Enter, Leave;
+    if (A == 0)
+    {
+        if (C > 0) return Union.Get();
+        Enter = -INFINITY, Leave = INFINITY;
+    }
+    else
+    {
+        const double Discriminant = B * B - A * C;
+        if (Discriminant < 0) return Union.Get();
+        const double Root = std::sqrt(Discriminant);
+        Enter = (-B - Root) / A, Leave = (-B + Root) / A;
+    }
+    bool bWall = true;
+    if (Move[Up] == 0)
+    {
+        if (std::fabs(From[Up]) > HalfHeight) return Union.Get();
+    }
+    else
+    {
+        double Near = (-HalfHeight - From[Up]) / Move[Up], Far = (HalfHeight - From[Up]) / Move[Up];
+        if (Near > Far) std::swap(Near, Far);
+        if (Near > Enter) Enter = Near, bWall = false;
+        Leave = std::min(Leave, Far);
+    }
+    Union.Join(Enter, Leave, [&] {
+        const double At = std::max(Enter, 0.0);
+        FVec Normal;
+        Normal[U] = From[U] + Move[U] * At;
+        Normal[V] = From[V] + Move[V] * At;
+        if (!bWall) Normal[Up] = Move[Up] > 0 ? -1.0 : 1.0, Normal[U] = Normal[V] = 0;
+        return Normal;
+    });
+    return Union.Get();
+}
+} // namespace
+
+std::optional<FSpan> SphereSpan(const FVec& From, const FVec& Move, const FVec& Centre, double Radius)
+{
+    double Enter, Leave;
+    if (!SphereCrossing(From, Move, Centre, Radius, Enter, Leave)) return std::nullopt;
     const FVec At{From.X + Move.X * std::max(Enter, 0.0), From.Y + Move.Y * std::max(Enter, 0.0), From.Z + Move.Z * std::max(Enter, 0.0)};
     return FSpan{Enter, Leave, Sub(At, Centre)};
 }
@@ -66,121 +161,14 @@ std::optional<FSpan> BoxSpan(const FVec& From, const FVec& Move, const FVec& Hal
     return FSpan{Enter, Leave, Normal};
 }
 
-// The cylinder between the two sphere centres, and the two spheres; the capsule is convex,
-// so the ray is inside it from the first entry into any piece to the last exit.
 std::optional<FSpan> CapsuleSpan(const FVec& From, const FVec& Move, int Up, double Radius, double HalfHeight)
 {
-    std::optional<FSpan> Best;
-    FVec Tip;
-    Tip[Up] = HalfHeight;
-    Merge(Best, SphereSpan(From, Move, Tip, Radius));
-    Tip[Up] = -HalfHeight;
-    Merge(Best, SphereSpan(From, Move, Tip, Radius));
-
-    // The cylinder: the round wall across the axis, cut by the two planes through the tips'
-    // centres. Across the cut the spheres are further out, so only the wall gives a normal.
-    const int U = (Up + 1) % 3, V = (Up + 2) % 3;
-    const double A = Move[U] * Move[U] + Move[V] * Move[V];
-    const double B = From[U] * Move[U] + From[V] * Move[V];
-    const double C = From[U] * From[U] + From[V] * From[V] - Radius * Radius;
-    double Enter, Leave;
-    if (A == 0)
-    {
-        if (C > 0) return Best;
-        Enter = -INFINITY, Leave = INFINITY;
-    }
-    else
-    {
-        const double Discriminant = B * B - A * C;
-        if (Discriminant < 0) return Best;
-        const double Root = std::sqrt(Discriminant);
-        Enter = (-B - Root) / A, Leave = (-B + Root) / A;
-    }
-    bool bWall = true;
-    if (Move[Up] == 0)
-    {
-        if (std::fabs(From[Up]) > HalfHeight) return Best;
-    }
-    else
-    {
-        double Near = (-HalfHeight - From[Up]) / Move[Up], Far = (HalfHeight - From[Up]) / Move[Up];
-        if (Near > Far) std::swap(Near, Far);
-        if (Near > Enter) Enter = Near, bWall = false;
-        Leave = std::min(Leave, Far);
-    }
-    const double At = std::max(Enter, 0.0);
-    FVec Normal;
-    Normal[U] = From[U] + Move[U] * At;
-    Normal[V] = From[V] + Move[V] * At;
-    if (!bWall) Normal[Up] = Move[Up] > 0 ? -1.0 : 1.0, Normal[U] = Normal[V] = 0;
-    Merge(Best, FSpan{Enter, Leave, Normal});
-    return Best;
+    return CapsuleSpanOf<true>(From, Move, Up, Radius, HalfHeight);
 }
 
-// CapsuleSpan's pieces, sums and joins, keeping only where the ray enters and leaves.
 std::optional<FSpan> CapsuleReach(const FVec& From, const FVec& Move, int Up, double Radius, double HalfHeight)
 {
-    bool bAny = false;
-    double Enter = 0, Leave = 0;
-    // Merge's join of a piece's span.
-    auto Join = [&](double PieceEnter, double PieceLeave) {
-        if (PieceEnter > PieceLeave) return;
-        if (!bAny)
-        {
-            Enter = PieceEnter, Leave = PieceLeave, bAny = true;
-            return;
-        }
-        if (PieceEnter < Enter) Enter = PieceEnter;
-        Leave = std::max(Leave, PieceLeave);
-    };
-    // SphereSpan's sums for each tip.
-    const double A = Dot(Move, Move);
-    for (const double Tip : {HalfHeight, -HalfHeight})
-    {
-        FVec Centre;
-        Centre[Up] = Tip;
-        const FVec Offset = Sub(From, Centre);
-        const double B = Dot(Offset, Move), C = Dot(Offset, Offset) - Radius * Radius;
-        const double Discriminant = B * B - A * C;
-        if (A <= 0 || Discriminant < 0) continue;
-        const double Root = std::sqrt(Discriminant);
-        Join((-B - Root) / A, (-B + Root) / A);
-    }
-    auto Result = [&]() -> std::optional<FSpan> {
-        if (!bAny) return std::nullopt;
-        return FSpan{Enter, Leave, {}};
-    };
-    // The cylinder, as CapsuleSpan cuts it.
-    const int U = (Up + 1) % 3, V = (Up + 2) % 3;
-    const double WallA = Move[U] * Move[U] + Move[V] * Move[V];
-    const double WallB = From[U] * Move[U] + From[V] * Move[V];
-    const double WallC = From[U] * From[U] + From[V] * From[V] - Radius * Radius;
-    double WallEnter, WallLeave;
-    if (WallA == 0)
-    {
-        if (WallC > 0) return Result();
-        WallEnter = -INFINITY, WallLeave = INFINITY;
-    }
-    else
-    {
-        const double Discriminant = WallB * WallB - WallA * WallC;
-        if (Discriminant < 0) return Result();
-        const double Root = std::sqrt(Discriminant);
-        WallEnter = (-WallB - Root) / WallA, WallLeave = (-WallB + Root) / WallA;
-    }
-    if (Move[Up] == 0)
-    {
-        if (std::fabs(From[Up]) > HalfHeight) return Result();
-    }
-    else
-    {
-        double Near = (-HalfHeight - From[Up]) / Move[Up], Far = (HalfHeight - From[Up]) / Move[Up];
-        if (Near > Far) std::swap(Near, Far);
-        if (Near > WallEnter) WallEnter = Near;
-        WallLeave = std::min(WallLeave, Far);
-    }
-    Join(WallEnter, WallLeave);
-    return Result();
+    return CapsuleSpanOf<false>(From, Move, Up, Radius, HalfHeight);
 }
 
 std::optional<FSpan> RoundedBoxSpan(const FVec& From, const FVec& Move, const FVec& Half, double Radius)
