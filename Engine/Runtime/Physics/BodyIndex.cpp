@@ -24,19 +24,8 @@ btDbvtVolume Grown(const FPhysicsBody& Body, btScalar By)
     return btDbvtVolume::FromMM(Body.BoundsMin - Growth, Body.BoundsMax + Growth);
 }
 
-/// Whether a leaf meets the box Min-Max: Intersect(Leaf, btDbvtVolume::FromMM(Min, Max)),
-/// its six comparisons made at once (a query asks it of every body it keeps).
-bool LeafMeets(const btDbvtVolume& Leaf, const btVector3& Min, const btVector3& Max)
-{
-#if defined(__SSE__)
-    // Each comparison is false for a NaN, as Intersect's are; the fourth lane is left out.
-    const __m128 Meets = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(Leaf.Mins().m_floats), _mm_loadu_ps(Max.m_floats)),
-                                    _mm_cmpge_ps(_mm_loadu_ps(Leaf.Maxs().m_floats), _mm_loadu_ps(Min.m_floats)));
-    return (_mm_movemask_ps(Meets) & 7) == 7;
-#else
-    return Intersect(Leaf, btDbvtVolume::FromMM(Min, Max));
-#endif
-}
+/// Whether a leaf meets the box Min-Max: Intersect(Leaf, btDbvtVolume::FromMM(Min, Max)).
+bool LeafMeets(const btDbvtVolume& Leaf, const btVector3& Min, const btVector3& Max) { return BoundsMeet(Leaf.Mins(), Leaf.Maxs(), Min, Max); }
 
 void SortByOrder(std::vector<FPhysicsBody*>& Bodies)
 {

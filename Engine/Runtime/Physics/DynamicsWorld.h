@@ -9,6 +9,8 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "Runtime/Physics/QueryBounds.h"
+
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -37,17 +39,14 @@ inline bool MoveWithinLeaf(btDbvtBroadphase& Broadphase, btBroadphaseProxy& Prox
     // is moved in the tree at once), by plain comparisons, so that bounds with a NaN never
     // meet; then whether the leaf holds them (btDbvtAabbMm::Contain). Only when both hold
     // is the tree left alone.
+    if (!BoundsMeet(LeafMin, LeafMax, Min, Max)) return false;
 #if defined(__SSE__)
-    // The twelve comparisons at once; the fourth lane of each vector is left out.
-    const __m128 Lo = _mm_loadu_ps(Min.m_floats), Hi = _mm_loadu_ps(Max.m_floats);
-    const __m128 LeafLo = _mm_loadu_ps(LeafMin.m_floats), LeafHi = _mm_loadu_ps(LeafMax.m_floats);
-    const __m128 Meets = _mm_and_ps(_mm_cmple_ps(LeafLo, Hi), _mm_cmple_ps(Lo, LeafHi));
-    const __m128 Holds = _mm_and_ps(_mm_cmple_ps(LeafLo, Lo), _mm_cmple_ps(Hi, LeafHi));
-    if ((_mm_movemask_ps(_mm_and_ps(Meets, Holds)) & 7) != 7) return false;
+    // Contain's six comparisons at once; the fourth lane of each vector is left out.
+    const __m128 Holds = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(LeafMin.m_floats), _mm_loadu_ps(Min.m_floats)),
+                                    _mm_cmple_ps(_mm_loadu_ps(Max.m_floats), _mm_loadu_ps(LeafMax.m_floats)));
+    if ((_mm_movemask_ps(Holds) & 7) != 7) return false;
 #else
-    const bool bMeets = Max.x() >= LeafMin.x() && LeafMax.x() >= Min.x() && Max.y() >= LeafMin.y() && LeafMax.y() >= Min.y() &&
-                        Max.z() >= LeafMin.z() && LeafMax.z() >= Min.z();
-    if (!bMeets || !Moved.leaf->volume.Contain(btDbvtVolume::FromMM(Min, Max))) return false;
+    if (!Moved.leaf->volume.Contain(btDbvtVolume::FromMM(Min, Max))) return false;
 #endif
     ++Broadphase.m_updates_call;
     // Out of the list of its stage, and in first in the list of the current one.

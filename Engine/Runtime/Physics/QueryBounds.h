@@ -23,6 +23,22 @@ inline bool BoundsOverlap(const btVector3& MinA, const btVector3& MaxA, const bt
     return true;
 }
 
+/// Whether the boxes MinA-MaxA and MinB-MaxB meet (touching counts), by comparisons that are
+/// false for a NaN, as Bullet's Intersect of two volumes makes them: bounds with a NaN meet
+/// nothing. The six comparisons at once where they can be (the index and the broadphase ask
+/// it of every body near a query or a move); the fourth lane of each vector is left out.
+inline bool BoundsMeet(const btVector3& MinA, const btVector3& MaxA, const btVector3& MinB, const btVector3& MaxB)
+{
+#if defined(__SSE__)
+    const __m128 Meets = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(MinA.m_floats), _mm_loadu_ps(MaxB.m_floats)),
+                                    _mm_cmple_ps(_mm_loadu_ps(MinB.m_floats), _mm_loadu_ps(MaxA.m_floats)));
+    return (_mm_movemask_ps(Meets) & 7) == 7;
+#else
+    return MinA.x() <= MaxB.x() && MinB.x() <= MaxA.x() && MinA.y() <= MaxB.y() && MinB.y() <= MaxA.y() && MinA.z() <= MaxB.z() &&
+           MinB.z() <= MaxA.z();
+#endif
+}
+
 /// The maximum corner grown by the query clearance, as BoundsOverlap grows it.
 inline btVector3 GrowByClearance(const btVector3& Max) { return Max + btVector3(QueryClearance, QueryClearance, QueryClearance); }
 

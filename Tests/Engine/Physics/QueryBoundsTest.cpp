@@ -7,6 +7,8 @@
 // given back to getAabb.
 #include "Runtime/Physics/QueryBounds.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,7 +116,8 @@ TEST(BoundsOf, IsGetAabbBitForBit)
 // The bounds test made with both maxima grown beforehand answers as BoundsOverlap with the
 // query clearance, for bounds apart, touching, a hair inside or outside the clearance along
 // each axis and side, and for broken numbers (NaN, infinities, -0), whatever the unused
-// fourth number of each vector holds.
+// fourth number of each vector holds. On the same bounds, BoundsMeet answers as Bullet's
+// Intersect of the two volumes.
 TEST(GrownBoundsOverlap, AnswersAsBoundsOverlapWithTheClearance)
 {
     std::mt19937 Random(4417);
@@ -155,6 +158,7 @@ TEST(GrownBoundsOverlap, AnswersAsBoundsOverlapWithTheClearance)
         const bool bExpected = BoundsOverlap(MinA, MaxA, MinB, MaxB, QueryClearance);
         EXPECT_EQ(GrownBoundsOverlap(MinA, GrownA, MinB, GrownB), bExpected) << "case " << Case;
         EXPECT_EQ(GrownBoundsOverlap(MinB, GrownB, MinA, GrownA), bExpected) << "case " << Case << ", the other way";
+        EXPECT_EQ(BoundsMeet(MinA, MaxA, MinB, MaxB), Intersect(btDbvtVolume::FromMM(MinA, MaxA), btDbvtVolume::FromMM(MinB, MaxB))) << "case " << Case;
         (bExpected ? Overlapping : Apart)++;
     }
     // Both answers were met often.
